@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tavorin {
+
+struct ExportRequest {
+  QString output;  // .png or .bmp
+  QString chartFile;
+  int height = 0;
+};
+
+// Draws the chart of `request.chartFile`, loaded into a freshly started chart state, and
+// writes it to `request.output` only once all of it was drawn. Returns an error message,
+// empty on success.
+QString ExportChart(const ExportRequest& request);
+
+// Whether the arguments ask for no window (export, help, version).
+bool IsHeadlessCall(const QStringList& arguments);
+
+// The headless command line; needs a QGuiApplication. Returns the exit status.
+int RunHeadless(const QStringList& arguments);
+
+}  // namespace tavorin

@@ -1,0 +1,139 @@
+#include "chart/mapping.h"
+
+#include "chart/chart_error.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace tavorin {
+
+namespace {
+
+constexpr bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Decimal exponent of the leading digit, enough to tell overflow from underflow.
+long long DecimalMagnitude(const std::string& intDigits, const std::string& fracDigits,
+                           const std::string& expDigits, bool expNegative) {
+  constexpr long long kSaturated = 1'000'000'000;
+  long long exponent = 0;
+  for (const char c : expDigits) {
+    exponent = std::min(kSaturated, exponent * 10 + (c - '0'));
+  }
+  if (expNegative) exponent = -exponent;
+  const auto firstNonZero = intDigits.find_first_not_of('0');
+  if (firstNonZero != std::string::npos) {
+    return exponent + static_cast<long long>(intDigits.size() - firstNonZero);
+  }
+  const auto fracNonZero = fracDigits.find_first_not_of('0');
+  return exponent - static_cast<long long>(fracNonZero == std::string::npos ? 0 : fracNonZero);
+}
+
+QString Quoted(QStringView text) {
+  constexpr qsizetype kShown = 40;
+  QString shown = text.left(kShown).toString();
+  if (text.size() > kShown) shown += u'…';
+  return u'»' + shown + u'«';
+}
+
+std::int64_t CellToY(QStringView text, int zeroY, double scale) {
+  const CellValue cell = ConvertCellText(text);
+  if (cell.kind == CellTextKind::OutOfRange) {
+    throw ChartFloatError(
+        QStringLiteral("Števila %1 ni mogoče narisati: je zunaj obsega števil s plavajočo vejico.")
+            .arg(Quoted(text)));
+  }
+  const auto y = MapToY(zeroY, cell.value, scale);
+  if (!y) {
+    throw ChartFloatError(
+        QStringLiteral("Števila %1 ni mogoče narisati: njegov položaj na sliki je zunaj obsega.")
+            .arg(Quoted(text)));
+  }
+  return *y;
+}
+
+}  // namespace
+
+CellValue ConvertCellText(QStringView text) {
+  if (text.isEmpty()) return {0.0, CellTextKind::Empty};
+
+  const qsizetype n = text.size();
+  const qsizetype comma = text.indexOf(u',');
+  const auto at = [&](qsizetype i) -> char16_t {
+    return i == comma ? u'.' : text[i].unicode();
+  };
+  const CellValue invalid{0.0, CellTextKind::Invalid};
+
+  qsizetype i = 0;
+  while (i < n && at(i) == u' ') ++i;
+
+  bool negative = false;
+  if (i < n && (at(i) == u'+' || at(i) == u'-')) negative = at(i++) == u'-';
+
+  std::string intDigits;
+  std::string fracDigits;
+  while (i < n && IsDigit(at(i))) intDigits += static_cast<char>(at(i++));
+  if (i < n && at(i) == u'.') {
+    ++i;
+    while (i < n && IsDigit(at(i))) fracDigits += static_cast<char>(at(i++));
+  }
+  if (intDigits.empty() && fracDigits.empty()) return invalid;
+
+  std::string expDigits;
+  bool expNegative = false;
+  if (i < n && (at(i) == u'e' || at(i) == u'E')) {
+    ++i;
+    if (i < n && (at(i) == u'+' || at(i) == u'-')) expNegative = at(i++) == u'-';
+    while (i < n && IsDigit(at(i))) expDigits += static_cast<char>(at(i++));
+    if (expDigits.empty()) return invalid;
+  }
+  if (i != n) return invalid;
+
+  std::string number;
+  number.reserve(intDigits.size() + fracDigits.size() + expDigits.size() + 6);
+  if (negative) number += '-';
+  number += intDigits.empty() ? std::string("0") : intDigits;
+  number += '.';
+  number += fracDigits.empty() ? std::string("0") : fracDigits;
+  if (!expDigits.empty()) {
+    number += expNegative ? "e-" : "e";
+    number += expDigits;
+  }
+
+  double value = 0.0;
+  const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (ec == std::errc::result_out_of_range) {
+    if (DecimalMagnitude(intDigits, fracDigits, expDigits, expNegative) > 0) {
+      return {0.0, CellTextKind::OutOfRange};
+    }
+    return {negative ? -0.0 : 0.0, CellTextKind::Number};  // below the smallest double
+  }
+  if (ec != std::errc{} || end != number.data() + number.size()) return invalid;
+  return {value, CellTextKind::Number};
+}
+
+long double RoundHalfEven(long double x) {
+  const long double below = std::floor(x);
+  const long double fraction = x - below;  // exact
+  if (fraction > 0.5L) return below + 1;
+  if (fraction < 0.5L) return below;
+  return std::fmod(below, 2.0L) == 0 ? below : below + 1;
+}
+
+std::optional<std::int64_t> MapToY(int zeroY, double value, double scale) {
+  const long double product = static_cast<long double>(value) * static_cast<long double>(scale);
+  const long double y = RoundHalfEven(static_cast<long double>(zeroY) - product);
+  constexpr long double kLimit = 0x1p63L;
+  if (!(y >= -kLimit && y < kLimit)) return std::nullopt;
+  return static_cast<std::int64_t>(y);
+}
+
+std::int64_t TemperatureToY(QStringView text, const ScaleParams& params) {
+  return CellToY(text, params.TempZeroY, params.TempScale);
+}
+
+std::int64_t PrecipitationToY(QStringView text, const ScaleParams& params) {
+  return CellToY(text, params.PrecZeroY, params.PrecScale);
+}
+
+}  // namespace tavorin

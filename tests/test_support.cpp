@@ -1,0 +1,40 @@
+#include "test_support.h"
+
+#include <QFile>
+
+namespace tavorin {
+
+QString TestDataPath(const QString& relative) {
+  return QStringLiteral(TAVORIN_TEST_DATA "/") + relative;
+}
+
+QByteArray ReadTestFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+bool IsDark(QRgb pixel) { return qGray(pixel) < 128; }
+
+std::string DarkMap(const QImage& image, const QRect& area) {
+  std::string map;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) map += IsDark(image.pixel(x, y)) ? '#' : '.';
+    map += '\n';
+  }
+  return map;
+}
+
+ChartState ChartWith(std::initializer_list<const char16_t*> temperatures,
+                     std::initializer_list<const char16_t*> precipitation, int scaleMode) {
+  ChartState state;
+  state.ScaleMode = scaleMode;
+  ApplyScaleMode(scaleMode, state.params);
+  int month = 1;
+  for (const char16_t* text : temperatures) Cell(state, month++, TemperatureRow) = QString::fromUtf16(text);
+  month = 1;
+  for (const char16_t* text : precipitation) Cell(state, month++, PrecipitationRow) = QString::fromUtf16(text);
+  return state;
+}
+
+}  // namespace tavorin

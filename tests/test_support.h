@@ -1,0 +1,33 @@
+#pragma once
+
+#include "chart/chart_state.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <ostream>
+
+namespace tavorin {
+
+// Files under tests/data.
+QString TestDataPath(const QString& relative);
+QByteArray ReadTestFile(const QString& path);
+
+// True for a pixel whose grey level is below 128.
+bool IsDark(QRgb pixel);
+
+// Pixels as '#' (dark) and '.' rows, for readable failure messages.
+std::string DarkMap(const QImage& image, const QRect& area);
+
+// A chart with the given temperature and precipitation texts, January first.
+ChartState ChartWith(std::initializer_list<const char16_t*> temperatures,
+                     std::initializer_list<const char16_t*> precipitation = {}, int scaleMode = 1);
+
+}  // namespace tavorin
+
+QT_BEGIN_NAMESPACE
+inline std::ostream& operator<<(std::ostream& out, const QString& text) {
+  return out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
