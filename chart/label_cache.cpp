@@ -61,18 +61,42 @@ RenderedLabel RenderLabelPart(ChartFont font, const QString& text, const QRect& 
   label.margin = height;
   const QRect full(-label.margin, -label.margin, label.advance + 2 * label.margin,
                    height + 2 * label.margin);
-  label.area = full.intersected(visible);
-  label.whole = label.area == full;
-  if (label.area.isEmpty()) return label;
+  const QRect area = full.intersected(visible);
+  label.whole = area == full;
+  if (area.isEmpty()) return label;
 
-  label.image = QImage(label.area.size(), QImage::Format_ARGB32_Premultiplied);
-  label.image.fill(Qt::transparent);
-  QPainter painter(&label.image);
-  painter.translate(-label.area.topLeft());
-  painter.fillRect(QRect(0, 0, label.advance, height), Qt::white);
-  painter.setFont(entry.font);
-  painter.setPen(Qt::black);
-  painter.drawText(QPoint(0, entry.metrics.ascent()), text);
+  QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  {
+    QPainter painter(&image);
+    painter.translate(-area.topLeft());
+    painter.fillRect(QRect(0, 0, label.advance, height), Qt::white);
+    painter.setFont(entry.font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(0, entry.metrics.ascent()), text);
+  }
+  label.box = QRect(0, 0, label.advance, height).intersected(area);
+  label.bounds = label.box;
+  // Runs of what is not plain box: glyph pixels inside the box and anything outside it.
+  const auto plain = [&](int x, int y, QRgb pixel) {
+    return qAlpha(pixel) == 0 || (pixel == 0xffffffff && label.box.contains(x, y));
+  };
+  for (int row = 0; row < image.height(); ++row) {
+    const QRgb* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+    const int y = area.top() + row;
+    for (int column = 0; column < image.width();) {
+      const QRgb pixel = pixels[column];
+      int end = column + 1;
+      while (end < image.width() && pixels[end] == pixel) ++end;
+      const int x = area.left() + column;
+      if (!plain(x, y, pixel)) {
+        // A run that leaves the box stays one run: it is not plain anywhere.
+        label.runs.push_back({y, x, area.left() + end, pixel, qAlpha(pixel) == 255});
+        label.bounds |= QRect(x, y, end - column, 1);
+      }
+      column = end;
+    }
+  }
   return label;
 }
 

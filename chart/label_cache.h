@@ -7,18 +7,28 @@
 #include <QRect>
 #include <QString>
 
+#include <vector>
+
 namespace tavorin {
 
 // The font behind a ChartFont, sized in pixels so the chart does not follow screen density.
 QFont ChartQFont(ChartFont font);
 
-// A text rendered once: its cell box (advance width x font height) in white, the glyphs in
-// black. `image` covers `area` of label space, whose origin is the box's top-left corner;
-// it is larger than the box because glyphs may stick out of it. Pixels outside both box
-// and glyphs are transparent.
+// A horizontal run of equal pixels of a rendered text, in label space (origin at the
+// top-left corner of the text's cell box).
+struct LabelRun {
+  int y;
+  int x0, x1;  // [x0, x1)
+  QRgb color;  // premultiplied
+  bool opaque;
+};
+
+// A text rendered once: its cell box (advance width x font height), filled white, and the
+// runs of glyph pixels over it. Glyphs may stick out of the box.
 struct RenderedLabel {
-  QImage image;  // Format_ARGB32_Premultiplied
-  QRect area;
+  QRect box;
+  std::vector<LabelRun> runs;
+  QRect bounds;  // of box and runs together
   int advance = 0;
   int margin = 0;      // how far glyphs may reach past the box
   bool whole = false;  // false: too wide to keep, render the visible part on demand

@@ -146,28 +146,79 @@ void RasterCanvas::WideSegment(Point from, Point to) {
   FillQuad(xs, ys);
 }
 
+namespace {
+
+// Rows of a quadrilateral by the top-left rule, sampled at integer y: an edge owns its
+// upper end, not its lower. `span(y0, y1, x0, x1)` gets each box to fill, not yet
+// clipped; rows whose crossings do not move come as one box.
+template <typename Int, typename Span>
+void QuadRows(const Wide (&xs)[4], const Wide (&ys)[4], Wide top, Wide bottom, Span&& span) {
+  struct Edge {
+    Int first, last;  // rows [first, last) to walk
+    EdgeWalk<Int> walk;
+  };
+  Edge edges[4];
+  int edgeCount = 0;
+  for (int i = 0; i < 4; ++i) {
+    Wide xa = xs[i], ya = ys[i], xb = xs[(i + 1) % 4], yb = ys[(i + 1) % 4];
+    if (ya == yb) continue;
+    if (ya > yb) {
+      std::swap(xa, xb);
+      std::swap(ya, yb);
+    }
+    const Wide first = std::max(ya, top), last = std::min(yb, bottom);
+    if (first < last) {
+      edges[edgeCount++] = {static_cast<Int>(first), static_cast<Int>(last), EdgeWalk<Int>(xa, ya, xb, yb, first)};
+    }
+  }
+  const Int end = static_cast<Int>(bottom);
+  for (Int y = static_cast<Int>(top); y < end;) {
+    Int run = end - y;
+    Int crossings[4];
+    int count = 0;
+    for (int e = 0; e < edgeCount; ++e) {
+      const Edge& edge = edges[e];
+      if (y < edge.first) {
+        run = std::min(run, edge.first - y);
+        continue;
+      }
+      if (y >= edge.last) continue;
+      run = edge.walk.RowsUnchanged(std::min(run, edge.last - y));
+      const Int x = edge.walk.CeilX();
+      int j = count++;  // insertion sort: at most four
+      for (; j > 0 && crossings[j - 1] > x; --j) crossings[j] = crossings[j - 1];
+      crossings[j] = x;
+    }
+    for (int k = 0; k + 1 < count; k += 2) span(y, y + run, crossings[k], crossings[k + 1]);
+    for (int e = 0; e < edgeCount; ++e) {
+      if (y >= edges[e].first && y < edges[e].last) edges[e].walk.Advance(run);
+    }
+    y += run;
+  }
+}
+
+}  // namespace
+
 void RasterCanvas::FillQuad(const Wide (&xs)[4], const Wide (&ys)[4]) {
   const Wide top = std::max<Wide>(*std::min_element(ys, ys + 4), 0);
   const Wide bottom = std::min<Wide>(*std::max_element(ys, ys + 4), m_height);
-  for (Wide y = top; y < bottom; ++y) {
-    // Each row is sampled at its integer y; an edge owns its upper end, not its lower.
-    Wide crossings[4];
-    int count = 0;
-    for (int i = 0; i < 4; ++i) {
-      Wide xa = xs[i], ya = ys[i], xb = xs[(i + 1) % 4], yb = ys[(i + 1) % 4];
-      if (ya == yb) continue;
-      if (ya > yb) {
-        std::swap(xa, xb);
-        std::swap(ya, yb);
-      }
-      if (y < ya || y >= yb) continue;
-      crossings[count++] = xa + CeilMulDiv(y - ya, xb - xa, yb - ya);
-    }
-    // At most four: insertion sort.
-    for (int k = 1; k < count; ++k) {
-      for (int j = k; j > 0 && crossings[j - 1] > crossings[j]; --j) std::swap(crossings[j - 1], crossings[j]);
-    }
-    for (int k = 0; k + 1 < count; k += 2) FillBox(crossings[k], y, crossings[k + 1], y + 1, m_penColor);
+  if (top >= bottom) return;
+
+  constexpr Wide kNarrowLimit = Wide{1} << 61;
+  const auto narrow = [&](Wide v) { return v > -kNarrowLimit && v < kNarrowLimit; };
+  if (std::all_of(xs, xs + 4, narrow) && std::all_of(ys, ys + 4, narrow)) {
+    QuadRows<std::int64_t>(xs, ys, top, bottom,
+                           [this](std::int64_t y0, std::int64_t y1, std::int64_t x0, std::int64_t x1) {
+                             x0 = std::max<std::int64_t>(x0, 0);
+                             x1 = std::min<std::int64_t>(x1, m_width);
+                             for (auto y = y0; x0 < x1 && y < y1; ++y) {
+                               QRgb* row = Row(static_cast<int>(y));
+                               std::fill(row + x0, row + x1, m_penColor);
+                             }
+                           });
+  } else {
+    QuadRows<Wide>(xs, ys, top, bottom,
+                   [this](Wide y0, Wide y1, Wide x0, Wide x1) { FillBox(x0, y0, x1, y1, m_penColor); });
   }
 }
 
@@ -175,11 +226,22 @@ void RasterCanvas::Rectangle(Point corner1, Point corner2) {
   const Wide x0 = std::min(corner1.x, corner2.x), x1 = std::max(corner1.x, corner2.x);
   const Wide y0 = std::min(corner1.y, corner2.y), y1 = std::max(corner1.y, corner2.y);
   if (x0 == x1 || y0 == y1) return;
+  // Top and bottom rows in the pen, then each row between: pen, brush, pen.
   FillBox(x0, y0, x1, y0 + 1, m_penColor);
   FillBox(x0, y1 - 1, x1, y1, m_penColor);
-  FillBox(x0, y0 + 1, x0 + 1, y1 - 1, m_penColor);
-  FillBox(x1 - 1, y0 + 1, x1, y1 - 1, m_penColor);
-  FillBox(x0 + 1, y0 + 1, x1 - 1, y1 - 1, m_brushColor);
+  const Wide top = std::max<Wide>(y0 + 1, 0), bottom = std::min<Wide>(y1 - 1, m_height);
+  if (top >= bottom || x1 <= 0 || x0 >= m_width) return;
+  const int left = static_cast<int>(std::max<Wide>(x0, 0));
+  const int right = static_cast<int>(std::min<Wide>(x1, m_width));  // exclusive
+  const int innerLeft = static_cast<int>(std::max<Wide>(x0 + 1, 0));
+  const int innerRight = static_cast<int>(std::min<Wide>(x1 - 1, m_width));
+  const bool leftSide = x0 >= 0, rightSide = x1 - 1 < m_width && x1 - 1 > x0;
+  for (int y = static_cast<int>(top); y < static_cast<int>(bottom); ++y) {
+    QRgb* row = Row(y);
+    if (innerLeft < innerRight) std::fill(row + innerLeft, row + innerRight, m_brushColor);
+    if (leftSide) row[left] = m_penColor;
+    if (rightSide) row[right - 1] = m_penColor;
+  }
 }
 
 std::int64_t RasterCanvas::TextWidth(QStringView text) {
@@ -207,21 +269,38 @@ void RasterCanvas::TextOut(Point at, QStringView text) {
 }
 
 void RasterCanvas::Blit(const RenderedLabel& label, Point at) {
-  const QRect& area = label.area;
-  for (int row = 0; row < area.height(); ++row) {
-    const Wide y = Wide{at.y} + area.top() + row;
-    if (y < 0 || y >= m_height) continue;
-    const QRgb* source = reinterpret_cast<const QRgb*>(label.image.constScanLine(row));
-    QRgb* destination = Row(static_cast<int>(y));
-    const Wide x0 = Wide{at.x} + area.left();
-    const int first = static_cast<int>(std::clamp<Wide>(-x0, 0, area.width()));
-    const int last = static_cast<int>(std::clamp<Wide>(m_width - x0, 0, area.width()));
-    for (int col = first; col < last; ++col) {
-      const QRgb pixel = source[col];
-      const int alpha = qAlpha(pixel);
-      if (alpha == 0) continue;
-      QRgb& target = destination[static_cast<int>(x0) + col];
-      target = alpha == 255 ? pixel : Blend(pixel, target);
+  const bool inside = Wide{at.x} + label.bounds.left() >= 0 && Wide{at.y} + label.bounds.top() >= 0 &&
+                      Wide{at.x} + label.bounds.left() + label.bounds.width() <= m_width &&
+                      Wide{at.y} + label.bounds.top() + label.bounds.height() <= m_height;
+  if (!inside) {
+    // Near an edge: clip every piece.
+    const QRect& box = label.box;
+    FillBox(Wide{at.x} + box.left(), Wide{at.y} + box.top(), Wide{at.x} + box.left() + box.width(),
+            Wide{at.y} + box.top() + box.height(), 0xffffffff);
+    for (const LabelRun& run : label.runs) {
+      const Wide y = Wide{at.y} + run.y;
+      if (y < 0 || y >= m_height) continue;
+      const Wide x0 = std::max<Wide>(Wide{at.x} + run.x0, 0);
+      const Wide x1 = std::min<Wide>(Wide{at.x} + run.x1, m_width);
+      for (Wide x = x0; x < x1; ++x) {
+        QRgb& target = Row(static_cast<int>(y))[static_cast<int>(x)];
+        target = run.opaque ? run.color : Blend(run.color, target);
+      }
+    }
+    return;
+  }
+  // The usual case: all of it inside, plain int offsets.
+  const int dx = static_cast<int>(at.x), dy = static_cast<int>(at.y);
+  for (int y = label.box.top(); y <= label.box.bottom(); ++y) {
+    QRgb* row = Row(dy + y) + dx;
+    std::fill(row + label.box.left(), row + label.box.left() + label.box.width(), 0xffffffff);
+  }
+  for (const LabelRun& run : label.runs) {
+    QRgb* row = Row(dy + run.y) + dx;
+    if (run.opaque) {
+      std::fill(row + run.x0, row + run.x1, run.color);
+    } else {
+      for (int x = run.x0; x < run.x1; ++x) row[x] = Blend(run.color, row[x]);
     }
   }
 }

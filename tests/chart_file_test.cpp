@@ -1,1 +1,321 @@
+#include "chart_file/chart_file.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+namespace tavorin {
+namespace {
+
+QByteArray Lines(std::initializer_list<const char*> lines) {
+  QByteArray bytes;
+  for (const char* line : lines) bytes += QByteArray(line) + "\r\n";
+  return bytes;
+}
+
+QByteArray EmptyCells() {
+  QByteArray bytes;
+  for (int i = 0; i < 24; ++i) bytes += "\r\n";
+  return bytes;
+}
+
+// A chart shown before a file is read into it.
+ChartState Before() {
+  ChartState state = ChartWith({u"1", u"2", u"3"}, {u"10", u"20"}, 2);
+  state.caption = QStringLiteral("Prej");
+  return state;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// ---- writing -------------------------------------------------------------------------
+
+TEST(ChartFileBytes, AnUntouchedChartIs26Lines) {
+  const auto bytes = ChartFileBytes(ChartState{}, nullptr);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(*bytes, QByteArray("\r\n1\r\n") + EmptyCells());
+}
+
+TEST(ChartFileBytes, KeepsTextsAsTypedInCodePage1250) {
+  ChartState state = ChartWith({u"-1,1", u"abc", u" 3 "}, {u"88"}, 3);
+  state.caption = QStringLiteral("Črnomelj – Žužemberk");
+  state.ScaleMode = -5;
+  const auto bytes = ChartFileBytes(state, nullptr);
+  ASSERT_TRUE(bytes);
+  QByteArray expected = "\xC8rnomelj \x96 \x8Eu\x9E" "emberk\r\n-5\r\n-1,1\r\nabc\r\n 3 \r\n";
+  for (int i = 0; i < 9; ++i) expected += "\r\n";
+  expected += "88\r\n";
+  for (int i = 0; i < 11; ++i) expected += "\r\n";
+  EXPECT_EQ(*bytes, expected);
+}
+
+struct UnstorableCase {
+  const char* name;
+  bool inCaption;
+  const char16_t* text;
+};
+
+class Unstorable : public ::testing::TestWithParam<UnstorableCase> {};
+
+TEST_P(Unstorable, IsRefusedWithAReason) {
+  ChartState state;
+  (GetParam().inCaption ? state.caption : Cell(state, 4, PrecipitationRow)) = QString::fromUtf16(GetParam().text);
+  QString error;
+  EXPECT_FALSE(ChartFileBytes(state, &error));
+  EXPECT_FALSE(error.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Unstorable,
+    ::testing::Values(UnstorableCase{"ForeignCharacter", true, u"Peking 北京"},
+                      UnstorableCase{"LineFeed", false, u"1\n2"},
+                      UnstorableCase{"CarriageReturn", false, u"1\r"},
+                      UnstorableCase{"LeadingCtrlZ", false, u"\x1a" u"5"},
+                      UnstorableCase{"CaptionWithLineFeed", true, u"a\nb"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SaveChartFile, WritesAndReplacesTheFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Ljubljana.tvr"));
+  WriteFile(path, "old contents that are longer than the new ones ...........................");
+  ChartState state;
+  state.caption = QStringLiteral("Ljubljana");
+  QString error;
+  ASSERT_TRUE(SaveChartFile(path, state, &error)) << error;
+  EXPECT_EQ(ReadTestFile(path), *ChartFileBytes(state, nullptr));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Ljubljana.tvr")});
+}
+
+TEST(SaveChartFile, AFailedSaveReportsAndLeavesTheOldFileAlone) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("star.tvr"));
+  const QByteArray old = Lines({"Stari", "1"});
+  WriteFile(path, old);
+  ChartState state;
+  state.caption = QStringLiteral("Tokio 東京");
+  QString error;
+  EXPECT_FALSE(SaveChartFile(path, state, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("star.tvr"))) << error;
+  EXPECT_EQ(ReadTestFile(path), old);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("star.tvr")});
+}
+
+TEST(SaveChartFile, AMissingFolderIsReported) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("ni/take/mape.tvr"));
+  QString error;
+  EXPECT_FALSE(SaveChartFile(path, ChartState{}, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("mape.tvr"))) << error;
+  EXPECT_FALSE(QFile::exists(path));
+}
+
+// ---- reading -------------------------------------------------------------------------
+
+struct ReadCase {
+  const char* name;
+  QByteArray bytes;
+  std::function<void(ChartState&)> expect;  // applied to Before() to give the expected state
+};
+
+class Reading : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(Reading, GivesTheExpectedChart) {
+  ChartState state = Before();
+  ReadChartBytes(GetParam().bytes, state);
+  ChartState expected = Before();
+  GetParam().expect(expected);
+  EXPECT_EQ(state.caption, expected.caption);
+  EXPECT_EQ(state.ScaleMode, expected.ScaleMode);
+  EXPECT_EQ(state.params, expected.params);
+  for (int n = 1; n <= 12; ++n) {
+    EXPECT_EQ(Cell(state, n, TemperatureRow), Cell(expected, n, TemperatureRow)) << "temperature " << n;
+    EXPECT_EQ(Cell(state, n, PrecipitationRow), Cell(expected, n, PrecipitationRow)) << "precipitation " << n;
+  }
+}
+
+void Preset(ChartState& s, int mode) {
+  s.ScaleMode = mode;
+  ApplyScaleMode(mode, s.params);
+}
+
+const ReadCase kReadCases[] = {
+    {"Full", Lines({"Kraj", "3", "-0,3", "1,6"}) + Lines({"", "", "", "", "", "", "", "", "", ""}) +
+                 Lines({"69", "70", "", "", "", "", "", "", "", "", "", "100"}),
+     [](ChartState& s) {
+       s.caption = QStringLiteral("Kraj");
+       Preset(s, 3);
+       s.temperatures = {QStringLiteral("-0,3"), QStringLiteral("1,6")};
+       s.precipitation = {QStringLiteral("69"), QStringLiteral("70")};
+       s.precipitation[11] = QStringLiteral("100");
+     }},
+    {"EndsAfterLine2", Lines({"Kraj", "1"}),
+     [](ChartState& s) {
+       s.caption = QStringLiteral("Kraj");
+       Preset(s, 1);
+     }},
+    {"UnknownPresetKeepsTheScale", Lines({"Kraj", "5", "7"}),
+     [](ChartState& s) {
+       s.caption = QStringLiteral("Kraj");
+       s.ScaleMode = 5;
+       s.temperatures[0] = QStringLiteral("7");
+     }},
+    {"OneLine", "Kraj",
+     [](ChartState& s) {
+       s.caption = QStringLiteral("Kraj");
+       s.ScaleMode = 0;
+     }},
+    {"Empty", "",
+     [](ChartState& s) {
+       s.caption.clear();
+       s.ScaleMode = 0;
+     }},
+    {"LineFeedsAlone", "Kraj\n3\n-1\n\n4\n",
+     [](ChartState& s) {
+       s.caption = QStringLiteral("Kraj");
+       Preset(s, 3);
+       s.temperatures[0] = QStringLiteral("-1");
+       s.temperatures[1].clear();
+       s.temperatures[2] = QStringLiteral("4");
+     }},
+    {"LoneCarriageReturnsAreDropped", "Lj\rubljana\r\r\n1\r\n1\r2\r\n",
+     [](ChartState& s) {
+       s.caption = QStringLiteral("Ljubljana");
+       Preset(s, 1);
+       s.temperatures[0] = QStringLiteral("12");
+     }},
+    {"CtrlZAtALineStartEndsTheFile", Lines({"Kraj", "1", "5", "\x1a" "6", "7"}),
+     [](ChartState& s) {
+       s.caption = QStringLiteral("Kraj");
+       Preset(s, 1);
+       s.temperatures[0] = QStringLiteral("5");
+     }},
+    {"CtrlZInsideALineIsText", Lines({"Kr\x1a" "aj", "1", "5\x1a" "6"}),
+     [](ChartState& s) {
+       s.caption = QStringLiteral("Kr\x1a" "aj");
+       Preset(s, 1);
+       s.temperatures[0] = QStringLiteral("5\x1a" "6");
+     }},
+    {"CtrlZBeforeTheNumberEndsTheFile", Lines({"Kraj", " \x1a" "3", "5"}),
+     [](ChartState& s) {
+       s.caption = QStringLiteral("Kraj");
+       s.ScaleMode = 0;
+     }},
+    {"CtrlZOnLine1EndsTheFile", Lines({"\x1a" "Kraj", "3", "5"}),
+     [](ChartState& s) {
+       s.caption.clear();
+       s.ScaleMode = 0;
+     }},
+    {"TheNumberIsSoughtAcrossLineEnds", Lines({"Kraj", "", " \t 3  ostalo", "-1"}),
+     [](ChartState& s) {
+       s.caption = QStringLiteral("Kraj");
+       Preset(s, 3);
+       s.temperatures[0] = QStringLiteral("-1");
+     }},
+    {"SignedNumbers", Lines({"Kraj", "+3", "x"}),
+     [](ChartState& s) {
+       s.caption = QStringLiteral("Kraj");
+       Preset(s, 3);
+       s.temperatures[0] = QStringLiteral("x");
+     }},
+    {"NegativeNumber", Lines({"Kraj", "-1", "x"}),
+     [](ChartState& s) {
+       s.caption = QStringLiteral("Kraj");
+       s.ScaleMode = -1;
+       s.temperatures[0] = QStringLiteral("x");
+     }},
+    // A line 2 that is no integer ends the reading; the preset stays what it was.
+    {"Line2NotANumber", Lines({"Kraj", "tri", "5"}), [](ChartState& s) { s.caption = QStringLiteral("Kraj"); }},
+    {"Line2Hexadecimal", Lines({"Kraj", "0x3", "5"}), [](ChartState& s) { s.caption = QStringLiteral("Kraj"); }},
+    {"Line2TooLarge", Lines({"Kraj", "2147483648", "5"}), [](ChartState& s) { s.caption = QStringLiteral("Kraj"); }},
+    {"Line2Decimal", Lines({"Kraj", "2,5", "5"}), [](ChartState& s) { s.caption = QStringLiteral("Kraj"); }},
+    {"Line2LargestInteger", Lines({"Kraj", "-2147483648"}),
+     [](ChartState& s) {
+       s.caption = QStringLiteral("Kraj");
+       s.ScaleMode = -2147483647 - 1;
+     }},
+    {"NoFinalLineEnd", "Kraj\r\n1\r\n7",
+     [](ChartState& s) {
+       s.caption = QStringLiteral("Kraj");
+       Preset(s, 1);
+       s.temperatures[0] = QStringLiteral("7");
+     }},
+    {"CodePage1250AndNulBytes", QByteArray("\xC8rna na Koro\x9Akem\r\n2\r\na\0b\r\n", 26),
+     [](ChartState& s) {
+       s.caption = QStringLiteral("Črna na Koroškem");
+       Preset(s, 2);
+       s.temperatures[0] = QString::fromUtf16(u"a\0b", 3);
+     }},
+    {"ExtraLinesAreIgnored", Lines({"K", "1"}) + EmptyCells() + Lines({"odveč", "še"}),
+     [](ChartState& s) {
+       s.caption = QStringLiteral("K");
+       Preset(s, 1);
+       s.temperatures = {};
+       s.precipitation = {};
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, Reading, ::testing::ValuesIn(kReadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Reading, ALineOfAnyLength) {
+  ChartState state;
+  const QByteArray longLine(3'000'000, '7');
+  ReadChartBytes(Lines({"K", "1"}) + longLine + "\r\n", state);
+  EXPECT_EQ(state.temperatures[0].size(), longLine.size());
+}
+
+TEST(LoadChartFile, ReportsAFileThatCannotBeOpenedAndChangesNothing) {
+  QTemporaryDir dir;
+  for (const QString& path : {dir.filePath(QStringLiteral("ni.tvr")), dir.path()}) {
+    ChartState state = Before();
+    const LoadResult result = LoadChartFile(path, state);
+    EXPECT_FALSE(result.opened) << path;
+    EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_EQ(state, Before());
+  }
+}
+
+TEST(LoadChartFile, ReadsTheFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("k.tvr"));
+  WriteFile(path, Lines({"Koper", "2", "5,5"}));
+  ChartState state = Before();
+  ASSERT_TRUE(LoadChartFile(path, state).opened);
+  EXPECT_EQ(state.caption, QStringLiteral("Koper"));
+  EXPECT_EQ(state.temperatures[0], QStringLiteral("5,5"));
+}
+
+// ---- both ways -----------------------------------------------------------------------
+
+class GoldenFiles : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(GoldenFiles, ReadThenWrittenGiveTheSameBytes) {
+  const QByteArray original =
+      ReadTestFile(TestDataPath(QStringLiteral("golden/%1.tvr").arg(QLatin1StringView(GetParam()))));
+  ASSERT_FALSE(original.isEmpty());
+  ChartState state;
+  ReadChartBytes(original, state);
+  EXPECT_EQ(ChartFileBytes(state, nullptr), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, GoldenFiles,
+                         ::testing::Values("empty_preset1", "ljubljana", "preset3_mixed", "unknown_preset",
+                                           "ties_half", "negative_and_tall"));
+
+TEST(BothWays, TextsThatAreNoNumbersSurvive) {
+  ChartState state = ChartWith({u"12,5", u"abc", u"  -3 ", u"1,2,3", u"°C", u"\x01\x7f"}, {u"1e400", u"š"}, 2);
+  state.caption = QStringLiteral("Čatež ob Savi ‰ €");
+  ChartState read;
+  ReadChartBytes(*ChartFileBytes(state, nullptr), read);
+  EXPECT_EQ(read, state);
+}
+
+}  // namespace
+}  // namespace tavorin

@@ -1,1 +1,153 @@
+// The program's command line, run as a user would run it.
+
+#include "chart/draw_chart.h"
+#include "chart_file/chart_file.h"
+#include "test_support.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+namespace tavorin {
+namespace {
+
+struct ProgramRun {
+  int exitCode = -1;
+  QString out;
+  QStringList errorLines;
+};
+
+class ExportCommand : public ::testing::Test {
+ protected:
+  QTemporaryDir m_dir;
+
+  QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+  ProgramRun Tavorin(const QStringList& arguments) const {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));  // the export must not need one
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TAVORIN_BINARY), arguments);
+    EXPECT_TRUE(process.waitForFinished(30'000));
+    ProgramRun run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.errorLines = QString::fromLocal8Bit(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    return run;
+  }
+
+  QString WriteChart(const QString& name, const QByteArray& bytes) const {
+    QFile file(Path(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return file.fileName();
+  }
+};
+
+QString Golden(const char* name) { return TestDataPath(QStringLiteral("golden/%1.tvr").arg(QLatin1StringView(name))); }
+
+QImage InProcess(const QString& chartFile, int height) {
+  ChartState state;
+  LoadChartFile(chartFile, state);
+  QImage picture;
+  DrawChart(state, QSize(ChartImageWidth, height), picture);
+  return picture;
+}
+
+TEST_F(ExportCommand, WritesThePictureOfTheFile) {
+  const struct {
+    const char* out;
+    const char* format;
+    QStringList extra;
+    int height;
+  } cases[] = {{"a.png", "png", {}, DefaultChartImageHeight},
+               {"b.PNG", "png", {QStringLiteral("--height"), QStringLiteral("150")}, 150},
+               {"c.bmp", "bmp", {QStringLiteral("--height=400")}, 400}};
+  for (const auto& c : cases) {
+    const QString out = Path(QString::fromLatin1(c.out));
+    QStringList arguments{QStringLiteral("--export"), out};
+    arguments << c.extra << Golden("ljubljana");
+    const ProgramRun run = Tavorin(arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.errorLines.join(u'\n');
+    EXPECT_TRUE(run.errorLines.isEmpty()) << run.errorLines.join(u'\n');
+    QImageReader reader(out);
+    EXPECT_EQ(reader.format(), QByteArray(c.format)) << c.out;
+    const QImage image = reader.read();
+    EXPECT_EQ(image.size(), QSize(ChartImageWidth, c.height)) << c.out;
+    EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), InProcess(Golden("ljubljana"), c.height)) << c.out;
+  }
+}
+
+struct FailureCase {
+  const char* name;
+  QStringList arguments;  // %OUT% stands for the output, %BAD% for a chart that cannot be drawn
+  int exitCode;
+};
+
+class ExportFailure : public ExportCommand, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ExportFailure, SaysWhyInOneLineAndWritesNothing) {
+  const QString out = Path(QStringLiteral("out.png"));
+  QFile::remove(out);
+  const QString bad = WriteChart(QStringLiteral("bad.tvr"), "Kraj\r\n1\r\n1e400\r\n");
+  QStringList arguments;
+  for (QString argument : GetParam().arguments) {
+    argument.replace(QStringLiteral("%OUT%"), out).replace(QStringLiteral("%BAD%"), bad);
+    argument.replace(QStringLiteral("%GOOD%"), Golden("ljubljana"));
+    arguments << argument;
+  }
+  const ProgramRun run = Tavorin(arguments);
+  EXPECT_EQ(run.exitCode, GetParam().exitCode);
+  ASSERT_EQ(run.errorLines.size(), 1) << run.errorLines.join(u'\n');
+  EXPECT_TRUE(run.errorLines[0].startsWith(QStringLiteral("tavorin: "))) << run.errorLines[0];
+  EXPECT_FALSE(QFile::exists(out));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, ExportFailure,
+    ::testing::Values(
+        FailureCase{"MissingFile", {QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("/ni/take.tvr")}, 1},
+        FailureCase{"Folder", {QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("/tmp")}, 1},
+        FailureCase{"FloatError", {QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("%BAD%")}, 1},
+        FailureCase{"NoFile", {QStringLiteral("--export"), QStringLiteral("%OUT%")}, 2},
+        FailureCase{"TwoFiles", {QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("%GOOD%"), QStringLiteral("%GOOD%")}, 2},
+        FailureCase{"ZeroHeight", {QStringLiteral("--height"), QStringLiteral("0"), QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("%GOOD%")}, 2},
+        FailureCase{"HeightNotANumber", {QStringLiteral("--height"), QStringLiteral("velika"), QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("%GOOD%")}, 2},
+        FailureCase{"HeightTooLarge", {QStringLiteral("--height"), QStringLiteral("20001"), QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("%GOOD%")}, 2},
+        FailureCase{"UnknownOption", {QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("--barva"), QStringLiteral("%GOOD%")}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ExportCommand, AnUnknownPictureFormatIsRefused) {
+  const QString out = Path(QStringLiteral("slika.jpg"));
+  const ProgramRun run = Tavorin({QStringLiteral("--export"), out, Golden("ljubljana")});
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_EQ(run.errorLines.size(), 1);
+  EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST_F(ExportCommand, AFailedExportLeavesAnOldPictureAsItWas) {
+  const QString out = WriteChart(QStringLiteral("old.png"), "old picture");
+  const QString bad = WriteChart(QStringLiteral("bad.tvr"), "Kraj\r\n1\r\n\r\n\r\n-1e999\r\n");
+  const ProgramRun run = Tavorin({QStringLiteral("--export"), out, bad});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(ReadTestFile(out), QByteArray("old picture"));
+}
+
+TEST_F(ExportCommand, HelpAndVersion) {
+  const ProgramRun help = Tavorin({QStringLiteral("--help")});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_TRUE(help.out.contains(QStringLiteral("--export"))) << help.out;
+  EXPECT_TRUE(help.out.contains(QStringLiteral("--height"))) << help.out;
+  const ProgramRun version = Tavorin({QStringLiteral("--version")});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_TRUE(version.out.startsWith(QStringLiteral("tavorin "))) << version.out;
+}
+
+}  // namespace
+}  // namespace tavorin

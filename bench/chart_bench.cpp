@@ -1,0 +1,71 @@
+#include "chart/draw_chart.h"
+#include "chart_file/chart_file.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace tavorin {
+namespace {
+
+const QSize kSize(ChartImageWidth, DefaultChartImageHeight);
+
+ChartState Typical() {
+  ChartState state;
+  LoadChartFile(QStringLiteral(TAVORIN_EXAMPLE), state);
+  return state;
+}
+
+ChartState Extreme() {
+  ChartState state = Typical();
+  for (int n = 1; n <= MonthCount; ++n) {
+    Cell(state, n, TemperatureRow) = n % 2 ? QStringLiteral("1e15") : QStringLiteral("-1e15");
+    Cell(state, n, PrecipitationRow) = n % 2 ? QStringLiteral("-1e15") : QStringLiteral("1e15");
+  }
+  return state;
+}
+
+// The floor: what any redraw pays for a fresh white picture.
+void BM_BlankImage(benchmark::State& loop) {
+  for (auto _ : loop) {
+    QImage image = BlankChartImage(kSize);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+BENCHMARK(BM_BlankImage);
+
+void DrawLoop(benchmark::State& loop, const ChartState& state) {
+  QImage picture;
+  DrawChart(state, kSize, picture);  // fonts load and labels render once per run, not per redraw
+  for (auto _ : loop) {
+    DrawChart(state, kSize, picture);
+    benchmark::DoNotOptimize(picture.constBits());
+  }
+}
+
+void BM_DrawChartTypical(benchmark::State& loop) { DrawLoop(loop, Typical()); }
+BENCHMARK(BM_DrawChartTypical);
+
+void BM_DrawChartExtreme(benchmark::State& loop) { DrawLoop(loop, Extreme()); }
+BENCHMARK(BM_DrawChartExtreme);
+
+void BM_LoadChartFile(benchmark::State& loop) {
+  for (auto _ : loop) {
+    ChartState state;
+    benchmark::DoNotOptimize(LoadChartFile(QStringLiteral(TAVORIN_EXAMPLE), state).opened);
+  }
+}
+BENCHMARK(BM_LoadChartFile);
+
+}  // namespace
+}  // namespace tavorin
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
