@@ -58,6 +58,7 @@ struct LineCase {
   const char* name;
   Point from, to;
   PixelSet expected;
+  friend void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ThinLine : public ::testing::TestWithParam<LineCase> {};
@@ -101,6 +102,7 @@ struct RectangleCase {
   const char* name;
   Point a, b;
   PixelSet outline, inside;
+  friend void PrintTo(const RectangleCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class Rectangles : public ::testing::TestWithParam<RectangleCase> {};

@@ -60,6 +60,7 @@ struct UnstorableCase {
   const char* name;
   bool inCaption;
   const char16_t* text;
+  friend void PrintTo(const UnstorableCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class Unstorable : public ::testing::TestWithParam<UnstorableCase> {};
@@ -122,6 +123,7 @@ struct ReadCase {
   const char* name;
   QByteArray bytes;
   std::function<void(ChartState&)> expect;  // applied to Before() to give the expected state
+  friend void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class Reading : public ::testing::TestWithParam<ReadCase> {};

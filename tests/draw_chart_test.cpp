@@ -77,6 +77,7 @@ struct TickCase {
   int preset;
   std::vector<std::pair<int, int>> left;   // number, tick row
   std::vector<std::pair<int, int>> right;  // number, tick row
+  friend void PrintTo(const TickCase& c, std::ostream* out) { *out << "preset " << c.preset; }
 };
 
 class TickNumbers : public ::testing::TestWithParam<TickCase> {};

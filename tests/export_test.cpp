@@ -88,6 +88,7 @@ struct FailureCase {
   const char* name;
   QStringList arguments;  // %OUT% stands for the output, %BAD% for a chart that cannot be drawn
   int exitCode;
+  friend void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ExportFailure : public ExportCommand, public ::testing::WithParamInterface<FailureCase> {};
