@@ -1,6 +1,7 @@
 #include "chart/mapping.h"
 
 #include "chart/chart_error.h"
+#include "chart/quoted.h"
 
 #include <charconv>
 #include <cmath>
@@ -27,13 +28,6 @@ long long DecimalMagnitude(const std::string& intDigits, const std::string& frac
   }
   const auto fracNonZero = fracDigits.find_first_not_of('0');
   return exponent - static_cast<long long>(fracNonZero == std::string::npos ? 0 : fracNonZero);
-}
-
-QString Quoted(QStringView text) {
-  constexpr qsizetype kShown = 40;
-  QString shown = text.left(kShown).toString();
-  if (text.size() > kShown) shown += u'…';
-  return u'»' + shown + u'«';
 }
 
 std::int64_t CellToY(QStringView text, int zeroY, double scale) {

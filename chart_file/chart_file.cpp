@@ -1,5 +1,6 @@
 #include "chart_file/chart_file.h"
 
+#include "chart/quoted.h"
 #include "chart_file/cp1250.h"
 
 #include <QDir>
@@ -76,26 +77,19 @@ class ChartReader {
   bool m_ended = false;
 };
 
-QString Shown(QStringView text) {
-  constexpr qsizetype kShown = 40;
-  QString shown = text.left(kShown).toString();
-  if (text.size() > kShown) shown += u'…';
-  return u'»' + shown + u'«';
-}
-
 // Why `text` would not read back as it is, or an empty string.
 QString Unstorable(QStringView text) {
   if (const qsizetype at = FirstNonCp1250(text); at >= 0) {
     return QStringLiteral("Znaka »%1« v besedilu %2 ni mogoče zapisati v datoteko.")
-        .arg(text[at], Shown(text));
+        .arg(text[at], Quoted(text));
   }
   if (text.contains(u'\r') || text.contains(u'\n')) {
     return QStringLiteral("Besedilo %1 ima prelom vrstice, ki ga datoteka ne more hraniti.")
-        .arg(Shown(text));
+        .arg(Quoted(text));
   }
   if (text.startsWith(QChar(char16_t{kEndOfFile}))) {
     return QStringLiteral("Besedilo %1 se začne z znakom za konec datoteke (Ctrl+Z).")
-        .arg(Shown(text));
+        .arg(Quoted(text));
   }
   return {};
 }
