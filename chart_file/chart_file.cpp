@@ -77,8 +77,9 @@ class ChartReader {
   bool m_ended = false;
 };
 
-// Why `text` would not read back as it is, or an empty string.
-QString Unstorable(QStringView text) {
+}  // namespace
+
+QString UnstorableReason(QStringView text) {
   if (const qsizetype at = FirstNonCp1250(text); at >= 0) {
     return QStringLiteral("Znaka »%1« v besedilu %2 ni mogoče zapisati v datoteko.")
         .arg(text[at], Quoted(text));
@@ -93,8 +94,6 @@ QString Unstorable(QStringView text) {
   }
   return {};
 }
-
-}  // namespace
 
 void ReadChartBytes(QByteArrayView bytes, ChartState& state) {
   ChartReader reader(bytes);
@@ -136,7 +135,7 @@ LoadResult LoadChartFile(const QString& path, ChartState& state) {
 std::optional<QByteArray> ChartFileBytes(const ChartState& state, QString* error) {
   QByteArray bytes;
   const auto append = [&](QStringView text) {
-    const QString why = Unstorable(text);
+    const QString why = UnstorableReason(text);
     if (!why.isEmpty()) {
       if (error) *error = why;
       return false;

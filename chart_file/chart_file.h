@@ -24,6 +24,10 @@ LoadResult LoadChartFile(const QString& path, ChartState& state);
 // The same on the file's bytes.
 void ReadChartBytes(QByteArrayView bytes, ChartState& state);
 
+// Why `text` would not read back from a chart file as it is (a character outside code
+// page 1250, a line break, a leading Ctrl+Z), or an empty string.
+QString UnstorableReason(QStringView text);
+
 // The 26 CR LF lines of `state` in code page 1250, or nothing, with `error` set, when a
 // text could not be read back as it is.
 std::optional<QByteArray> ChartFileBytes(const ChartState& state, QString* error);

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "app/platform.h"
+#include "chart/chart_state.h"
+#include "chart_file/file_commands.h"
+
+#include <QMainWindow>
+
+#include <array>
+
+class QAction;
+class QFrame;
+class QLineEdit;
+class QPushButton;
+
+namespace tavorin {
+
+class ChartPicture;
+class ChartTable;
+class ChartTableModel;
+
+// The one window: the data grid, the caption field, the chart with its copy button, the
+// menus. It holds the chart state and is the document the file commands act on.
+class TForm1 final : public QMainWindow, public ChartDocument {
+  Q_OBJECT
+ public:
+  TForm1(ChartDialogs& dialogs, ChartClipboard& clipboard, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // The start-up sequence, with the chart file named first in `files`, if any.
+  void FormCreate(const QStringList& files);
+
+  const ChartState& Chart() const override { return m_state; }
+  void SetChart(const ChartState& chart) override;
+  const QString& FileName() const override { return m_chartFileName; }
+  void SetFileName(const QString& path) override { m_chartFileName = path; }
+  bool Modified() const override { return m_chartModified; }
+  void SetModified(bool modified) override { m_chartModified = modified; }
+  void Redraw() override { DrawChart(); }
+  void UpdateCaption() override;
+
+  // What Slika shows: the picture of the last redraw.
+  const QImage& Picture() const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildLayout();
+  void BuildMenus();
+  void DrawChart();
+  void ShowCheckedPreset();
+  // Runs an event handler; an error it raises is shown and ends it.
+  template <typename Handler>
+  void Handle(Handler&& handler);
+
+  void FormResize();
+  void TabelaSetEditText();
+  void TabelaKeyPress();
+  void ImeKrajaChange(const QString& text);
+  void GumbekClick();
+  void MozClick(int scaleMode);
+  void Nova1Click();
+  void Odpri1Click();
+  void Shani1Click();
+  void Shranikot1Click();
+  void Izhod1Click();
+
+  ChartDialogs& m_dialogs;
+  ChartClipboard& m_clipboard;
+
+  ChartState m_state;
+  QString m_chartFileName;
+  bool m_chartModified = false;
+  bool m_showingError = false;
+
+  ChartTableModel* m_model = nullptr;
+  ChartTable* m_tabela = nullptr;
+  QLineEdit* m_imeKraja = nullptr;
+  QFrame* m_panel2 = nullptr;
+  ChartPicture* m_slika = nullptr;
+  QPushButton* m_gumbek = nullptr;
+  std::array<QAction*, 3> m_presets{};
+};
+
+}  // namespace tavorin

@@ -1,0 +1,138 @@
+#include "chart_file/file_commands.h"
+
+#include "chart_file/chart_file.h"
+
+#include <QFileInfo>
+
+namespace tavorin {
+
+namespace {
+
+bool SaveTo(ChartDocument& document, ChartDialogs& dialogs, const QString& path) {
+  QString error;
+  if (SaveChartFile(path, document.Chart(), &error)) return true;
+  dialogs.ShowError(error);
+  return false;
+}
+
+ChartState WithoutCells(ChartState chart) {
+  chart.temperatures = {};
+  chart.precipitation = {};
+  return chart;
+}
+
+}  // namespace
+
+bool SaveChangesFirst(ChartDocument& document, ChartDialogs& dialogs) {
+  if (!document.Modified()) return true;
+  switch (dialogs.Ask(QString::fromUtf16(AskSaveBeforeNew))) {
+    case Answer::Yes:
+      return SaveChart(document, dialogs);
+    case Answer::No:
+      return true;
+    case Answer::Cancel:
+      break;
+  }
+  return false;
+}
+
+bool NewChart(ChartDocument& document, ChartDialogs& dialogs) {
+  if (!SaveChangesFirst(document, dialogs)) return false;
+  document.SetFileName({});
+  ChartState chart = WithoutCells(document.Chart());
+  chart.caption.clear();  // the preset stays
+  document.SetChart(chart);
+  document.UpdateCaption();
+  document.Redraw();
+  document.SetModified(false);
+  return true;
+}
+
+bool OpenChart(ChartDocument& document, ChartDialogs& dialogs) {
+  if (!SaveChangesFirst(document, dialogs)) return false;
+  const auto path = dialogs.OpenPath();
+  if (!path) return false;
+  return OpenChartFile(document, dialogs, *path);
+}
+
+bool OpenChartFile(ChartDocument& document, ChartDialogs& dialogs, const QString& path) {
+  ChartState chart = WithoutCells(document.Chart());
+  const LoadResult loaded = LoadChartFile(path, chart);
+  if (!loaded.opened) {
+    dialogs.ShowError(loaded.error);
+    return false;
+  }
+  document.SetFileName(path);
+  document.SetChart(chart);
+  document.UpdateCaption();
+  document.Redraw();
+  document.SetModified(false);
+  return true;
+}
+
+bool SaveChart(ChartDocument& document, ChartDialogs& dialogs) {
+  if (!document.FileName().isEmpty()) {
+    if (!SaveTo(document, dialogs, document.FileName())) return false;
+    document.SetModified(false);
+    return true;
+  }
+  return SaveChartAs(document, dialogs);
+}
+
+bool SaveChartAs(ChartDocument& document, ChartDialogs& dialogs) {
+  const auto path = dialogs.SavePath();
+  if (!path || path->isEmpty()) return false;
+  // A failed save keeps the chosen name, so the next Save tries there again.
+  document.SetFileName(*path);
+  if (!SaveTo(document, dialogs, *path)) return false;
+  document.UpdateCaption();
+  document.SetModified(false);
+  return true;
+}
+
+bool MayCloseChart(ChartDocument& document, ChartDialogs& dialogs) {
+  if (!document.Modified()) return true;
+  const bool hasFile = !document.FileName().isEmpty();
+  switch (dialogs.Ask(QString::fromUtf16(hasFile ? AskSaveChanges : AskSaveNewChart))) {
+    case Answer::Yes:
+      return SaveChart(document, dialogs);
+    case Answer::No:
+      return true;
+    case Answer::Cancel:
+      break;
+  }
+  return false;
+}
+
+void OpenChartAtStart(ChartDocument& document, ChartDialogs& dialogs, const QString& path) {
+  ChartState chart = WithoutCells(document.Chart());
+  const LoadResult loaded = LoadChartFile(path, chart);
+  if (!loaded.opened) {
+    if (QFileInfo::exists(path)) {
+      dialogs.ShowError(loaded.error);
+    } else {
+      document.SetFileName(path);  // a new chart, to be saved there
+    }
+    return;
+  }
+  document.SetFileName(path);
+  document.SetChart(chart);
+}
+
+QString WindowCaption(const QString& chartFileName) {
+  QString caption = QStringLiteral("Tavorin");
+  if (chartFileName.isEmpty()) return caption;
+#ifdef Q_OS_WIN
+  const QString separators = QStringLiteral("\\/:");
+#else
+  const QString separators = QStringLiteral("/");
+#endif
+  qsizetype start = 0;
+  for (const QChar separator : separators) start = std::max(start, chartFileName.lastIndexOf(separator) + 1);
+  QString name = chartFileName.mid(start);
+  const qsizetype dot = name.lastIndexOf(u'.');
+  if (dot >= 0) name.truncate(dot);
+  return caption + QStringLiteral(" - ") + name + u' ';
+}
+
+}  // namespace tavorin

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "chart/chart_state.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace tavorin {
+
+inline constexpr char16_t AskSaveBeforeNew[] = u"Ali želiš najprej shraniti staro datoteko?";
+inline constexpr char16_t AskSaveChanges[] = u"Ali želiš shraniti spremembe?";
+inline constexpr char16_t AskSaveNewChart[] = u"Ali želiš shraniti ta tavorin?";
+
+enum class Answer { Yes, No, Cancel };
+
+// The dialogs the file commands need; the window shows real ones, tests script them.
+class ChartDialogs {
+ public:
+  virtual ~ChartDialogs() = default;
+  // A question with the buttons Yes and No; closing it otherwise is Cancel.
+  virtual Answer Ask(const QString& question) = 0;
+  virtual std::optional<QString> OpenPath() = 0;
+  virtual std::optional<QString> SavePath() = 0;
+  virtual void ShowError(const QString& message) = 0;
+};
+
+// The chart the file commands act on, with its file name and unsaved-changes flag.
+class ChartDocument {
+ public:
+  virtual ~ChartDocument() = default;
+  virtual const ChartState& Chart() const = 0;
+  // Shows `chart` in the window's controls; draws nothing and leaves the flag alone.
+  virtual void SetChart(const ChartState& chart) = 0;
+  virtual const QString& FileName() const = 0;
+  virtual void SetFileName(const QString& path) = 0;
+  virtual bool Modified() const = 0;
+  virtual void SetModified(bool modified) = 0;
+  // Draws the chart afresh; throws ChartFloatError for a value it cannot place.
+  virtual void Redraw() = 0;
+  // Sets the window's caption from the file name.
+  virtual void UpdateCaption() = 0;
+};
+
+// Each command returns false where it stopped: cancelled, or an error was shown.
+
+// With unsaved changes, asks whether to save them first and does so on Yes.
+bool SaveChangesFirst(ChartDocument& document, ChartDialogs& dialogs);
+
+bool NewChart(ChartDocument& document, ChartDialogs& dialogs);
+bool OpenChart(ChartDocument& document, ChartDialogs& dialogs);
+// Reads `path` into an emptied copy of the chart; a file that cannot be read changes nothing.
+bool OpenChartFile(ChartDocument& document, ChartDialogs& dialogs, const QString& path);
+bool SaveChart(ChartDocument& document, ChartDialogs& dialogs);
+bool SaveChartAs(ChartDocument& document, ChartDialogs& dialogs);
+// Whether the window may close, after asking about unsaved changes.
+bool MayCloseChart(ChartDocument& document, ChartDialogs& dialogs);
+
+// The file named on the command line. A path with no file there yet names a new chart.
+void OpenChartAtStart(ChartDocument& document, ChartDialogs& dialogs, const QString& path);
+
+// "Tavorin", or "Tavorin - " and the file's name with its extension turned into a blank.
+QString WindowCaption(const QString& chartFileName);
+
+}  // namespace tavorin

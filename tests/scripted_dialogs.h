@@ -1,0 +1,48 @@
+#pragma once
+
+#include "chart_file/file_commands.h"
+
+#include <QStringList>
+
+#include <deque>
+
+namespace tavorin {
+
+// Dialogs that answer from a script and note what they were asked.
+class ScriptedDialogs final : public ChartDialogs {
+ public:
+  std::deque<Answer> answers;
+  std::deque<std::optional<QString>> openPaths;
+  std::deque<std::optional<QString>> savePaths;
+
+  QStringList questions;
+  QStringList errors;
+  int openDialogs = 0;
+  int saveDialogs = 0;
+
+  Answer Ask(const QString& question) override {
+    questions << question;
+    return Next(answers, Answer::Cancel);
+  }
+  std::optional<QString> OpenPath() override {
+    ++openDialogs;
+    return Next(openPaths, std::optional<QString>());
+  }
+  std::optional<QString> SavePath() override {
+    ++saveDialogs;
+    return Next(savePaths, std::optional<QString>());
+  }
+  void ShowError(const QString& message) override { errors << message; }
+
+ private:
+  // An unscripted dialog is cancelled.
+  template <typename T>
+  static T Next(std::deque<T>& queue, T fallback) {
+    if (queue.empty()) return fallback;
+    T value = queue.front();
+    queue.pop_front();
+    return value;
+  }
+};
+
+}  // namespace tavorin
