@@ -20,8 +20,12 @@ build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
-	$(BUILD_DIR)/app/tavorin --export $(EXPORT_OUT) $(EXAMPLE)
-	@echo "Chart written to $(EXPORT_OUT)"
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  $(BUILD_DIR)/app/tavorin $(EXAMPLE); \
+	else \
+	  echo "No display here: writing the example chart to $(EXPORT_OUT) instead."; \
+	  $(BUILD_DIR)/app/tavorin --export $(EXPORT_OUT) $(EXAMPLE); \
+	fi
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

@@ -65,6 +65,7 @@ bool ChartTableModel::setData(const QModelIndex& index, const QVariant& value, i
 }
 
 QVariant ChartTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Horizontal) return QString::fromUtf16(kMonthHeaders[static_cast<std::size_t>(section)]);
   return QString::fromUtf16(kUnitHeaders[static_cast<std::size_t>(section)]);

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHeaderView>
@@ -55,7 +56,7 @@ TForm1::TForm1(ChartDialogs& dialogs, ChartClipboard& clipboard, QWidget* parent
   resize(kFormGeometry.width(), kFormGeometry.height() + menuBar()->sizeHint().height());
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() { qApp->removeEventFilter(this); }
 
 void TForm1::BuildMenus() {
   QMenu* datoteka = menuBar()->addMenu(QStringLiteral("&Datoteka"));
@@ -111,15 +112,15 @@ void TForm1::BuildLayout() {
   for (QHeaderView* header : {m_tabela->horizontalHeader(), m_tabela->verticalHeader()}) {
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setMinimumSectionSize(1);
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setHighlightSections(false);
   }
   m_tabela->horizontalHeader()->setDefaultSectionSize(kCellWidth + kGridLine);
   m_tabela->horizontalHeader()->setFixedHeight(kCellHeight + kGridLine);
   m_tabela->verticalHeader()->setDefaultSectionSize(kCellHeight + kGridLine);
   m_tabela->verticalHeader()->setFixedWidth(kCellWidth + kGridLine);
-  m_tabela->installEventFilter(this);
-  m_tabela->viewport()->installEventFilter(this);  // to see the cell editors come
+  // Key presses in the grid or its cell editor, before the editor's own handling eats
+  // some of them (Escape).
+  qApp->installEventFilter(this);
   connect(m_model, &ChartTableModel::cellEdited, this, [this] { TabelaSetEditText(); });
 
   AddLabel(panel1, QStringLiteral("Napis pod tavorinom:"), QRect(40, 69, 115, 13))->setObjectName(QStringLiteral("Label1"));
@@ -276,17 +277,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Resize:
       if (watched == m_panel2) FormResize();
       break;
-    case QEvent::ChildAdded:
-      // A new cell editor: its key presses count too.
-      if (watched == m_tabela->viewport()) {
-        if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType()) {
-          child->installEventFilter(this);
-        }
-      }
-      break;
     case QEvent::KeyPress:
       // A key that makes a character: printable ones, Backspace, Enter, Escape, Ctrl+letter.
-      if (!static_cast<QKeyEvent*>(event)->text().isEmpty()) TabelaKeyPress();
+      if (watched->isWidgetType() &&
+          (watched == m_tabela || m_tabela->isAncestorOf(static_cast<QWidget*>(watched))) &&
+          !static_cast<QKeyEvent*>(event)->text().isEmpty()) {
+        TabelaKeyPress();
+      }
       break;
     default:
       break;

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 
 namespace tavorin {
 
@@ -14,6 +15,9 @@ class ScriptedDialogs final : public ChartDialogs {
   std::deque<Answer> answers;
   std::deque<std::optional<QString>> openPaths;
   std::deque<std::optional<QString>> savePaths;
+
+  // Runs while an error is shown, as events reach the window behind a real box.
+  std::function<void()> whileShowingError;
 
   QStringList questions;
   QStringList errors;
@@ -32,7 +36,10 @@ class ScriptedDialogs final : public ChartDialogs {
     ++saveDialogs;
     return Next(savePaths, std::optional<QString>());
   }
-  void ShowError(const QString& message) override { errors << message; }
+  void ShowError(const QString& message) override {
+    errors << message;
+    if (whileShowingError) whileShowingError();
+  }
 
  private:
   // An unscripted dialog is cancelled.

@@ -1,0 +1,68 @@
+// One keystroke in a cell, through the editor and the redraw, to the new picture on Slika;
+// beside it a bare DrawChart of the same chart.
+
+#include "app/main_window.h"
+#include "chart/draw_chart.h"
+#include "chart_file/chart_file.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+namespace tavorin {
+
+namespace {
+
+class NoDialogs final : public ChartDialogs {
+ public:
+  Answer Ask(const QString&) override { return Answer::No; }
+  std::optional<QString> OpenPath() override { return std::nullopt; }
+  std::optional<QString> SavePath() override { return std::nullopt; }
+  void ShowError(const QString&) override {}
+};
+
+class NoClipboard final : public ChartClipboard {
+ public:
+  void SetImage(const QImage&) override {}
+};
+
+}  // namespace
+
+class WindowBench final : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void keystrokeToPicture() {
+    NoDialogs dialogs;
+    NoClipboard clipboard;
+    TForm1 form(dialogs, clipboard);
+    form.FormCreate({QStringLiteral(TAVORIN_EXAMPLE)});
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->end(false);
+    // Two keystrokes a round, each one redraw: a digit and its Backspace.
+    QBENCHMARK {
+      QTest::keyClick(editor, Qt::Key_5);
+      QTest::keyClick(editor, Qt::Key_Backspace);
+    }
+    form.SetModified(false);
+  }
+
+  void drawChartTwice() {
+    ChartState state;
+    LoadChartFile(QStringLiteral(TAVORIN_EXAMPLE), state);
+    QImage picture;
+    DrawChart(state, QSize(ChartImageWidth, DefaultChartImageHeight), picture);
+    QBENCHMARK {
+      DrawChart(state, QSize(ChartImageWidth, DefaultChartImageHeight), picture);
+      DrawChart(state, QSize(ChartImageWidth, DefaultChartImageHeight), picture);
+    }
+  }
+};
+
+}  // namespace tavorin
+
+QTEST_MAIN(tavorin::WindowBench)
+#include "window_bench.moc"

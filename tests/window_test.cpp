@@ -1,0 +1,378 @@
+// The window on the offscreen platform, driven as a user would drive it.
+
+#include "app/chart_table.h"
+#include "app/main_window.h"
+#include "chart/draw_chart.h"
+#include "chart_file/chart_file.h"
+#include "scripted_dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace tavorin {
+
+class FakeClipboard final : public ChartClipboard {
+ public:
+  QImage image;
+  int copies = 0;
+  void SetImage(const QImage& i) override {
+    image = i;
+    ++copies;
+  }
+};
+
+class WindowTest final : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TForm1> m_form;
+  ScriptedDialogs m_dialogs;
+  FakeClipboard m_clipboard;
+  QTemporaryDir m_dir;
+
+  void Start(const QStringList& files = {}) {
+    m_form = std::make_unique<TForm1>(m_dialogs, m_clipboard);
+    m_form->FormCreate(files);
+    m_form->show();
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+  }
+
+  template <typename T>
+  T* Find(const char* name) const {
+    return m_form->findChild<T*>(QLatin1StringView(name));
+  }
+
+  QLineEdit* Editor() const { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+
+  QImage Expected(const ChartState& state) const {
+    QImage picture;
+    DrawChart(state, QSize(ChartImageWidth, Find<QWidget>("Slika")->height()), picture);
+    return picture;
+  }
+
+  // Types any text, also what no key of the test keyboard makes.
+  static void Type(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(widget, &press);
+    }
+  }
+
+  QString Path(const char* name) const { return m_dir.filePath(QLatin1StringView(name)); }
+
+  void WriteFile(const char* name, const QByteArray& bytes) const {
+    QFile file(Path(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+
+ private slots:
+  void cleanup() {
+    if (m_form) m_form->SetModified(false);  // closes without asking
+    m_form.reset();
+    m_dialogs = ScriptedDialogs();
+    m_clipboard = FakeClipboard();
+  }
+
+  void startUpState() {
+    Start();
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Tavorin"));
+    QVERIFY(Find<QAction>("Moz1")->isChecked());
+    QVERIFY(!Find<QAction>("Moz2")->isChecked());
+    QCOMPARE(m_form->Chart(), ChartState{});
+    QVERIFY(!m_form->Modified());
+    QCOMPARE(m_form->Picture().size(), QSize(ChartImageWidth, DefaultChartImageHeight));
+    QCOMPARE(m_form->Picture(), Expected(ChartState{}));
+    // The editor is open on the first data cell: typing goes there at once.
+    QVERIFY(Editor());
+    QCOMPARE(Find<QTableView>("Tabela")->currentIndex(), Find<QTableView>("Tabela")->model()->index(0, 0));
+    const QAbstractItemModel* model = Find<QTableView>("Tabela")->model();
+    QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral(" JAN"));
+    QCOMPARE(model->headerData(11, Qt::Horizontal).toString(), QStringLiteral(" DEC"));
+    QCOMPARE(model->headerData(0, Qt::Vertical).toString(), QStringLiteral("  °C"));
+    QCOMPARE(model->headerData(1, Qt::Vertical).toString(), QStringLiteral("  mm"));
+  }
+
+  void typingRedrawsAfterEveryKey() {
+    Start();
+    QTest::keyClick(Editor(), Qt::Key_2);
+    QCOMPARE(m_form->Chart().temperatures[0], QStringLiteral("2"));
+    QCOMPARE(m_form->Picture(), Expected(m_form->Chart()));
+    const QImage afterTwo = m_form->Picture();
+    QTest::keyClick(Editor(), Qt::Key_5);
+    QCOMPARE(m_form->Chart().temperatures[0], QStringLiteral("25"));
+    QCOMPARE(m_form->Picture(), Expected(m_form->Chart()));
+    QVERIFY(m_form->Picture() != afterTwo);
+    QVERIFY(m_form->Modified());
+  }
+
+  void enterMovesNothingAndKeepsEditing() {
+    Start();
+    QTest::keyClicks(Editor(), QStringLiteral("12,5"));
+    QTest::keyClick(Editor(), Qt::Key_Return);
+    QTRY_VERIFY(Editor());
+    QCOMPARE(m_form->Chart().temperatures[0], QStringLiteral("12,5"));
+    QTest::keyClick(Editor(), Qt::Key_Down);
+    QTRY_COMPARE(Find<QTableView>("Tabela")->currentIndex().row(), 1);
+    QTRY_VERIFY(Editor());
+    QTest::keyClicks(Editor(), QStringLiteral("88"));
+    QCOMPARE(m_form->Chart().precipitation[0], QStringLiteral("88"));
+    QCOMPARE(m_form->Chart().temperatures[0], QStringLiteral("12,5"));
+  }
+
+  void modifiedByKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("modifies");
+    QTest::newRow("digit") << int(Qt::Key_7) << int(Qt::NoModifier) << true;
+    QTest::newRow("escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << true;
+    QTest::newRow("enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+    QTest::newRow("backspace on an empty cell") << int(Qt::Key_Backspace) << int(Qt::NoModifier) << true;
+    QTest::newRow("arrow") << int(Qt::Key_Left) << int(Qt::NoModifier) << false;
+    QTest::newRow("shift alone") << int(Qt::Key_Shift) << int(Qt::ShiftModifier) << false;
+  }
+
+  void modifiedByKeys() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, modifies);
+    Start();
+    QTest::keyClick(Editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(m_form->Modified(), modifies);
+  }
+
+  void everyUserChangeOfACellModifies_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("delete key") << QStringLiteral("delete");
+    QTest::newRow("cut") << QStringLiteral("cut");
+    QTest::newRow("paste") << QStringLiteral("paste");
+  }
+
+  void everyUserChangeOfACellModifies() {
+    QFETCH(QString, action);
+    WriteFile("k.tvr", "Kraj\r\n1\r\n15\r\n");
+    Start({Path("k.tvr")});
+    QVERIFY(!m_form->Modified());
+    QLineEdit* editor = Editor();
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("15"));
+    editor->selectAll();
+    if (action == u"delete") {
+      // Delete reaches the editor as a key without a character.
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+      QApplication::sendEvent(editor, &press);
+    } else if (action == u"cut") {
+      editor->cut();
+    } else {
+      QApplication::clipboard()->setText(QStringLiteral("3"));
+      editor->paste();
+    }
+    QVERIFY(m_form->Chart().temperatures[0] != QStringLiteral("15"));
+    QVERIFY(m_form->Modified());
+    QCOMPARE(m_form->Picture(), Expected(m_form->Chart()));
+  }
+
+  void captionChangeRedrawsAndModifies() {
+    Start();
+    QTest::keyClicks(Find<QLineEdit>("ImeKraja"), QStringLiteral("Kranj"));
+    QCOMPARE(m_form->Chart().caption, QStringLiteral("Kranj"));
+    QVERIFY(m_form->Modified());
+    QCOMPARE(m_form->Picture(), Expected(m_form->Chart()));
+    // The copy button puts the redrawn chart, with its caption, on the clipboard.
+    QTest::mouseClick(Find<QWidget>("Gumbek"), Qt::LeftButton);
+    QCOMPARE(m_clipboard.copies, 1);
+    QCOMPARE(m_clipboard.image, m_form->Picture());
+  }
+
+  void copyChangesNothing() {
+    Start();
+    const qint64 key = m_form->Picture().cacheKey();
+    QTest::mouseClick(Find<QWidget>("Gumbek"), Qt::LeftButton);
+    QCOMPARE(m_clipboard.image, m_form->Picture());
+    QCOMPARE(m_form->Picture().cacheKey(), key);
+    QVERIFY(!m_form->Modified());
+  }
+
+  void systemClipboardTakesTheImage() {
+    Start();
+    SystemClipboard clipboard;
+    clipboard.SetImage(m_form->Picture());
+    QCOMPARE(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), m_form->Picture());
+  }
+
+  void presets_data() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("1") << 1;
+    QTest::newRow("2") << 2;
+    QTest::newRow("3") << 3;
+  }
+
+  void presets() {
+    QFETCH(int, mode);
+    Start();
+    const qint64 before = m_form->Picture().cacheKey();
+    Find<QAction>(QStringLiteral("Moz%1").arg(mode).toLatin1().constData())->trigger();
+    for (int other = 1; other <= 3; ++other) {
+      QCOMPARE(Find<QAction>(QStringLiteral("Moz%1").arg(other).toLatin1().constData())->isChecked(), other == mode);
+    }
+    QCOMPARE(m_form->Chart().ScaleMode, mode);
+    QCOMPARE(m_form->Chart().params, *PresetParams(mode));
+    // Choosing the checked preset still redraws and counts as a change.
+    QVERIFY(m_form->Picture().cacheKey() != before);
+    QCOMPARE(m_form->Picture(), Expected(m_form->Chart()));
+    QVERIFY(m_form->Modified());
+  }
+
+  void anUnknownPresetKeepsTheCheck() {
+    WriteFile("u.tvr", "Kraj\r\n3\r\n");
+    WriteFile("v.tvr", "Kraj\r\n7\r\n");
+    Start({Path("u.tvr")});
+    QVERIFY(Find<QAction>("Moz3")->isChecked());
+    m_dialogs.openPaths = {Path("v.tvr")};
+    Find<QAction>("Odpri1")->trigger();
+    QCOMPARE(m_form->Chart().ScaleMode, 7);
+    QVERIFY(Find<QAction>("Moz3")->isChecked());
+  }
+
+  void resizeRedrawsAtTheNewHeight() {
+    Start();
+    QWidget* slika = Find<QWidget>("Slika");
+    const int height = slika->height();
+    m_form->resize(m_form->width() + 80, m_form->height() + 100);
+    QTRY_COMPARE(slika->height(), height + 100);
+    QCOMPARE(m_form->Picture().size(), QSize(ChartImageWidth, height + 100));
+    QCOMPARE(m_form->Picture(), Expected(m_form->Chart()));
+    QCOMPARE(slika->width(), ChartImageWidth);
+  }
+
+  void invalidCellsAreMarked() {
+    Start();
+    QTest::keyClicks(Editor(), QStringLiteral("1,2,3"));
+    const QAbstractItemModel* model = Find<QTableView>("Tabela")->model();
+    QVERIFY(model->data(model->index(0, 0), Qt::ForegroundRole).isValid());
+    QVERIFY(Editor()->palette().color(QPalette::Text) != QApplication::palette().color(QPalette::Text));
+    // ... and drawn at zero.
+    QCOMPARE(m_form->Picture(), Expected(ChartState{}));
+    QTest::keyClick(Editor(), Qt::Key_Backspace);
+    QTest::keyClick(Editor(), Qt::Key_Backspace);
+    QVERIFY(!model->data(model->index(0, 0), Qt::ForegroundRole).isValid());
+  }
+
+  void textOutsideTheCodePageCannotBeEntered() {
+    Start();
+    Type(Editor(), QStringLiteral("5北"));
+    QCOMPARE(m_form->Chart().temperatures[0], QStringLiteral("5"));
+    QLineEdit* caption = Find<QLineEdit>("ImeKraja");
+    Type(caption, QStringLiteral("Črna"));
+    QApplication::clipboard()->setText(QStringLiteral("東京"));
+    caption->paste();
+    QCOMPARE(m_form->Chart().caption, QStringLiteral("Črna"));
+  }
+
+  void aFloatErrorIsShownOnceAndTheProgramGoesOn() {
+    Start();
+    // The box coming up makes the window redraw (here: a resize) and fail again.
+    m_dialogs.whileShowingError = [this] {
+      m_form->resize(m_form->width(), m_form->height() + 10);
+      QApplication::processEvents();
+    };
+    QApplication::clipboard()->setText(QStringLiteral("1e400"));
+    Editor()->paste();
+    QCOMPARE(m_dialogs.errors.size(), 1);
+    m_dialogs.whileShowingError = nullptr;
+    QVERIFY(m_dialogs.errors.front().contains(QStringLiteral("1e400")));
+    // Losing and regaining the focus hands the same text in again: no new box.
+    Find<QLineEdit>("ImeKraja")->setFocus();
+    QTRY_VERIFY(!Editor() || Editor() == Find<QLineEdit>("ImeKraja"));
+    Find<QTableView>("Tabela")->setFocus();
+    QTRY_VERIFY(Editor() && Editor() != Find<QLineEdit>("ImeKraja"));
+    QCOMPARE(m_dialogs.errors.size(), 1);
+    QTest::keyClick(Editor(), Qt::Key_Backspace);
+    QCOMPARE(m_dialogs.errors.size(), 1);
+    QCOMPARE(m_form->Picture(), Expected(m_form->Chart()));
+  }
+
+  void startUp_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("errors");
+    QTest::newRow("a chart file") << QStringLiteral("Ljubljana.tvr") << QStringLiteral("Tavorin - Ljubljana ") << 0;
+    QTest::newRow("a missing file") << QStringLiteral("Novi.tvr") << QStringLiteral("Tavorin - Novi ") << 0;
+    QTest::newRow("a folder") << QStringLiteral("mapa") << QStringLiteral("Tavorin") << 1;
+  }
+
+  void startUp() {
+    QFETCH(QString, file);
+    QFETCH(QString, caption);
+    QFETCH(int, errors);
+    WriteFile("Ljubljana.tvr", "Ljubljana\r\n2\r\n-0,3\r\n");
+    QDir(m_dir.path()).mkdir(QStringLiteral("mapa"));
+    Start({m_dir.filePath(file)});
+    QCOMPARE(m_form->windowTitle(), caption);
+    QCOMPARE(m_dialogs.errors.size(), errors);
+    QVERIFY(!m_form->Modified());
+    if (file == u"Ljubljana.tvr") {
+      QCOMPARE(m_form->Chart().temperatures[0], QStringLiteral("-0,3"));
+      QCOMPARE(Find<QLineEdit>("ImeKraja")->text(), QStringLiteral("Ljubljana"));
+      QVERIFY(Find<QAction>("Moz2")->isChecked());
+    } else {
+      QCOMPARE(m_form->Chart(), ChartState{});
+    }
+    QCOMPARE(m_form->Picture(), Expected(m_form->Chart()));
+  }
+
+  void fileMenuRoundTrip() {
+    Start();
+    QTest::keyClicks(Editor(), QStringLiteral("-1,5"));
+    QTest::keyClicks(Find<QLineEdit>("ImeKraja"), QStringLiteral("Koper"));
+    m_dialogs.savePaths = {Path("Koper.tvr")};
+    Find<QAction>("Shani1")->trigger();
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Tavorin - Koper "));
+    QVERIFY(!m_form->Modified());
+    const ChartState saved = m_form->Chart();
+
+    Find<QAction>("Nova1")->trigger();
+    QVERIFY(m_dialogs.questions.isEmpty());
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Tavorin"));
+    QCOMPARE(Find<QLineEdit>("ImeKraja")->text(), QString());
+    QCOMPARE(m_form->Chart().temperatures[0], QString());
+    QVERIFY(!m_form->Modified());
+
+    m_dialogs.openPaths = {Path("Koper.tvr")};
+    Find<QAction>("Odpri1")->trigger();
+    QCOMPARE(m_form->Chart(), saved);
+    QCOMPARE(Find<QLineEdit>("ImeKraja")->text(), QStringLiteral("Koper"));
+    QCOMPARE(m_form->Picture(), Expected(saved));
+    QVERIFY(!m_form->Modified());
+  }
+
+  void closingAsksAndMayStayOpen() {
+    Start();
+    QTest::keyClick(Editor(), Qt::Key_4);
+    m_dialogs.answers = {Answer::Cancel};
+    Find<QAction>("Izhod1")->trigger();
+    QCOMPARE(m_dialogs.questions, QStringList{QString::fromUtf16(AskSaveNewChart)});
+    QVERIFY(m_form->isVisible());
+
+    m_dialogs.answers = {Answer::Yes};
+    m_dialogs.savePaths = {Path("ni/mape/x.tvr")};
+    QVERIFY(!m_form->close());  // the save fails: the window stays
+    QCOMPARE(m_dialogs.errors.size(), 1);
+    QVERIFY(m_form->isVisible());
+
+    m_dialogs.answers = {Answer::No};
+    QVERIFY(m_form->close());
+    QVERIFY(!m_form->isVisible());
+  }
+};
+
+}  // namespace tavorin
+
+QTEST_MAIN(tavorin::WindowTest)
+#include "window_test.moc"
