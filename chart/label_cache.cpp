@@ -2,8 +2,10 @@
 
 #include <QFontMetrics>
 #include <QHash>
+#include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -18,12 +20,21 @@ constexpr int kCaptionPixels = 13;
 // Entries before the cache starts afresh; typing a caption adds one per keystroke.
 constexpr qsizetype kMaxEntries = 512;
 
+constexpr int kUnknown = -1;
+
 struct FontEntry {
   QFont font;
   QFontMetrics metrics;
+  std::vector<int> advances = std::vector<int>(0x10000, kUnknown);  // by UTF-16 unit
   QHash<QString, RenderedLabel> labels;
 
   explicit FontEntry(const QFont& f) : font(f), metrics(f) {}
+
+  int Advance(char16_t c) {
+    int& advance = advances[c];
+    if (advance == kUnknown) advance = metrics.horizontalAdvance(QChar(c));
+    return advance;
+  }
 };
 
 FontEntry& Entry(ChartFont font) {
@@ -31,6 +42,63 @@ FontEntry& Entry(ChartFont font) {
   auto& entry = entries[static_cast<std::size_t>(font)];
   if (!entry) entry.emplace(ChartQFont(font));
   return *entry;
+}
+
+// Renders characters [first, last) of `text`, the first one at label-space x `firstX`.
+RenderedLabel Render(FontEntry& entry, QStringView text, std::int64_t advance, qsizetype first, qsizetype last,
+                     std::int64_t firstX) {
+  RenderedLabel label;
+  label.advance = advance;
+  label.height = entry.metrics.height();
+  label.originX = firstX;
+  label.left = 0;
+  label.right = advance;
+  label.top = 0;
+  label.bottom = label.height;
+
+  // Glyphs can reach a little past their cells on any side.
+  const int margin = label.height;
+  int width = 0;
+  for (qsizetype i = first; i < last; ++i) width += entry.Advance(text[i].unicode());
+  if (first >= last) return label;
+
+  QImage image(width + 2 * margin, label.height + 2 * margin, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  {
+    QPainter painter(&image);
+    painter.fillRect(QRect(margin, margin, width, label.height), Qt::white);
+    painter.setFont(entry.font);
+    painter.setPen(Qt::black);
+    // One character at a time, at its measured place: no kerning, no ligatures.
+    int x = margin;
+    for (qsizetype i = first; i < last; ++i) {
+      painter.drawText(QPoint(x, margin + entry.metrics.ascent()), QString(text[i]));
+      x += entry.Advance(text[i].unicode());
+    }
+  }
+
+  // Runs of what is not plain box: glyph pixels inside the box and anything outside it.
+  const QRect box(margin, margin, width, label.height);
+  for (int row = 0; row < image.height(); ++row) {
+    const QRgb* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+    for (int column = 0; column < image.width();) {
+      const QRgb pixel = pixels[column];
+      int end = column + 1;
+      while (end < image.width() && pixels[end] == pixel) ++end;
+      const bool plain = qAlpha(pixel) == 0 || (pixel == 0xffffffff && box.contains(column, row) &&
+                                                 box.contains(end - 1, row));
+      if (!plain) {
+        const int y = row - margin;
+        label.runs.push_back({y, column - margin, end - margin, pixel, qAlpha(pixel) == 255});
+        label.left = std::min(label.left, firstX + column - margin);
+        label.right = std::max(label.right, firstX + end - margin);
+        label.top = std::min(label.top, y);
+        label.bottom = std::max(label.bottom, y + 1);
+      }
+      column = end;
+    }
+  }
+  return label;
 }
 
 }  // namespace
@@ -51,70 +119,37 @@ QFont ChartQFont(ChartFont font) {
   return f;
 }
 
-int LabelHeight(ChartFont font) { return Entry(font).metrics.height(); }
-
-RenderedLabel RenderLabelPart(ChartFont font, const QString& text, const QRect& visible) {
+std::int64_t TextAdvance(ChartFont font, QStringView text) {
   FontEntry& entry = Entry(font);
-  RenderedLabel label;
-  label.advance = entry.metrics.horizontalAdvance(text);
-  const int height = entry.metrics.height();
-  label.margin = height;
-  const QRect full(-label.margin, -label.margin, label.advance + 2 * label.margin,
-                   height + 2 * label.margin);
-  const QRect area = full.intersected(visible);
-  label.whole = area == full;
-  if (area.isEmpty()) return label;
-
-  QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  {
-    QPainter painter(&image);
-    painter.translate(-area.topLeft());
-    painter.fillRect(QRect(0, 0, label.advance, height), Qt::white);
-    painter.setFont(entry.font);
-    painter.setPen(Qt::black);
-    painter.drawText(QPoint(0, entry.metrics.ascent()), text);
-  }
-  label.box = QRect(0, 0, label.advance, height).intersected(area);
-  label.bounds = label.box;
-  // Runs of what is not plain box: glyph pixels inside the box and anything outside it.
-  const auto plain = [&](int x, int y, QRgb pixel) {
-    return qAlpha(pixel) == 0 || (pixel == 0xffffffff && label.box.contains(x, y));
-  };
-  for (int row = 0; row < image.height(); ++row) {
-    const QRgb* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(row));
-    const int y = area.top() + row;
-    for (int column = 0; column < image.width();) {
-      const QRgb pixel = pixels[column];
-      int end = column + 1;
-      while (end < image.width() && pixels[end] == pixel) ++end;
-      const int x = area.left() + column;
-      if (!plain(x, y, pixel)) {
-        // A run that leaves the box stays one run: it is not plain anywhere.
-        label.runs.push_back({y, x, area.left() + end, pixel, qAlpha(pixel) == 255});
-        label.bounds |= QRect(x, y, end - column, 1);
-      }
-      column = end;
-    }
-  }
-  return label;
+  std::int64_t advance = 0;
+  for (const QChar c : text) advance += entry.Advance(c.unicode());
+  return advance;
 }
 
-const RenderedLabel& Label(ChartFont font, const QString& text) {
+int LabelHeight(ChartFont font) { return Entry(font).metrics.height(); }
+
+const RenderedLabel& CachedLabel(ChartFont font, const QString& text) {
   FontEntry& entry = Entry(font);
   if (const auto it = entry.labels.constFind(text); it != entry.labels.cend()) return *it;
   if (entry.labels.size() >= kMaxEntries) entry.labels.clear();
-  const int advance = entry.metrics.horizontalAdvance(text);
-  if (advance > MaxCachedLabelAdvance) {
-    // Keep the width only; TextOut renders what the image shows of it.
-    RenderedLabel wide;
-    wide.advance = advance;
-    wide.margin = entry.metrics.height();
-    return *entry.labels.insert(text, wide);
+  return *entry.labels.insert(text, Render(entry, text, TextAdvance(font, text), 0, text.size(), 0));
+}
+
+RenderedLabel RenderLabelPart(ChartFont font, QStringView text, std::int64_t left, std::int64_t right) {
+  FontEntry& entry = Entry(font);
+  const int margin = entry.metrics.height();
+  // The characters whose cells, widened by the margin, reach into [left, right).
+  std::int64_t x = 0;
+  qsizetype first = 0;
+  while (first < text.size() && x + entry.Advance(text[first].unicode()) + margin <= left) {
+    x += entry.Advance(text[first++].unicode());
   }
-  const int reach = advance + 2 * entry.metrics.height();
-  return *entry.labels.insert(
-      text, RenderLabelPart(font, text, QRect(-reach, -reach, 3 * reach, 3 * reach)));
+  const std::int64_t firstX = x;
+  qsizetype last = first;
+  while (last < text.size() && x - margin < right) x += entry.Advance(text[last++].unicode());
+  std::int64_t advance = x;
+  for (qsizetype i = last; i < text.size(); ++i) advance += entry.Advance(text[i].unicode());
+  return Render(entry, text, advance, first, last, firstX);
 }
 
 }  // namespace tavorin

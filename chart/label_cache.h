@@ -3,10 +3,9 @@
 #include "chart/canvas.h"
 
 #include <QFont>
-#include <QImage>
-#include <QRect>
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 namespace tavorin {
@@ -14,8 +13,15 @@ namespace tavorin {
 // The font behind a ChartFont, sized in pixels so the chart does not follow screen density.
 QFont ChartQFont(ChartFont font);
 
-// A horizontal run of equal pixels of a rendered text, in label space (origin at the
-// top-left corner of the text's cell box).
+// Advance of a text: the sum of its characters' whole-pixel advances, as a text is measured
+// without kerning or ligatures. 64-bit: a text from a file may be of any length.
+std::int64_t TextAdvance(ChartFont font, QStringView text);
+
+// Height of a text's cell box.
+int LabelHeight(ChartFont font);
+
+// A horizontal run of equal pixels of a rendered text, at x + originX in label space
+// (origin at the top-left corner of the text's cell box).
 struct LabelRun {
   int y;
   int x0, x1;  // [x0, x1)
@@ -23,28 +29,25 @@ struct LabelRun {
   bool opaque;
 };
 
-// A text rendered once: its cell box (advance width x font height), filled white, and the
-// runs of glyph pixels over it. Glyphs may stick out of the box.
+// A text rendered: its cell box [0, advance) x [0, height) of label space, filled white,
+// and the runs of glyph pixels over it. Glyphs may stick out of the box a little.
 struct RenderedLabel {
-  QRect box;
+  std::int64_t advance = 0;
+  int height = 0;
+  std::int64_t originX = 0;
   std::vector<LabelRun> runs;
-  QRect bounds;  // of box and runs together
-  int advance = 0;
-  int margin = 0;      // how far glyphs may reach past the box
-  bool whole = false;  // false: too wide to keep, render the visible part on demand
+  // Where box and runs reach, in label space.
+  std::int64_t left = 0, right = 0;  // [left, right)
+  int top = 0, bottom = 0;           // [top, bottom)
 };
 
-// The rendering of `text`, from a per-thread cache. Drawn on white, the cached picture
-// is the same as drawing the text afresh.
-const RenderedLabel& Label(ChartFont font, const QString& text);
+// Texts up to this length are rendered once and kept, per thread.
+inline constexpr qsizetype MaxCachedLabelLength = 256;
 
-// Only `visible` (in label space) of a text, for texts too wide to cache.
-RenderedLabel RenderLabelPart(ChartFont font, const QString& text, const QRect& visible);
+const RenderedLabel& CachedLabel(ChartFont font, const QString& text);
 
-// Height of a text's cell box.
-int LabelHeight(ChartFont font);
-
-// Texts up to this advance are cached whole.
-inline constexpr int MaxCachedLabelAdvance = 4096;
+// Only what of `text` reaches into label-space columns [left, right): a text of any
+// length costs one pass over its characters.
+RenderedLabel RenderLabelPart(ChartFont font, QStringView text, std::int64_t left, std::int64_t right);
 
 }  // namespace tavorin

@@ -244,63 +244,52 @@ void RasterCanvas::Rectangle(Point corner1, Point corner2) {
   }
 }
 
-std::int64_t RasterCanvas::TextWidth(QStringView text) {
-  if (text.isEmpty()) return 0;
-  return Label(m_font, text.toString()).advance;
-}
+std::int64_t RasterCanvas::TextWidth(QStringView text) { return TextAdvance(m_font, text); }
 
 void RasterCanvas::TextOut(Point at, QStringView text) {
   if (text.isEmpty()) return;
-  const QString string = text.toString();
-  const RenderedLabel& label = Label(m_font, string);
-  const Wide reach = label.margin;
-  const Wide height = LabelHeight(m_font);
-  if (Wide{at.x} + label.advance + reach <= 0 || Wide{at.x} - reach >= m_width ||
-      Wide{at.y} + height + reach <= 0 || Wide{at.y} - reach >= m_height) {
+  if (text.size() <= MaxCachedLabelLength) {
+    Blit(CachedLabel(m_font, text.toString()), at);
     return;
   }
-  if (label.whole) {
-    Blit(label, at);
-    return;
-  }
-  // Too wide to keep: render only what the image shows of it.
-  const QRect visible(static_cast<int>(-at.x), static_cast<int>(-at.y), m_width, m_height);
-  Blit(RenderLabelPart(m_font, string, visible), at);
+  // A long text: render only what the image shows of it.
+  const Wide left = -Wide{at.x}, right = m_width - Wide{at.x};
+  const Wide limit = Wide{1} << 62;
+  Blit(RenderLabelPart(m_font, text, static_cast<std::int64_t>(std::clamp(left, -limit, limit)),
+                       static_cast<std::int64_t>(std::clamp(right, -limit, limit))),
+       at);
 }
 
 void RasterCanvas::Blit(const RenderedLabel& label, Point at) {
-  const bool inside = Wide{at.x} + label.bounds.left() >= 0 && Wide{at.y} + label.bounds.top() >= 0 &&
-                      Wide{at.x} + label.bounds.left() + label.bounds.width() <= m_width &&
-                      Wide{at.y} + label.bounds.top() + label.bounds.height() <= m_height;
-  if (!inside) {
-    // Near an edge: clip every piece.
-    const QRect& box = label.box;
-    FillBox(Wide{at.x} + box.left(), Wide{at.y} + box.top(), Wide{at.x} + box.left() + box.width(),
-            Wide{at.y} + box.top() + box.height(), 0xffffffff);
+  const Wide x = at.x, y = at.y;
+  if (x + label.right <= 0 || x + label.left >= m_width || y + label.bottom <= 0 || y + label.top >= m_height) {
+    return;
+  }
+  FillBox(x, y, x + label.advance, y + label.height, 0xffffffff);
+  const Wide runX = x + label.originX;
+  const bool inside = x + label.left >= 0 && x + label.right <= m_width && y + label.top >= 0 &&
+                      y + label.bottom <= m_height;
+  if (inside) {
+    // The usual case: plain int offsets.
+    const int dx = static_cast<int>(runX), dy = static_cast<int>(y);
     for (const LabelRun& run : label.runs) {
-      const Wide y = Wide{at.y} + run.y;
-      if (y < 0 || y >= m_height) continue;
-      const Wide x0 = std::max<Wide>(Wide{at.x} + run.x0, 0);
-      const Wide x1 = std::min<Wide>(Wide{at.x} + run.x1, m_width);
-      for (Wide x = x0; x < x1; ++x) {
-        QRgb& target = Row(static_cast<int>(y))[static_cast<int>(x)];
-        target = run.opaque ? run.color : Blend(run.color, target);
+      QRgb* row = Row(dy + run.y) + dx;
+      if (run.opaque) {
+        std::fill(row + run.x0, row + run.x1, run.color);
+      } else {
+        for (int column = run.x0; column < run.x1; ++column) row[column] = Blend(run.color, row[column]);
       }
     }
     return;
   }
-  // The usual case: all of it inside, plain int offsets.
-  const int dx = static_cast<int>(at.x), dy = static_cast<int>(at.y);
-  for (int y = label.box.top(); y <= label.box.bottom(); ++y) {
-    QRgb* row = Row(dy + y) + dx;
-    std::fill(row + label.box.left(), row + label.box.left() + label.box.width(), 0xffffffff);
-  }
   for (const LabelRun& run : label.runs) {
-    QRgb* row = Row(dy + run.y) + dx;
-    if (run.opaque) {
-      std::fill(row + run.x0, row + run.x1, run.color);
-    } else {
-      for (int x = run.x0; x < run.x1; ++x) row[x] = Blend(run.color, row[x]);
+    const Wide row = y + run.y;
+    if (row < 0 || row >= m_height) continue;
+    const Wide x0 = std::max<Wide>(runX + run.x0, 0);
+    const Wide x1 = std::min<Wide>(runX + run.x1, m_width);
+    for (Wide column = x0; column < x1; ++column) {
+      QRgb& target = Row(static_cast<int>(row))[static_cast<int>(column)];
+      target = run.opaque ? run.color : Blend(run.color, target);
     }
   }
 }

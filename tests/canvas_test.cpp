@@ -273,14 +273,40 @@ TEST(Text, FarAwayTextPaintsNothing) {
 
 TEST(Text, ATextTooWideToCacheDrawsLikeItsBeginning) {
   // No kerning: the first glyphs of a long run stand where those of a short one do.
-  const QString longText(MaxCachedLabelAdvance, u'W');
+  const QString longText(4 * MaxCachedLabelLength, u'W');
   const QString shortText(40, u'W');
   Surface wide(QSize(120, 20)), narrow(QSize(120, 20));
   wide.canvas.TextOut({3, 2}, longText);
   narrow.canvas.TextOut({3, 2}, shortText);
-  ASSERT_GT(wide.canvas.TextWidth(longText), MaxCachedLabelAdvance);
+  ASSERT_EQ(wide.canvas.TextWidth(longText), 4 * MaxCachedLabelLength * wide.canvas.TextWidth(u"W"));
   EXPECT_EQ(wide.Black(), narrow.Black());
   EXPECT_FALSE(wide.Black().empty());
+}
+
+TEST(Text, WidthsOfAnyLengthAreExact) {
+  // Beyond 2^25 pixels Qt's own metrics overflow; the chart's width keeps counting.
+  const qsizetype count = 4'000'000;
+  const QString text(count, u'W');
+  Surface s;
+  s.canvas.SetFont(ChartFont::Caption);
+  const auto one = s.canvas.TextWidth(u"W");
+  ASSERT_GT(one, 8);
+  EXPECT_EQ(s.canvas.TextWidth(text), count * one);
+}
+
+TEST(Text, TheMiddleOfAHugeCaptionShowsAtItsPlace) {
+  // A caption far wider than the image, centred: the glyphs under the image are the ones
+  // that lie there, whatever lies before them.
+  const qsizetype count = 2'000'001;
+  QString text(count, u'I');
+  Surface huge(QSize(120, 20)), small(QSize(120, 20));
+  huge.canvas.SetFont(ChartFont::Caption);
+  small.canvas.SetFont(ChartFont::Caption);
+  const auto one = huge.canvas.TextWidth(u"I");
+  huge.canvas.TextOut({-one * 1'000'000, 2}, text);
+  small.canvas.TextOut({0, 2}, QString(120 / one + 2, u'I'));
+  EXPECT_FALSE(huge.Black().empty());
+  EXPECT_EQ(huge.Black(), small.Black());
 }
 
 }  // namespace

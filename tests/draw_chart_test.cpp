@@ -136,7 +136,7 @@ TEST(Texts, InitialsUnitsAndCaptionStandInPlace) {
   EXPECT_EQ(units[1].at, (Point{224, 7}));
   ASSERT_EQ(captions.size(), 1u);
   EXPECT_EQ(captions[0].at, (Point{122 - captions[0].width / 2, NameY}));
-  EXPECT_EQ(captions[0].width, QFontMetrics(ChartQFont(ChartFont::Caption)).horizontalAdvance(state.caption));
+  EXPECT_EQ(captions[0].width, TextAdvance(ChartFont::Caption, state.caption));
 }
 
 TEST(Texts, CaptionCentring) {
