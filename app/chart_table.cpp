@@ -17,6 +17,7 @@ constexpr std::array<const char16_t*, MonthCount> kMonthHeaders{
 constexpr std::array<const char16_t*, 2> kUnitHeaders{u"  °C", u"  mm"};
 
 const QColor kInvalidText(0xc0, 0x00, 0x00);
+constexpr qsizetype kShownLength = 256;
 
 // Red for text that is no number, the usual colour otherwise.
 void MarkCellText(QWidget* editor, bool valid) {
@@ -43,6 +44,8 @@ QVariant ChartTableModel::data(const QModelIndex& index, int role) const {
   const QString& text = Cell(m_state, Month(index), Row(index));
   switch (role) {
     case Qt::DisplayRole:
+      // A cell 35 pixels wide shows a few characters; laying out a whole huge one would hang.
+      return text.size() > kShownLength ? text.left(kShownLength) + u'…' : text;
     case Qt::EditRole:
       return text;
     case Qt::ForegroundRole:
@@ -87,6 +90,13 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     emit const_cast<CellDelegate*>(this)->commitData(editor);
   });
   return editor;
+}
+
+void CellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+  // Only what the user changed: an editor holds at most its maximum length of a longer text
+  // read from a file, and leaving the cell must not cut it.
+  auto* line = static_cast<QLineEdit*>(editor);
+  if (line->isModified()) model->setData(index, line->text(), Qt::EditRole);
 }
 
 void CellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {

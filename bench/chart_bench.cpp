@@ -1,7 +1,11 @@
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
 
@@ -56,6 +60,28 @@ void BM_LoadChartFile(benchmark::State& loop) {
   }
 }
 BENCHMARK(BM_LoadChartFile);
+
+// A 100 MB file of one line: loading it and drawing its caption, each pass linear.
+void BM_LoadAndDrawHugeLine(benchmark::State& loop) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("huge.tvr"));
+  {
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(QByteArray(100'000'000, 'M'));
+  }
+  QImage picture;
+  for (auto _ : loop) {
+    ChartState state;
+    LoadChartFile(path, state);
+    DrawChart(state, kSize, picture);
+    benchmark::DoNotOptimize(picture.constBits());
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  loop.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_LoadAndDrawHugeLine)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace tavorin

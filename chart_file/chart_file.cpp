@@ -79,6 +79,8 @@ class ChartReader {
 
 }  // namespace
 
+BeforeReplacingHook g_beforeReplacing = nullptr;
+
 QString UnstorableReason(QStringView text) {
   if (const qsizetype at = FirstNonCp1250(text); at >= 0) {
     return QStringLiteral("Znaka »%1« v besedilu %2 ni mogoče zapisati v datoteko.")
@@ -86,10 +88,6 @@ QString UnstorableReason(QStringView text) {
   }
   if (text.contains(u'\r') || text.contains(u'\n')) {
     return QStringLiteral("Besedilo %1 ima prelom vrstice, ki ga datoteka ne more hraniti.")
-        .arg(Quoted(text));
-  }
-  if (text.startsWith(QChar(char16_t{kEndOfFile}))) {
-    return QStringLiteral("Besedilo %1 se začne z znakom za konec datoteke (Ctrl+Z).")
         .arg(Quoted(text));
   }
   return {};
@@ -140,6 +138,8 @@ std::optional<QByteArray> ChartFileBytes(const ChartState& state, QString* error
       if (error) *error = why;
       return false;
     }
+    // Ctrl+Z at a line start would end the file; the reader drops a lone CR before it.
+    if (text.startsWith(QChar(char16_t{kEndOfFile}))) bytes += '\r';
     bytes += *EncodeCp1250(text);
     bytes += "\r\n";
     return true;
@@ -171,6 +171,7 @@ bool SaveChartFile(const QString& path, const ChartState& state, QString* error)
     file.cancelWriting();
     return fail(writeError);
   }
+  if (BeforeReplacingHook hook = g_beforeReplacing) hook();
   if (!file.commit()) return fail(file.errorString());
   return true;
 }

@@ -25,15 +25,21 @@ LoadResult LoadChartFile(const QString& path, ChartState& state);
 void ReadChartBytes(QByteArrayView bytes, ChartState& state);
 
 // Why `text` would not read back from a chart file as it is (a character outside code
-// page 1250, a line break, a leading Ctrl+Z), or an empty string.
+// page 1250, a line break), or an empty string.
 QString UnstorableReason(QStringView text);
 
 // The 26 CR LF lines of `state` in code page 1250, or nothing, with `error` set, when a
-// text could not be read back as it is.
+// text could not be read back as it is. A text that starts with Ctrl+Z gets a CR before it,
+// which the reader drops, so that it does not end the file.
 std::optional<QByteArray> ChartFileBytes(const ChartState& state, QString* error);
 
 // Writes a temporary file beside `path` and puts it in place only once it is whole, so a
 // failed save leaves the old file as it was. On failure `error` says why.
 bool SaveChartFile(const QString& path, const ChartState& state, QString* error);
+
+// Called by SaveChartFile when all is written and the old file is not yet replaced: where
+// the fault tests make the process die. Null but in those tests.
+using BeforeReplacingHook = void (*)();
+extern BeforeReplacingHook g_beforeReplacing;
 
 }  // namespace tavorin

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need.
+# Installs the Debian packages that building, running and testing need; with the
+# argument "fuzz", those of the fuzz targets (clang and its libFuzzer runtime).
 # Does nothing when they are all there, so every make target can call it.
 set -euo pipefail
 
@@ -10,6 +11,14 @@ packages=(
   fonts-liberation2
   xvfb xauth x11-utils
 )
+if [ "${1:-}" = fuzz ]; then
+  packages=(clang)
+  # The runtime package carries clang's major version, which the installed clang tells.
+  if command -v clang >/dev/null 2>&1; then
+    major=$(clang -dumpversion | cut -d. -f1)
+    packages+=("libclang-rt-$major-dev")
+  fi
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -29,3 +38,5 @@ sudo=()
 echo "install-deps: installing ${missing[*]}"
 "${sudo[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# clang came just now: its runtime's name is known only from it.
+if [ "${1:-}" = fuzz ] && [ ${#packages[@]} -eq 1 ]; then exec "$0" fuzz; fi

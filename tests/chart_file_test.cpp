@@ -78,7 +78,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnstorableCase{"ForeignCharacter", true, u"Peking 北京"},
                       UnstorableCase{"LineFeed", false, u"1\n2"},
                       UnstorableCase{"CarriageReturn", false, u"1\r"},
-                      UnstorableCase{"LeadingCtrlZ", false, u"\x1a" u"5"},
                       UnstorableCase{"CaptionWithLineFeed", true, u"a\nb"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -310,6 +309,21 @@ TEST_P(GoldenFiles, ReadThenWrittenGiveTheSameBytes) {
 INSTANTIATE_TEST_SUITE_P(Files, GoldenFiles,
                          ::testing::Values("empty_preset1", "ljubljana", "preset3_mixed", "unknown_preset",
                                            "ties_half", "negative_and_tall"));
+
+TEST(BothWays, ATextStartingWithCtrlZDoesNotEndTheFile) {
+  // Read from a line that starts with a CR and then Ctrl+Z; written the same way.
+  const QByteArray bytes = Lines({"K", "1", "\r\x1a" "5", "6"});
+  ChartState state;
+  ReadChartBytes(bytes, state);
+  EXPECT_EQ(state.temperatures[0], QStringLiteral("\x1a" "5"));
+  EXPECT_EQ(state.temperatures[1], QStringLiteral("6"));
+  const auto written = ChartFileBytes(state, nullptr);
+  ASSERT_TRUE(written);
+  EXPECT_TRUE(written->startsWith(bytes));
+  ChartState again;
+  ReadChartBytes(*written, again);
+  EXPECT_EQ(again, state);
+}
 
 TEST(BothWays, TextsThatAreNoNumbersSurvive) {
   ChartState state = ChartWith({u"12,5", u"abc", u"  -3 ", u"1,2,3", u"°C", u"\x01\x7f"}, {u"1e400", u"š"}, 2);

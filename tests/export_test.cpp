@@ -140,6 +140,34 @@ TEST_F(ExportCommand, AFailedExportLeavesAnOldPictureAsItWas) {
   EXPECT_EQ(ReadTestFile(out), QByteArray("old picture"));
 }
 
+TEST_F(ExportCommand, AnOutputFolderThatIsNotThereIsReported) {
+  const QString out = Path(QStringLiteral("ni/take/mape.png"));
+  const ProgramRun run = Tavorin({QStringLiteral("--export"), out, Golden("ljubljana")});
+  EXPECT_EQ(run.exitCode, 1);
+  ASSERT_EQ(run.errorLines.size(), 1) << run.errorLines.join(u'\n');
+  EXPECT_TRUE(run.errorLines[0].contains(QStringLiteral("mape.png"))) << run.errorLines[0];
+}
+
+TEST_F(ExportCommand, AWriteThatFailsLeavesTheOldPictureAndSaysSo) {
+  // Files may not grow past one block, as on a full disk; the signal that would end the
+  // process is ignored, so the write itself fails.
+  const QString out = WriteChart(QStringLiteral("old.png"), "old picture");
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
+  process.setProcessEnvironment(environment);
+  process.start(QStringLiteral("bash"),
+                {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\""),
+                 QStringLiteral(TAVORIN_BINARY), QStringLiteral("--export"), out, QStringLiteral("--height"),
+                 QStringLiteral("20000"), Golden("ljubljana")});
+  ASSERT_TRUE(process.waitForFinished(30'000));
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(process.exitCode(), 1);
+  const QString error = QString::fromLocal8Bit(process.readAllStandardError());
+  EXPECT_TRUE(error.contains(QStringLiteral("old.png"))) << error;
+  EXPECT_EQ(ReadTestFile(out), QByteArray("old picture"));
+}
+
 TEST_F(ExportCommand, HelpAndVersion) {
   const ProgramRun help = Tavorin({QStringLiteral("--help")});
   EXPECT_EQ(help.exitCode, 0);

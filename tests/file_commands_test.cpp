@@ -278,7 +278,9 @@ TEST_P(Closing, AsksWhatItMustAndStaysOpenWhenItShould) {
   for (const auto& path : c.savePaths) m_dialogs.savePaths.push_back(path ? std::optional(Path(path->toLatin1())) : path);
   EXPECT_EQ(MayCloseChart(m_document, m_dialogs), c.mayClose);
   EXPECT_EQ(m_dialogs.questions.size(), c.questions);
-  if (c.questions > 0) EXPECT_EQ(m_dialogs.questions.front(), c.hasFile ? kAskChanges : kAskNewChart);
+  if (c.questions > 0) {
+    EXPECT_EQ(m_dialogs.questions.front(), c.hasFile ? kAskChanges : kAskNewChart);
+  }
   EXPECT_EQ(QFile::exists(Path("a.tvr")), c.saved);
 }
 

@@ -352,6 +352,18 @@ class WindowTest final : public QObject {
     QVERIFY(!m_form->Modified());
   }
 
+  void aHugeCellIsNeitherCutNorAHang() {
+    const QByteArray huge(1'000'000, '7');
+    WriteFile("h.tvr", "Kraj\r\n1\r\n" + huge + "\r\n");
+    Start({Path("h.tvr")});
+    QVERIFY(Editor());
+    QTest::keyClick(Editor(), Qt::Key_Down);  // the editor leaves the cell untouched
+    QTRY_COMPARE(Find<QTableView>("Tabela")->currentIndex().row(), 1);
+    QCOMPARE(m_form->Chart().temperatures[0].size(), huge.size());
+    QVERIFY(!m_form->Modified());
+    m_form->repaint();  // the grid shows the start of it
+  }
+
   void closingAsksAndMayStayOpen() {
     Start();
     QTest::keyClick(Editor(), Qt::Key_4);

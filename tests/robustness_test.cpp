@@ -1,0 +1,260 @@
+// Faults while saving, and files made to hurt.
+
+#include "chart/chart_error.h"
+#include "chart/draw_chart.h"
+#include "chart/mapping.h"
+#include "chart_file/chart_file.h"
+#include "chart_file/cp1250.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <random>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tavorin {
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QStringList Entries(const QString& dir) {
+  return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// A chart too large for the small disks below.
+ChartState BigChart() {
+  ChartState state;
+  state.caption = QString(200'000, u'K');
+  return state;
+}
+
+// Runs `body` in a child process and returns its wait status.
+template <typename Body>
+int InChild(Body&& body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    body();
+    _exit(100);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return status;
+}
+
+class SaveFaults : public ::testing::Test {
+ protected:
+  QTemporaryDir m_dir;
+  QString m_path = m_dir.filePath(QStringLiteral("Ljubljana.tvr"));
+  QByteArray m_old = "Ljubljana\r\n1\r\n-0,3\r\n";
+
+  void SetUp() override { WriteFile(m_path, m_old); }
+
+  void ExpectOldFileWhole(const QString& dir) const {
+    EXPECT_EQ(ReadTestFile(m_path), m_old);
+    EXPECT_EQ(Entries(dir), QStringList{QStringLiteral("Ljubljana.tvr")}) << "a temporary file was left";
+  }
+};
+
+TEST_F(SaveFaults, DyingBeforeTheOldFileIsReplacedLeavesItWhole) {
+  const int status = InChild([&] {
+    g_beforeReplacing = [] { raise(SIGKILL); };
+    SaveChartFile(m_path, BigChart(), nullptr);
+  });
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was to die before replacing";
+  ExpectOldFileWhole(m_dir.path());
+}
+
+TEST_F(SaveFaults, AWriteThatFailsBelowTheSaveFailsItAndKeepsTheOldFile) {
+  // The system refuses to let files grow past 4 KiB, as a full disk would.
+  const int status = InChild([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    QString error;
+    const bool saved = SaveChartFile(m_path, BigChart(), &error);
+    _exit(saved ? 1 : error.contains(QStringLiteral("Ljubljana.tvr")) ? 0 : 2);
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save claimed success; 2: no message naming the file";
+  ExpectOldFileWhole(m_dir.path());
+}
+
+TEST_F(SaveFaults, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
+  const QString disk = m_dir.filePath(QStringLiteral("disk"));
+  ASSERT_TRUE(QDir().mkpath(disk));
+  if (mount("tmpfs", disk.toLocal8Bit().constData(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "cannot mount a small disk here; the write limit test stands for it";
+  }
+  const QString path = disk + QStringLiteral("/Ljubljana.tvr");
+  WriteFile(path, m_old);
+  QString error;
+  EXPECT_FALSE(SaveChartFile(path, BigChart(), &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("Ljubljana.tvr"))) << error;
+  EXPECT_EQ(ReadTestFile(path), m_old);
+  EXPECT_EQ(Entries(disk), QStringList{QStringLiteral("Ljubljana.tvr")});
+  // And a chart that fits still saves on the same disk.
+  ChartState small;
+  small.caption = QStringLiteral("Koper");
+  EXPECT_TRUE(SaveChartFile(path, small, &error)) << error;
+  umount2(disk.toLocal8Bit().constData(), MNT_DETACH);
+}
+
+// ---- hostile files -------------------------------------------------------------------
+
+class HostileFiles : public ::testing::Test {
+ protected:
+  QTemporaryDir m_dir;
+
+  // Loads and draws the file; a value the chart cannot place is a clear error, not more.
+  ChartState LoadAndDraw(const QByteArray& bytes, bool* floatError = nullptr) {
+    const QString path = m_dir.filePath(QStringLiteral("f.tvr"));
+    WriteFile(path, bytes);
+    ChartState state;
+    EXPECT_TRUE(LoadChartFile(path, state).opened);
+    QImage picture;
+    bool failed = false;
+    try {
+      DrawChart(state, QSize(ChartImageWidth, DefaultChartImageHeight), picture);
+    } catch (const ChartFloatError& error) {
+      failed = true;
+      EXPECT_FALSE(error.message().isEmpty());
+    }
+    if (floatError) *floatError = failed;
+    EXPECT_EQ(picture.size(), QSize(ChartImageWidth, DefaultChartImageHeight));
+    // The writer keeps whatever the reader took.
+    const auto written = ChartFileBytes(state, nullptr);
+    EXPECT_TRUE(written);
+    return state;
+  }
+};
+
+TEST_F(HostileFiles, A100MegabyteLine) {
+  const ChartState state = LoadAndDraw(QByteArray(100'000'000, 'M'));
+  EXPECT_EQ(state.caption.size(), 100'000'000);
+  EXPECT_EQ(state.ScaleMode, 0);
+}
+
+TEST_F(HostileFiles, AMillionShortLines) {
+  QByteArray bytes;
+  for (int i = 0; i < 1'000'000; ++i) bytes += "7\r\n";
+  const ChartState state = LoadAndDraw(bytes);
+  EXPECT_EQ(state.caption, QStringLiteral("7"));
+  EXPECT_EQ(state.ScaleMode, 7);
+  EXPECT_EQ(state.precipitation[11], QStringLiteral("7"));
+}
+
+TEST_F(HostileFiles, RandomBytes) {
+  std::mt19937 random(2026);
+  for (int round = 0; round < 20; ++round) {
+    QByteArray bytes(64 * 1024, Qt::Uninitialized);
+    for (char& b : bytes) b = static_cast<char>(random());
+    LoadAndDraw(bytes);
+  }
+}
+
+TEST_F(HostileFiles, NothingButCtrlZ) {
+  const ChartState state = LoadAndDraw(QByteArray(1'000'000, '\x1a'));
+  EXPECT_EQ(state.caption, QString());
+  EXPECT_EQ(state.ScaleMode, 0);
+  EXPECT_EQ(state.temperatures, (std::array<QString, 12>{}));
+}
+
+TEST_F(HostileFiles, NulBytesInTexts) {
+  const ChartState state = LoadAndDraw(QByteArray("A\0B\r\n1\r\n\0\r\n5\0\r\n", 15));
+  EXPECT_EQ(state.caption, QString::fromUtf16(u"A\0B", 3));
+  EXPECT_EQ(state.temperatures[0], QString(QChar(u'\0')));
+  EXPECT_EQ(state.temperatures[1], QString::fromUtf16(u"5\0", 2));
+}
+
+struct NumberCase {
+  const char* text;
+  int row;
+  enum { Draws, DrawsAtZero, FloatError } outcome;
+  friend void PrintTo(const NumberCase& c, std::ostream* out) { *out << c.text << " in row " << c.row; }
+};
+
+class HostileNumbers : public HostileFiles, public ::testing::WithParamInterface<NumberCase> {};
+
+TEST_P(HostileNumbers, DrawOrSayWhy) {
+  const NumberCase& c = GetParam();
+  QByteArray bytes = "Kraj\r\n1\r\n";
+  for (int row = 1; row <= 2; ++row) {
+    for (int month = 1; month <= 12; ++month) bytes += (row == c.row && month == 3 ? QByteArray(c.text) : "") + "\r\n";
+  }
+  bool floatError = false;
+  const ChartState state = LoadAndDraw(bytes, &floatError);
+  EXPECT_EQ(floatError, c.outcome == NumberCase::FloatError);
+  // Not a number at all: drawn at zero and marked; a number, even one beyond range: no mark
+  // of that kind.
+  EXPECT_EQ(ConvertCellText(Cell(state, 3, c.row)).kind == CellTextKind::Invalid,
+            c.outcome == NumberCase::DrawsAtZero);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, HostileNumbers,
+    ::testing::Values(NumberCase{"1e308", 1, NumberCase::FloatError},
+                      NumberCase{"1e308", 2, NumberCase::FloatError},
+                      NumberCase{"1e309", 1, NumberCase::FloatError},
+                      NumberCase{"-1e400", 2, NumberCase::FloatError},
+                      NumberCase{"9e18", 1, NumberCase::FloatError},  // 5 px a degree: beyond 64 bits
+                      NumberCase{"9e18", 2, NumberCase::Draws},       // 1 px a millimetre: still inside
+                      NumberCase{"-9e18", 2, NumberCase::Draws},
+                      NumberCase{"1e-400", 1, NumberCase::Draws},
+                      NumberCase{"NaN", 1, NumberCase::DrawsAtZero},
+                      NumberCase{"nan", 2, NumberCase::DrawsAtZero},
+                      NumberCase{"-nan", 1, NumberCase::DrawsAtZero},
+                      NumberCase{"inf", 1, NumberCase::DrawsAtZero},
+                      NumberCase{"-Infinity", 2, NumberCase::DrawsAtZero},
+                      NumberCase{"1.#QNAN", 1, NumberCase::DrawsAtZero},
+                      NumberCase{"0x1p3", 2, NumberCase::DrawsAtZero}));
+
+// ---- a round-trip property -----------------------------------------------------------
+
+// A random text of code page 1250 without CR, LF or Ctrl+Z: half of them made of what
+// numbers are made of, half of any bytes.
+QString RandomText(std::mt19937& random) {
+  static constexpr char kNumberish[] = "0123456789,.-+eE ";
+  const bool numberish = random() % 2 == 0;
+  QByteArray bytes(static_cast<qsizetype>(random() % 24), Qt::Uninitialized);
+  for (char& b : bytes) {
+    do {
+      b = numberish ? kNumberish[random() % (sizeof kNumberish - 1)] : static_cast<char>(random());
+    } while (b == '\r' || b == '\n' || b == '\x1a');
+  }
+  return DecodeCp1250(bytes);
+}
+
+TEST(RoundTrip, RandomChartsSurviveSaveAndLoad) {
+  std::mt19937 random(1250);
+  for (int round = 0; round < 500; ++round) {
+    ChartState chart;
+    chart.ScaleMode = static_cast<int>(random() % 9) - 2;
+    ApplyScaleMode(chart.ScaleMode, chart.params);
+    chart.caption = RandomText(random);
+    for (int month = 1; month <= 12; ++month) {
+      Cell(chart, month, TemperatureRow) = RandomText(random);
+      Cell(chart, month, PrecipitationRow) = RandomText(random);
+    }
+    const auto bytes = ChartFileBytes(chart, nullptr);
+    ASSERT_TRUE(bytes);
+    ChartState loaded;
+    ReadChartBytes(*bytes, loaded);
+    ASSERT_EQ(loaded, chart) << "round " << round;
+    ASSERT_EQ(ChartFileBytes(loaded, nullptr), bytes) << "round " << round;
+  }
+}
+
+}  // namespace
+}  // namespace tavorin
