@@ -2,12 +2,13 @@
 
 #include "chart/chart_error.h"
 #include "chart/draw_chart.h"
+#include "chart_file/atomic_file.h"
 #include "chart_file/chart_file.h"
 
+#include <QBuffer>
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <cstdio>
@@ -47,17 +48,20 @@ QString ExportChart(const ExportRequest& request) {
     return error.message();
   }
 
-  QSaveFile file(request.output);
-  if (!file.open(QIODevice::WriteOnly)) {
-    return QStringLiteral("Slike »%1« ni mogoče zapisati: %2").arg(request.output, file.errorString());
+  // Encoded in memory first: the encoder never meets a failing disk, and the file takes
+  // the place of the old one only once all of it is written.
+  QByteArray encoded;
+  {
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format.toLatin1());
+    if (!writer.write(picture)) {
+      return QStringLiteral("Slike »%1« ni mogoče zapisati: %2").arg(request.output, writer.errorString());
+    }
   }
-  QImageWriter writer(&file, format.toLatin1());
-  if (!writer.write(picture)) {
-    file.cancelWriting();
-    return QStringLiteral("Slike »%1« ni mogoče zapisati: %2").arg(request.output, writer.errorString());
-  }
-  if (!file.commit()) {
-    return QStringLiteral("Slike »%1« ni mogoče zapisati: %2").arg(request.output, file.errorString());
+  QString error;
+  if (!WriteFileAtomically(request.output, encoded, &error)) {
+    return QStringLiteral("Slike »%1« ni mogoče zapisati: %2").arg(request.output, error);
   }
   return {};
 }

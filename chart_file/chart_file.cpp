@@ -1,11 +1,11 @@
 #include "chart_file/chart_file.h"
 
 #include "chart/quoted.h"
+#include "chart_file/atomic_file.h"
 #include "chart_file/cp1250.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <limits>
 
@@ -78,8 +78,6 @@ class ChartReader {
 };
 
 }  // namespace
-
-BeforeReplacingHook g_beforeReplacing = nullptr;
 
 QString UnstorableReason(QStringView text) {
   if (const qsizetype at = FirstNonCp1250(text); at >= 0) {
@@ -164,15 +162,7 @@ bool SaveChartFile(const QString& path, const ChartState& state, QString* error)
   QString why;
   const auto bytes = ChartFileBytes(state, &why);
   if (!bytes) return fail(why);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-  if (file.write(*bytes) != bytes->size()) {
-    const QString writeError = file.errorString();
-    file.cancelWriting();
-    return fail(writeError);
-  }
-  if (BeforeReplacingHook hook = g_beforeReplacing) hook();
-  if (!file.commit()) return fail(file.errorString());
+  if (!WriteFileAtomically(path, *bytes, &why)) return fail(why);
   return true;
 }
 

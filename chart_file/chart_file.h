@@ -37,9 +37,4 @@ std::optional<QByteArray> ChartFileBytes(const ChartState& state, QString* error
 // failed save leaves the old file as it was. On failure `error` says why.
 bool SaveChartFile(const QString& path, const ChartState& state, QString* error);
 
-// Called by SaveChartFile when all is written and the old file is not yet replaced: where
-// the fault tests make the process die. Null but in those tests.
-using BeforeReplacingHook = void (*)();
-extern BeforeReplacingHook g_beforeReplacing;
-
 }  // namespace tavorin

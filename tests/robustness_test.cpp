@@ -3,6 +3,7 @@
 #include "chart/chart_error.h"
 #include "chart/draw_chart.h"
 #include "chart/mapping.h"
+#include "chart_file/atomic_file.h"
 #include "chart_file/chart_file.h"
 #include "chart_file/cp1250.h"
 #include "test_support.h"
@@ -102,6 +103,7 @@ TEST_F(SaveFaults, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
   QString error;
   EXPECT_FALSE(SaveChartFile(path, BigChart(), &error));
   EXPECT_TRUE(error.contains(QStringLiteral("Ljubljana.tvr"))) << error;
+  EXPECT_FALSE(error.contains(QStringLiteral("Unknown error"))) << "the system's reason is lost: " << error;
   EXPECT_EQ(ReadTestFile(path), m_old);
   EXPECT_EQ(Entries(disk), QStringList{QStringLiteral("Ljubljana.tvr")});
   // And a chart that fits still saves on the same disk.
