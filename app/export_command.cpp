@@ -1,14 +1,11 @@
 #include "app/export_command.h"
 
-#include "chart/chart_error.h"
 #include "chart/draw_chart.h"
-#include "chart_file/atomic_file.h"
 #include "chart_file/chart_file.h"
 
-#include <QBuffer>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QTextStream>
 
 #include <cstdio>
@@ -17,53 +14,26 @@ namespace tavorin {
 
 namespace {
 
-constexpr int kMaxExportHeight = 20000;
+void PrintLine(FILE* stream, const QString& line) { QTextStream(stream) << line << Qt::endl; }
 
-QString FormatFor(const QString& path) {
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  if (suffix == u"png" || suffix == u"bmp") return suffix;
-  return {};
+// An output that names a folder: one picture a chart goes in there.
+bool IsFolder(const QString& output) {
+  return output.endsWith(u'/') || output.endsWith(QDir::separator()) || QFileInfo(output).isDir();
 }
 
-void PrintLine(FILE* stream, const QString& line) {
-  QTextStream(stream) << line << Qt::endl;
+bool ParseInRange(const QString& text, int low, int high, int* value) {
+  bool ok = false;
+  *value = text.toInt(&ok);
+  return ok && *value >= low && *value <= high;
 }
 
 }  // namespace
 
 QString ExportChart(const ExportRequest& request) {
-  const QString format = FormatFor(request.output);
-  if (format.isEmpty()) {
-    return QStringLiteral("Slike »%1« ni mogoče zapisati: ime mora imeti končnico .png ali .bmp.")
-        .arg(request.output);
-  }
   ChartState state;
   const LoadResult loaded = LoadChartFile(request.chartFile, state);
   if (!loaded.opened) return loaded.error;
-
-  QImage picture;
-  try {
-    DrawChart(state, QSize(ChartImageWidth, request.height), picture);
-  } catch (const ChartFloatError& error) {
-    return error.message();
-  }
-
-  // Encoded in memory first: the encoder never meets a failing disk, and the file takes
-  // the place of the old one only once all of it is written.
-  QByteArray encoded;
-  {
-    QBuffer buffer(&encoded);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format.toLatin1());
-    if (!writer.write(picture)) {
-      return QStringLiteral("Slike »%1« ni mogoče zapisati: %2").arg(request.output, writer.errorString());
-    }
-  }
-  QString error;
-  if (!WriteFileAtomically(request.output, encoded, &error)) {
-    return QStringLiteral("Slike »%1« ni mogoče zapisati: %2").arg(request.output, error);
-  }
-  return {};
+  return WritePicture(state, request.height, request.scale, request.format, request.output);
 }
 
 bool IsHeadlessCall(const QStringList& arguments) {
@@ -79,21 +49,31 @@ bool IsHeadlessCall(const QStringList& arguments) {
 
 int RunHeadless(const QStringList& arguments) {
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("Tavorin: klimogram enega kraja."));
+  parser.setApplicationDescription(QStringLiteral(
+      "Tavorin: klimogram enega kraja.\n"
+      "Izvoz ene datoteke: --export SLIKA.png DATOTEKA.tvr (tudi .bmp, .svg, .pdf).\n"
+      "Izvoz več datotek: --export MAPA/ [--format png] DATOTEKA.tvr ..."));
   parser.addHelpOption();
   parser.addVersionOption();
   const QCommandLineOption exportOption(
-      QStringLiteral("export"), QStringLiteral("Nariši tavorin iz DATOTEKE v sliko IZHOD (.png ali .bmp)."),
+      QStringLiteral("export"), QStringLiteral("Nariši tavorin v sliko IZHOD ali, z več datotekami, v mapo IZHOD/."),
       QStringLiteral("IZHOD"));
   const QCommandLineOption heightOption(
       QStringLiteral("height"),
-      QStringLiteral("Višina slike v pikslih (1 do %1; privzeto %2).")
-          .arg(kMaxExportHeight)
+      QStringLiteral("Višina slike v pikslih tavorina (1 do %1; privzeto %2).")
+          .arg(MaxPictureHeight)
           .arg(DefaultChartImageHeight),
       QStringLiteral("H"), QString::number(DefaultChartImageHeight));
-  parser.addOption(exportOption);
-  parser.addOption(heightOption);
-  parser.addPositionalArgument(QStringLiteral("DATOTEKA"), QStringLiteral("Datoteka tavorina (.tvr)."));
+  const QCommandLineOption scaleOption(
+      QStringLiteral("scale"),
+      QStringLiteral("Rastrska slika K-krat večja, za tisk (1 do %1; privzeto 1).").arg(MaxChartScale),
+      QStringLiteral("K"), QStringLiteral("1"));
+  const QCommandLineOption formatOption(
+      QStringLiteral("format"), QStringLiteral("Vrsta slik pri izvozu v mapo: png, bmp, svg ali pdf (privzeto png)."),
+      QStringLiteral("VRSTA"), QStringLiteral("png"));
+  parser.addOptions({exportOption, heightOption, scaleOption, formatOption});
+  parser.addPositionalArgument(QStringLiteral("DATOTEKA"), QStringLiteral("Datoteka tavorina (.tvr)."),
+                               QStringLiteral("DATOTEKA..."));
   parser.process(arguments);  // handles --help and --version itself
 
   const auto fail = [](const QString& message) {
@@ -101,22 +81,55 @@ int RunHeadless(const QStringList& arguments) {
     return 2;
   };
   if (!parser.isSet(exportOption)) return fail(QStringLiteral("manjka --export IZHOD."));
+  const QString output = parser.value(exportOption);
   const QStringList files = parser.positionalArguments();
-  if (files.size() != 1) return fail(QStringLiteral("izvoz potrebuje natanko eno datoteko .tvr."));
-  bool heightOk = false;
-  const int height = parser.value(heightOption).toInt(&heightOk);
-  if (!heightOk || height < 1 || height > kMaxExportHeight) {
+  ExportRequest request;
+  if (!ParseInRange(parser.value(heightOption), 1, MaxPictureHeight, &request.height)) {
     return fail(QStringLiteral("višina »%1« ni celo število od 1 do %2.")
                     .arg(parser.value(heightOption))
-                    .arg(kMaxExportHeight));
+                    .arg(MaxPictureHeight));
   }
+  if (!ParseInRange(parser.value(scaleOption), 1, MaxChartScale, &request.scale)) {
+    return fail(QStringLiteral("povečava »%1« ni celo število od 1 do %2.")
+                    .arg(parser.value(scaleOption))
+                    .arg(MaxChartScale));
+  }
+  if (files.isEmpty()) return fail(QStringLiteral("manjka datoteka .tvr."));
 
-  const QString error = ExportChart({parser.value(exportOption), files.front(), height});
-  if (!error.isEmpty()) {
+  if (!IsFolder(output)) {
+    if (files.size() != 1) return fail(QStringLiteral("več datotek gre le v mapo: --export MAPA/."));
+    if (parser.isSet(formatOption)) return fail(QStringLiteral("--format velja za izvoz v mapo; vrsto ene slike pove njena končnica."));
+    const auto format = PictureFormatFor(output);
+    if (!format) {
+      return fail(QStringLiteral("slike »%1« ni mogoče zapisati: ime mora imeti končnico .png, .bmp, .svg ali .pdf.")
+                      .arg(output));
+    }
+    request.format = *format;
+    request.output = output;
+    request.chartFile = files.front();
+    const QString error = ExportChart(request);
+    if (error.isEmpty()) return 0;
     PrintLine(stderr, QStringLiteral("tavorin: ") + error);
     return 1;
   }
-  return 0;
+
+  const auto format = PictureFormatNamed(parser.value(formatOption));
+  if (!format) return fail(QStringLiteral("vrsta »%1« ni png, bmp, svg ali pdf.").arg(parser.value(formatOption)));
+  request.format = *format;
+  const QDir folder(output);
+  if (!folder.exists()) return fail(QStringLiteral("mape »%1« ni.").arg(output));
+  // One process for all: fonts load once. A chart that fails is told, the others written.
+  int failures = 0;
+  for (const QString& file : files) {
+    request.chartFile = file;
+    request.output = folder.filePath(QFileInfo(file).completeBaseName() + u'.' + PictureSuffix(*format));
+    const QString error = ExportChart(request);
+    if (!error.isEmpty()) {
+      PrintLine(stderr, QStringLiteral("tavorin: %1: %2").arg(file, error));
+      ++failures;
+    }
+  }
+  return failures == 0 ? 0 : 1;
 }
 
 }  // namespace tavorin

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "chart_file/picture_file.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace tavorin {
 
 struct ExportRequest {
-  QString output;  // .png or .bmp
+  QString output;  // a picture file, or with several charts a folder
   QString chartFile;
   int height = 0;
+  int scale = 1;
+  PictureFormat format = PictureFormat::Png;
 };
 
 // Draws the chart of `request.chartFile`, loaded into a freshly started chart state, and

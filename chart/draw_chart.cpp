@@ -130,9 +130,9 @@ void DrawChartOn(ChartCanvas& canvas, const ChartState& state) {
   canvas.SetPenWidth(1);
 }
 
-void DrawChart(const ChartState& state, QSize size, QImage& picture) {
-  picture = BlankChartImage(size);
-  RasterCanvas canvas(picture);
+void DrawChart(const ChartState& state, QSize size, QImage& picture, int scale) {
+  picture = BlankChartImage(size * scale);
+  RasterCanvas canvas(picture, scale);
   DrawChartOn(canvas, state);
 }
 

@@ -16,8 +16,11 @@ QImage BlankChartImage(QSize size);
 void DrawChartOn(ChartCanvas& canvas, const ChartState& state);
 
 // Replaces `picture` by a blank image of `size` and draws the chart on it. On
-// ChartFloatError `picture` keeps what was drawn up to the bad value.
-void DrawChart(const ChartState& state, QSize size, QImage& picture);
+// ChartFloatError `picture` keeps what was drawn up to the bad value. With a `scale` K > 1
+// the picture is K times `size` and the chart K times larger (see RasterCanvas).
+void DrawChart(const ChartState& state, QSize size, QImage& picture, int scale = 1);
+
+inline constexpr int MaxChartScale = 8;
 
 // x of the caption's left edge for a caption `width` pixels wide.
 std::int64_t CaptionX(std::int64_t width);

@@ -6,8 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <array>
-#include <optional>
+#include <map>
 
 namespace tavorin {
 
@@ -37,11 +36,12 @@ struct FontEntry {
   }
 };
 
-FontEntry& Entry(ChartFont font) {
-  thread_local std::array<std::optional<FontEntry>, 2> entries;
-  auto& entry = entries[static_cast<std::size_t>(font)];
-  if (!entry) entry.emplace(ChartQFont(font));
-  return *entry;
+FontEntry& Entry(ChartFont font, int scale) {
+  thread_local std::map<std::pair<ChartFont, int>, FontEntry> entries;
+  const auto key = std::pair(font, scale);
+  auto it = entries.find(key);
+  if (it == entries.end()) it = entries.try_emplace(key, ChartQFont(font, scale)).first;
+  return it->second;
 }
 
 // Renders characters [first, last) of `text`, the first one at label-space x `firstX`.
@@ -103,14 +103,14 @@ RenderedLabel Render(FontEntry& entry, QStringView text, std::int64_t advance, q
 
 }  // namespace
 
-QFont ChartQFont(ChartFont font) {
+QFont ChartQFont(ChartFont font, int scale) {
   // The chart was laid out for MS Sans Serif; Liberation Sans and Arial share its widths
   // closely enough, and the set-up installs Liberation Sans so every machine draws alike.
   QFont f;
   f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
                  QStringLiteral("Arial"), QStringLiteral("Helvetica")});
   f.setStyleHint(QFont::SansSerif);
-  f.setPixelSize(font == ChartFont::Caption ? kCaptionPixels : kLabelPixels);
+  f.setPixelSize((font == ChartFont::Caption ? kCaptionPixels : kLabelPixels) * scale);
   f.setBold(font == ChartFont::Caption);
   f.setKerning(false);
   // Two colours like the rest of the chart, and like the bitmap font it was drawn with.
@@ -119,24 +119,25 @@ QFont ChartQFont(ChartFont font) {
   return f;
 }
 
-std::int64_t TextAdvance(ChartFont font, QStringView text) {
-  FontEntry& entry = Entry(font);
+std::int64_t TextAdvance(ChartFont font, QStringView text, int scale) {
+  FontEntry& entry = Entry(font, scale);
   std::int64_t advance = 0;
   for (const QChar c : text) advance += entry.Advance(c.unicode());
   return advance;
 }
 
-int LabelHeight(ChartFont font) { return Entry(font).metrics.height(); }
+int LabelHeight(ChartFont font, int scale) { return Entry(font, scale).metrics.height(); }
 
-const RenderedLabel& CachedLabel(ChartFont font, const QString& text) {
-  FontEntry& entry = Entry(font);
+const RenderedLabel& CachedLabel(ChartFont font, int scale, const QString& text) {
+  FontEntry& entry = Entry(font, scale);
   if (const auto it = entry.labels.constFind(text); it != entry.labels.cend()) return *it;
   if (entry.labels.size() >= kMaxEntries) entry.labels.clear();
-  return *entry.labels.insert(text, Render(entry, text, TextAdvance(font, text), 0, text.size(), 0));
+  return *entry.labels.insert(text, Render(entry, text, TextAdvance(font, text, scale), 0, text.size(), 0));
 }
 
-RenderedLabel RenderLabelPart(ChartFont font, QStringView text, std::int64_t left, std::int64_t right) {
-  FontEntry& entry = Entry(font);
+RenderedLabel RenderLabelPart(ChartFont font, int scale, QStringView text, std::int64_t left,
+                              std::int64_t right) {
+  FontEntry& entry = Entry(font, scale);
   const int margin = entry.metrics.height();
   // The characters whose cells, widened by the margin, reach into [left, right).
   std::int64_t x = 0;

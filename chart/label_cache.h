@@ -10,15 +10,16 @@
 
 namespace tavorin {
 
-// The font behind a ChartFont, sized in pixels so the chart does not follow screen density.
-QFont ChartQFont(ChartFont font);
+// The font behind a ChartFont, sized in pixels so the chart does not follow screen density;
+// `scale` times larger for a picture drawn that many times larger.
+QFont ChartQFont(ChartFont font, int scale = 1);
 
 // Advance of a text: the sum of its characters' whole-pixel advances, as a text is measured
 // without kerning or ligatures. 64-bit: a text from a file may be of any length.
-std::int64_t TextAdvance(ChartFont font, QStringView text);
+std::int64_t TextAdvance(ChartFont font, QStringView text, int scale = 1);
 
 // Height of a text's cell box.
-int LabelHeight(ChartFont font);
+int LabelHeight(ChartFont font, int scale = 1);
 
 // A horizontal run of equal pixels of a rendered text, at x + originX in label space
 // (origin at the top-left corner of the text's cell box).
@@ -44,10 +45,10 @@ struct RenderedLabel {
 // Texts up to this length are rendered once and kept, per thread.
 inline constexpr qsizetype MaxCachedLabelLength = 256;
 
-const RenderedLabel& CachedLabel(ChartFont font, const QString& text);
+const RenderedLabel& CachedLabel(ChartFont font, int scale, const QString& text);
 
 // Only what of `text` reaches into label-space columns [left, right): a text of any
 // length costs one pass over its characters.
-RenderedLabel RenderLabelPart(ChartFont font, QStringView text, std::int64_t left, std::int64_t right);
+RenderedLabel RenderLabelPart(ChartFont font, int scale, QStringView text, std::int64_t left, std::int64_t right);
 
 }  // namespace tavorin

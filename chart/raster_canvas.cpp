@@ -1,6 +1,7 @@
 #include "chart/raster_canvas.h"
 
 #include "chart/label_cache.h"
+#include "chart/wide_pen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,8 +27,6 @@ std::pair<Wide, Wide> StepsInside(Wide start, int direction, Wide count, int lim
   return {first, last};
 }
 
-int RoundHalfUp(long double f) { return static_cast<int>(std::floor(f + 0.5L)); }
-
 QRgb Blend(QRgb source, QRgb destination) {
   // `source` is premultiplied.
   const int keep = 255 - qAlpha(source);
@@ -38,12 +37,13 @@ QRgb Blend(QRgb source, QRgb destination) {
 
 }  // namespace
 
-RasterCanvas::RasterCanvas(QImage& image)
+RasterCanvas::RasterCanvas(QImage& image, int scale)
     : m_bits(image.bits()),
       m_stride(image.bytesPerLine()),
       m_width(image.width()),
-      m_height(image.height()) {
-  Q_ASSERT(image.depth() == 32);
+      m_height(image.height()),
+      m_scale(scale) {
+  Q_ASSERT(image.depth() == 32 && scale >= 1);
 }
 
 void RasterCanvas::FillBox(Wide x0, Wide y0, Wide x1, Wide y1, QRgb color) {
@@ -56,11 +56,6 @@ void RasterCanvas::FillBox(Wide x0, Wide y0, Wide x1, Wide y1, QRgb color) {
     QRgb* row = Row(y);
     std::fill(row + static_cast<int>(x0), row + static_cast<int>(x1), color);
   }
-}
-
-void RasterCanvas::PutPixel(Wide x, Wide y, QRgb color) {
-  if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
-  Row(static_cast<int>(y))[static_cast<int>(x)] = color;
 }
 
 void RasterCanvas::LineTo(Point to) {
@@ -83,13 +78,13 @@ void RasterCanvas::Segment(Point from, Point to) {
 void RasterCanvas::ThinSegment(Point from, Point to) {
   const Wide x1 = from.x, y1 = from.y, x2 = to.x, y2 = to.y;
   if (y1 == y2) {
-    if (x1 < x2) FillBox(x1, y1, x2, y1 + 1, m_penColor);
-    if (x1 > x2) FillBox(x2 + 1, y1, x1 + 1, y1 + 1, m_penColor);
+    if (x1 < x2) FillChartBox(x1, y1, x2, y1 + 1, m_penColor);
+    if (x1 > x2) FillChartBox(x2 + 1, y1, x1 + 1, y1 + 1, m_penColor);
     return;
   }
   if (x1 == x2) {
-    if (y1 < y2) FillBox(x1, y1, x1 + 1, y2, m_penColor);
-    if (y1 > y2) FillBox(x1, y2 + 1, x1 + 1, y1 + 1, m_penColor);
+    if (y1 < y2) FillChartBox(x1, y1, x1 + 1, y2, m_penColor);
+    if (y1 > y2) FillChartBox(x1, y2 + 1, x1 + 1, y1 + 1, m_penColor);
     return;
   }
   // Diagonal: one pixel per step along the major axis, the end point left out.
@@ -98,52 +93,24 @@ void RasterCanvas::ThinSegment(Point from, Point to) {
   const bool xMajor = Abs(dx) >= Abs(dy);
   const Wide steps = xMajor ? Abs(dx) : Abs(dy);
   const int direction = (xMajor ? dx : dy) > 0 ? 1 : -1;
-  const auto [first, last] =
-      StepsInside(xMajor ? x1 : y1, direction, steps, xMajor ? m_width : m_height);
+  const int limit = (xMajor ? m_width : m_height) / m_scale + 1;  // chart pixels that can show
+  const auto [first, last] = StepsInside(xMajor ? x1 : y1, direction, steps, limit);
   for (Wide t = first; t < last; ++t) {
     const Wide major = t * direction;
     const Wide minor = RoundMulDiv(t, xMajor ? dy : dx, steps);
-    if (xMajor) {
-      PutPixel(x1 + major, y1 + minor, m_penColor);
-    } else {
-      PutPixel(x1 + minor, y1 + major, m_penColor);
-    }
+    const Wide x = xMajor ? x1 + major : x1 + minor, y = xMajor ? y1 + minor : y1 + major;
+    FillChartBox(x, y, x + 1, y + 1, m_penColor);
   }
 }
 
 void RasterCanvas::WideSegment(Point from, Point to) {
-  const Wide x1 = from.x, y1 = from.y, x2 = to.x, y2 = to.y;
-  FillBox(x1 - 1, y1 - 1, x1 + 1, y1 + 1, m_penColor);
-  FillBox(x2 - 1, y2 - 1, x2 + 1, y2 + 1, m_penColor);
-  if (y1 == y2) {
-    FillBox(std::min(x1, x2), y1 - 1, std::max(x1, x2), y1 + 1, m_penColor);
-    return;
+  const Wide k = m_scale;
+  const WidePenShape shape = WidePen(from.x * k, from.y * k, to.x * k, to.y * k, k);
+  for (int i = 0; i < shape.boxCount; ++i) {
+    const PixelBox& box = shape.boxes[i];
+    FillBox(box.x0, box.y0, box.x1, box.y1, m_penColor);
   }
-  if (x1 == x2) {
-    FillBox(x1 - 1, std::min(y1, y2), x1 + 1, std::max(y1, y2), m_penColor);
-    return;
-  }
-  // The pen's two half-widths across the line, rounded as the GDI engine was seen to.
-  const Wide dx = x2 - x1, dy = y2 - y1;
-  const long double fdx = static_cast<long double>(dx), fdy = static_cast<long double>(dy);
-  const long double length = std::sqrt(fdx * fdx + fdy * fdy);
-  const long double wx = 2 * std::fabs(fdy) / length;
-  const long double wy = 2 * std::fabs(fdx) / length;
-  Wide narrowX = RoundHalfUp(wx / 2), narrowY = RoundHalfUp(wy / 2);
-  Wide wideX = RoundHalfUp((wx + 1) / 2), wideY = RoundHalfUp((wy + 1) / 2);
-  if (dx < 0) {
-    narrowY = -narrowY;
-    wideY = -wideY;
-  }
-  if (dy < 0) {
-    std::swap(narrowX, wideX);
-    std::swap(narrowY, wideY);
-    narrowX = -narrowX;
-    wideX = -wideX;
-  }
-  const Wide xs[4] = {x1 - narrowX, x1 + wideX, x2 + wideX, x2 - narrowX};
-  const Wide ys[4] = {y1 + narrowY, y1 - wideY, y2 - wideY, y2 + narrowY};
-  FillQuad(xs, ys);
+  if (shape.hasQuad) FillQuad(shape.xs, shape.ys);
 }
 
 namespace {
@@ -223,45 +190,47 @@ void RasterCanvas::FillQuad(const Wide (&xs)[4], const Wide (&ys)[4]) {
 }
 
 void RasterCanvas::Rectangle(Point corner1, Point corner2) {
-  const Wide x0 = std::min(corner1.x, corner2.x), x1 = std::max(corner1.x, corner2.x);
-  const Wide y0 = std::min(corner1.y, corner2.y), y1 = std::max(corner1.y, corner2.y);
+  const Wide k = m_scale;
+  const Wide x0 = std::min(corner1.x, corner2.x) * k, x1 = std::max(corner1.x, corner2.x) * k;
+  const Wide y0 = std::min(corner1.y, corner2.y) * k, y1 = std::max(corner1.y, corner2.y) * k;
   if (x0 == x1 || y0 == y1) return;
-  // Top and bottom rows in the pen, then each row between: pen, brush, pen.
-  FillBox(x0, y0, x1, y0 + 1, m_penColor);
-  FillBox(x0, y1 - 1, x1, y1, m_penColor);
-  const Wide top = std::max<Wide>(y0 + 1, 0), bottom = std::min<Wide>(y1 - 1, m_height);
+  // Top and bottom in the pen, then each row between: pen, brush, pen.
+  FillBox(x0, y0, x1, y0 + k, m_penColor);
+  FillBox(x0, y1 - k, x1, y1, m_penColor);
+  const Wide top = std::max<Wide>(y0 + k, 0), bottom = std::min<Wide>(y1 - k, m_height);
   if (top >= bottom || x1 <= 0 || x0 >= m_width) return;
-  const int left = static_cast<int>(std::max<Wide>(x0, 0));
-  const int right = static_cast<int>(std::min<Wide>(x1, m_width));  // exclusive
-  const int innerLeft = static_cast<int>(std::max<Wide>(x0 + 1, 0));
-  const int innerRight = static_cast<int>(std::min<Wide>(x1 - 1, m_width));
-  const bool leftSide = x0 >= 0, rightSide = x1 - 1 < m_width && x1 - 1 > x0;
+  const auto clip = [this](Wide x) { return static_cast<int>(std::clamp<Wide>(x, 0, m_width)); };
+  const int leftFrom = clip(x0), leftTo = clip(x0 + k);
+  const int innerFrom = clip(x0 + k), innerTo = clip(x1 - k);
+  const int rightFrom = clip(std::max(x1 - k, x0)), rightTo = clip(x1);
   for (int y = static_cast<int>(top); y < static_cast<int>(bottom); ++y) {
     QRgb* row = Row(y);
-    if (innerLeft < innerRight) std::fill(row + innerLeft, row + innerRight, m_brushColor);
-    if (leftSide) row[left] = m_penColor;
-    if (rightSide) row[right - 1] = m_penColor;
+    if (innerFrom < innerTo) std::fill(row + innerFrom, row + innerTo, m_brushColor);
+    // The sides are K pixels wide: too short for a vectorised fill to pay.
+    for (int x = leftFrom; x < leftTo; ++x) row[x] = m_penColor;
+    for (int x = rightFrom; x < rightTo; ++x) row[x] = m_penColor;
   }
 }
 
+// Layout measures in chart pixels, at the chart's own font size, whatever the scale.
 std::int64_t RasterCanvas::TextWidth(QStringView text) { return TextAdvance(m_font, text); }
 
 void RasterCanvas::TextOut(Point at, QStringView text) {
   if (text.isEmpty()) return;
   if (text.size() <= MaxCachedLabelLength) {
-    Blit(CachedLabel(m_font, text.toString()), at);
+    Blit(CachedLabel(m_font, m_scale, text.toString()), at);
     return;
   }
   // A long text: render only what the image shows of it.
-  const Wide left = -Wide{at.x}, right = m_width - Wide{at.x};
+  const Wide left = -Wide{at.x} * m_scale, right = m_width - Wide{at.x} * m_scale;
   const Wide limit = Wide{1} << 62;
-  Blit(RenderLabelPart(m_font, text, static_cast<std::int64_t>(std::clamp(left, -limit, limit)),
+  Blit(RenderLabelPart(m_font, m_scale, text, static_cast<std::int64_t>(std::clamp(left, -limit, limit)),
                        static_cast<std::int64_t>(std::clamp(right, -limit, limit))),
        at);
 }
 
 void RasterCanvas::Blit(const RenderedLabel& label, Point at) {
-  const Wide x = at.x, y = at.y;
+  const Wide x = Wide{at.x} * m_scale, y = Wide{at.y} * m_scale;
   if (x + label.right <= 0 || x + label.left >= m_width || y + label.bottom <= 0 || y + label.top >= m_height) {
     return;
   }

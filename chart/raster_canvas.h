@@ -19,10 +19,14 @@ struct RenderedLabel;
 //   brush and black font), from a cache of rendered labels;
 // - pen widths other than 1 draw with the 2-pixel rule.
 // Every primitive is clipped to the image before any pixel is touched.
+//
+// At a scale K > 1 the same chart is drawn K times larger: a chart pixel becomes a K x K
+// block, the 2-pixel pen 2K pixels wide with its body rasterised at the finer grid, text at
+// K times its pixel size. Coordinates stay chart pixels; at K = 1 nothing changes.
 class RasterCanvas final : public ChartCanvas {
  public:
   // `image` must be Format_RGB32 or Format_ARGB32(_Premultiplied) and outlive the canvas.
-  explicit RasterCanvas(QImage& image);
+  explicit RasterCanvas(QImage& image, int scale = 1);
 
   void SetPenColor(QRgb color) override { m_penColor = color; }
   void SetPenWidth(int width) override { m_penWidth = width; }
@@ -42,9 +46,12 @@ class RasterCanvas final : public ChartCanvas {
   void ThinSegment(Point from, Point to);
   void WideSegment(Point from, Point to);
   void FillQuad(const Wide (&xs)[4], const Wide (&ys)[4]);
-  // Half-open box [x0, x1) x [y0, y1), clipped.
+  // Half-open box [x0, x1) x [y0, y1) of image pixels, clipped.
   void FillBox(Wide x0, Wide y0, Wide x1, Wide y1, QRgb color);
-  void PutPixel(Wide x, Wide y, QRgb color);
+  // The same in chart pixels.
+  void FillChartBox(Wide x0, Wide y0, Wide x1, Wide y1, QRgb color) {
+    FillBox(x0 * m_scale, y0 * m_scale, x1 * m_scale, y1 * m_scale, color);
+  }
   void Blit(const RenderedLabel& label, Point at);
 
   QRgb* Row(int y) { return reinterpret_cast<QRgb*>(m_bits + static_cast<qsizetype>(y) * m_stride); }
@@ -53,6 +60,7 @@ class RasterCanvas final : public ChartCanvas {
   qsizetype m_stride = 0;
   int m_width = 0;
   int m_height = 0;
+  int m_scale = 1;
 
   QRgb m_penColor = 0xff000000;
   int m_penWidth = 1;

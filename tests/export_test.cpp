@@ -121,7 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ZeroHeight", {QStringLiteral("--height"), QStringLiteral("0"), QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("%GOOD%")}, 2},
         FailureCase{"HeightNotANumber", {QStringLiteral("--height"), QStringLiteral("velika"), QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("%GOOD%")}, 2},
         FailureCase{"HeightTooLarge", {QStringLiteral("--height"), QStringLiteral("20001"), QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("%GOOD%")}, 2},
-        FailureCase{"UnknownOption", {QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("--barva"), QStringLiteral("%GOOD%")}, 1}),
+        FailureCase{"UnknownOption", {QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("--barva"), QStringLiteral("%GOOD%")}, 1},
+        FailureCase{"ScaleTooLarge", {QStringLiteral("--scale"), QStringLiteral("9"), QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("%GOOD%")}, 2},
+        FailureCase{"ScaleZero", {QStringLiteral("--scale=0"), QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("%GOOD%")}, 2},
+        FailureCase{"FormatForOnePicture", {QStringLiteral("--format"), QStringLiteral("svg"), QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("%GOOD%")}, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExportCommand, AnUnknownPictureFormatIsRefused) {
@@ -166,6 +169,47 @@ TEST_F(ExportCommand, AWriteThatFailsLeavesTheOldPictureAndSaysSo) {
   const QString error = QString::fromLocal8Bit(process.readAllStandardError());
   EXPECT_TRUE(error.contains(QStringLiteral("old.png"))) << error;
   EXPECT_EQ(ReadTestFile(out), QByteArray("old picture"));
+}
+
+TEST_F(ExportCommand, ScaledPicturesForPrint) {
+  const QString out = Path(QStringLiteral("tisk.png"));
+  const ProgramRun run = Tavorin({QStringLiteral("--export"), out, QStringLiteral("--scale"), QStringLiteral("4"),
+                                  Golden("ljubljana")});
+  ASSERT_EQ(run.exitCode, 0) << run.errorLines.join(u'\n');
+  QImage expected;
+  ChartState state;
+  LoadChartFile(Golden("ljubljana"), state);
+  DrawChart(state, QSize(ChartImageWidth, DefaultChartImageHeight), expected, 4);
+  EXPECT_EQ(QImage(out).convertToFormat(QImage::Format_RGB32), expected);
+}
+
+TEST_F(ExportCommand, ManyChartsIntoAFolder) {
+  // A hundred charts in one process; one that cannot be read is told, the others written.
+  QStringList arguments{QStringLiteral("--export"), m_dir.path() + u'/'};
+  for (int i = 0; i < 100; ++i) {
+    arguments << WriteChart(QStringLiteral("kraj%1.tvr").arg(i), "Kraj " + QByteArray::number(i) + "\r\n1\r\n" +
+                                                                   QByteArray::number(i % 20) + "\r\n");
+  }
+  arguments << Path(QStringLiteral("ni.tvr"));
+  const ProgramRun run = Tavorin(arguments);
+  EXPECT_EQ(run.exitCode, 1);
+  ASSERT_EQ(run.errorLines.size(), 1) << run.errorLines.join(u'\n');
+  EXPECT_TRUE(run.errorLines[0].contains(QStringLiteral("ni.tvr"))) << run.errorLines[0];
+  for (int i = 0; i < 100; ++i) {
+    const QImage picture(Path(QStringLiteral("kraj%1.png").arg(i)));
+    ASSERT_EQ(picture.size(), QSize(ChartImageWidth, DefaultChartImageHeight)) << i;
+  }
+  EXPECT_FALSE(QFile::exists(Path(QStringLiteral("ni.png"))));
+}
+
+TEST_F(ExportCommand, VectorPicturesIntoAFolder) {
+  const QString folder = Path(QStringLiteral("slike"));
+  QDir().mkpath(folder);
+  const ProgramRun run = Tavorin({QStringLiteral("--export"), folder, QStringLiteral("--format"), QStringLiteral("svg"),
+                                  Golden("ljubljana"), Golden("preset3_mixed")});
+  EXPECT_EQ(run.exitCode, 0) << run.errorLines.join(u'\n');
+  EXPECT_TRUE(ReadTestFile(folder + QStringLiteral("/ljubljana.svg")).contains("<svg"));
+  EXPECT_TRUE(ReadTestFile(folder + QStringLiteral("/preset3_mixed.svg")).contains("<svg"));
 }
 
 TEST_F(ExportCommand, HelpAndVersion) {

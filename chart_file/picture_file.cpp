@@ -1,0 +1,122 @@
+#include "chart_file/picture_file.h"
+
+#include "chart/chart_error.h"
+#include "chart/draw_chart.h"
+#include "chart/vector_canvas.h"
+#include "chart_file/atomic_file.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+#include <array>
+
+namespace tavorin {
+
+namespace {
+
+constexpr int kDotsPerInch = 96;  // one chart pixel at the chart's design density
+constexpr int kPointsPerInch = 72;
+
+struct FormatName {
+  PictureFormat format;
+  const char* suffix;
+};
+constexpr std::array<FormatName, 4> kFormats{{
+    {PictureFormat::Png, "png"},
+    {PictureFormat::Bmp, "bmp"},
+    {PictureFormat::Svg, "svg"},
+    {PictureFormat::Pdf, "pdf"},
+}};
+
+// Vector pictures: the chart drawn on `device`, which `painter` paints in chart pixels.
+void DrawVector(QPainter& painter, const ChartState& state, QSize size) {
+  painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+  VectorCanvas canvas(painter, size);
+  DrawChartOn(canvas, state);
+}
+
+QByteArray Encode(const ChartState& state, QSize size, int scale, PictureFormat format, QString* error) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  switch (format) {
+    case PictureFormat::Png:
+    case PictureFormat::Bmp: {
+      QImage picture;
+      DrawChart(state, size, picture, scale);
+      QImageWriter writer(&buffer, PictureSuffix(format).toLatin1());
+      if (!writer.write(picture)) *error = writer.errorString();
+      break;
+    }
+    case PictureFormat::Svg: {
+      QSvgGenerator svg;
+      svg.setOutputDevice(&buffer);
+      svg.setSize(size);
+      svg.setViewBox(QRect(QPoint(0, 0), size));
+      svg.setResolution(kDotsPerInch);
+      svg.setTitle(state.caption.isEmpty() ? QStringLiteral("Tavorin") : state.caption);
+      QPainter painter(&svg);
+      DrawVector(painter, state, size);
+      break;
+    }
+    case PictureFormat::Pdf: {
+      // A chart pixel to a point: PDF pages are whole points, and so the page fits the
+      // chart exactly.
+      QPdfWriter pdf(&buffer);
+      pdf.setResolution(kPointsPerInch);
+      pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+      pdf.setPageSize(QPageSize(QSizeF(size), QPageSize::Point, QString(), QPageSize::ExactMatch));
+      pdf.setTitle(state.caption.isEmpty() ? QStringLiteral("Tavorin") : state.caption);
+      pdf.setCreator(QStringLiteral("Tavorin"));
+      QPainter painter(&pdf);
+      DrawVector(painter, state, size);
+      break;
+    }
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::optional<PictureFormat> PictureFormatNamed(const QString& name) {
+  for (const FormatName& entry : kFormats) {
+    if (name.compare(QLatin1StringView(entry.suffix), Qt::CaseInsensitive) == 0) return entry.format;
+  }
+  return std::nullopt;
+}
+
+std::optional<PictureFormat> PictureFormatFor(const QString& path) {
+  return PictureFormatNamed(QFileInfo(path).suffix());
+}
+
+QString PictureSuffix(PictureFormat format) {
+  for (const FormatName& entry : kFormats) {
+    if (entry.format == format) return QLatin1StringView(entry.suffix);
+  }
+  return {};
+}
+
+QString WritePicture(const ChartState& state, int height, int scale, PictureFormat format, const QString& path) {
+  const auto fail = [&](const QString& why) {
+    return QStringLiteral("Slike »%1« ni mogoče zapisati: %2").arg(QDir::toNativeSeparators(path), why);
+  };
+  // Drawn whole in memory first: an error leaves no file, and the encoder never meets a
+  // failing disk.
+  QString error;
+  QByteArray bytes;
+  try {
+    bytes = Encode(state, QSize(ChartImageWidth, height), scale, format, &error);
+  } catch (const ChartFloatError& floatError) {
+    return floatError.message();
+  }
+  if (!error.isEmpty()) return fail(error);
+  if (!WriteFileAtomically(path, bytes, &error)) return fail(error);
+  return {};
+}
+
+}  // namespace tavorin

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "chart/chart_state.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace tavorin {
+
+enum class PictureFormat { Png, Bmp, Svg, Pdf };
+
+// By the name's ending, or nothing for one the program does not write.
+std::optional<PictureFormat> PictureFormatFor(const QString& path);
+std::optional<PictureFormat> PictureFormatNamed(const QString& name);  // "png", "svg", ...
+QString PictureSuffix(PictureFormat format);
+
+inline constexpr int DefaultPrintScale = 4;  // about 300 dpi for the 96 dpi chart
+inline constexpr int MaxPictureHeight = 20000;
+
+// Draws `state` `height` chart pixels high and writes it to `path`: raster formats `scale`
+// times larger, vector formats at the chart's own size with the same geometry and text.
+// The file takes the place of an old one only once it is whole. Returns an error message,
+// empty on success.
+QString WritePicture(const ChartState& state, int height, int scale, PictureFormat format, const QString& path);
+
+}  // namespace tavorin

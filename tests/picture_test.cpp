@@ -1,0 +1,219 @@
+// Pictures for print: larger rasters and vector files of the same chart.
+
+#include "chart/draw_chart.h"
+#include "chart/raster_canvas.h"
+#include "chart_file/chart_file.h"
+#include "chart_file/picture_file.h"
+#include "test_support.h"
+
+#include <QImageReader>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tavorin {
+namespace {
+
+ChartState Example(const char* name) {
+  ChartState state;
+  LoadChartFile(TestDataPath(QStringLiteral("golden/%1.tvr").arg(QLatin1StringView(name))), state);
+  return state;
+}
+
+// Passes on all but the temperature line (the 2-pixel pen), or only the line.
+class LineFilter final : public ChartCanvas {
+ public:
+  LineFilter(ChartCanvas& canvas, bool lineOnly) : m_canvas(canvas), m_lineOnly(lineOnly) {}
+  void SetPenColor(QRgb c) override { m_canvas.SetPenColor(c); }
+  void SetPenWidth(int w) override {
+    m_wide = w > 1;
+    m_canvas.SetPenWidth(w);
+  }
+  void SetBrushColor(QRgb c) override { m_canvas.SetBrushColor(c); }
+  void SetFont(ChartFont f) override { m_canvas.SetFont(f); }
+  void TextOut(Point at, QStringView text) override {
+    if (!m_lineOnly) m_canvas.TextOut(at, text);
+  }
+  std::int64_t TextWidth(QStringView text) override { return m_canvas.TextWidth(text); }
+  void MoveTo(Point to) override { m_canvas.MoveTo(to); }
+  void LineTo(Point to) override {
+    if (m_wide == m_lineOnly) {
+      m_canvas.LineTo(to);
+    } else {
+      m_canvas.MoveTo(to);
+    }
+  }
+  void Polyline(std::span<const Point> points) override {
+    if (!m_lineOnly) m_canvas.Polyline(points);
+  }
+  void Rectangle(Point a, Point b) override {
+    if (!m_lineOnly) m_canvas.Rectangle(a, b);
+  }
+
+ private:
+  ChartCanvas& m_canvas;
+  bool m_lineOnly;
+  bool m_wide = false;
+};
+
+QImage Draw(const ChartState& state, int scale, std::optional<bool> lineOnly = std::nullopt) {
+  QImage picture = BlankChartImage(QSize(ChartImageWidth, DefaultChartImageHeight) * scale);
+  RasterCanvas raster(picture, scale);
+  if (lineOnly) {
+    LineFilter filter(raster, *lineOnly);
+    DrawChartOn(filter, state);
+  } else {
+    DrawChartOn(raster, state);
+  }
+  return picture;
+}
+
+// A K-times larger picture back at chart size: a pixel is dark when most of its block is.
+QImage Reduce(const QImage& big, int k) {
+  QImage small(big.size() / k, QImage::Format_RGB32);
+  for (int y = 0; y < small.height(); ++y) {
+    for (int x = 0; x < small.width(); ++x) {
+      int dark = 0;
+      for (int v = 0; v < k; ++v) {
+        for (int u = 0; u < k; ++u) dark += IsDark(big.pixel(x * k + u, y * k + v));
+      }
+      small.setPixel(x, y, 2 * dark > k * k ? 0xff000000 : 0xffffffff);
+    }
+  }
+  return small;
+}
+
+bool DarkNear(const QImage& image, int x, int y, int distance) {
+  for (int v = -distance; v <= distance; ++v) {
+    for (int u = -distance; u <= distance; ++u) {
+      if (image.rect().contains(x + u, y + v) && IsDark(image.pixel(x + u, y + v))) return true;
+    }
+  }
+  return false;
+}
+
+bool InTextZone(int x, int y) {
+  return (y >= 236 && y <= 261) || (x >= 28 && x <= 217 && y >= 221 && y <= 235) || x <= 21 || x >= 223;
+}
+
+class ScaledPicture : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ScaledPicture, ReducedIsTheChartPictureOutsideTextAndCloseAlongTheLine) {
+  const ChartState state = Example(GetParam());
+  constexpr int k = 3;
+  const QImage reduced = Reduce(Draw(state, k, false), k);
+  const QImage plain = Draw(state, 1, false);
+  for (int y = 0; y < plain.height(); ++y) {
+    for (int x = 0; x < plain.width(); ++x) {
+      if (InTextZone(x, y)) continue;
+      ASSERT_EQ(IsDark(reduced.pixel(x, y)), IsDark(plain.pixel(x, y))) << "at " << x << "," << y;
+    }
+  }
+  const QImage lineReduced = Reduce(Draw(state, k, true), k);
+  const QImage line = Draw(state, 1, true);
+  int dark = 0;
+  for (int y = 0; y < line.height(); ++y) {
+    for (int x = 0; x < line.width(); ++x) {
+      if (IsDark(line.pixel(x, y))) {
+        ++dark;
+        EXPECT_TRUE(DarkNear(lineReduced, x, y, 1)) << "line pixel lost at " << x << "," << y;
+      }
+      if (IsDark(lineReduced.pixel(x, y))) {
+        EXPECT_TRUE(DarkNear(line, x, y, 1)) << "line pixel added at " << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(dark, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Charts, ScaledPicture,
+                         ::testing::Values("ljubljana", "preset3_mixed", "negative_and_tall", "temps_20_10"));
+
+TEST(ScaledPicture, AtScaleOneIsTheChartItself) {
+  const ChartState state = Example("ljubljana");
+  QImage picture;
+  DrawChart(state, QSize(ChartImageWidth, DefaultChartImageHeight), picture, 1);
+  EXPECT_EQ(Draw(state, 1), picture);
+}
+
+TEST(ScaledPicture, BlocksOfThinLinesAndBars) {
+  // The left axis at scale 4: columns 108 to 111, from row 68 down to 883 (the end excluded).
+  QImage picture;
+  DrawChart(Example("empty_preset1"), QSize(ChartImageWidth, DefaultChartImageHeight), picture, 4);
+  ASSERT_EQ(picture.size(), QSize(ChartImageWidth * 4, DefaultChartImageHeight * 4));
+  for (int x = 107; x <= 112; ++x) {
+    EXPECT_EQ(IsDark(picture.pixel(x, 500)), x >= 108 && x <= 111) << x;
+  }
+  EXPECT_TRUE(IsDark(picture.pixel(109, 68)));
+  EXPECT_FALSE(IsDark(picture.pixel(109, 67)));
+}
+
+// ---- files ---------------------------------------------------------------------------
+
+class PictureFiles : public ::testing::Test {
+ protected:
+  QTemporaryDir m_dir;
+  QString Path(const char* name) const { return m_dir.filePath(QLatin1StringView(name)); }
+};
+
+TEST_F(PictureFiles, RasterFilesHoldTheDrawnPicture) {
+  const ChartState state = Example("ljubljana");
+  for (const auto& [name, format, scale] : {std::tuple{"a.png", PictureFormat::Png, 1},
+                                            std::tuple{"b.png", PictureFormat::Png, 4},
+                                            std::tuple{"c.bmp", PictureFormat::Bmp, 2}}) {
+    ASSERT_EQ(WritePicture(state, 200, scale, format, Path(name)), QString());
+    QImage expected;
+    DrawChart(state, QSize(ChartImageWidth, 200), expected, scale);
+    EXPECT_EQ(QImage(Path(name)).convertToFormat(QImage::Format_RGB32), expected) << name;
+  }
+}
+
+TEST_F(PictureFiles, VectorFilesKeepTheGeometryAndTheText) {
+  ChartState state = Example("ljubljana");
+  ASSERT_EQ(WritePicture(state, DefaultChartImageHeight, 1, PictureFormat::Svg, Path("a.svg")), QString());
+  const QByteArray svg = ReadTestFile(Path("a.svg"));
+  EXPECT_TRUE(svg.contains("viewBox=\"0 0 244 291\""));
+  EXPECT_TRUE(svg.contains(">L</text>"));  // text stays text
+  EXPECT_TRUE(svg.contains("<rect x=\"27\" y=\"17\" width=\"1\" height=\"203\"/>"));  // the left axis
+
+  ASSERT_EQ(WritePicture(state, DefaultChartImageHeight, 1, PictureFormat::Pdf, Path("a.pdf")), QString());
+  const QByteArray pdf = ReadTestFile(Path("a.pdf"));
+  EXPECT_TRUE(pdf.startsWith("%PDF-"));
+  EXPECT_TRUE(pdf.contains("/MediaBox [0 0 244.000000 291.000000]")) << "a point a chart pixel";
+}
+
+TEST_F(PictureFiles, AChartThatCannotBeDrawnWritesNoFile) {
+  ChartState state = Example("ljubljana");
+  state.temperatures[4] = QStringLiteral("1e400");
+  for (const auto format : {PictureFormat::Png, PictureFormat::Svg, PictureFormat::Pdf}) {
+    const QString path = Path("x") + u'.' + PictureSuffix(format);
+    const QString error = WritePicture(state, DefaultChartImageHeight, 1, format, path);
+    EXPECT_TRUE(error.contains(QStringLiteral("1e400"))) << error;
+    EXPECT_FALSE(QFile::exists(path));
+  }
+}
+
+TEST_F(PictureFiles, FarAwayValuesStayOutOfTheVectorFile) {
+  ChartState state;
+  for (int n = 1; n <= 12; ++n) {
+    Cell(state, n, TemperatureRow) = n % 2 ? QStringLiteral("1e15") : QStringLiteral("-1e15");
+    Cell(state, n, PrecipitationRow) = QStringLiteral("9e18");
+  }
+  ASSERT_EQ(WritePicture(state, DefaultChartImageHeight, 1, PictureFormat::Svg, Path("far.svg")), QString());
+  const QByteArray svg = ReadTestFile(Path("far.svg"));
+  EXPECT_FALSE(svg.contains("e+")) << "a coordinate beyond the picture was written";
+  EXPECT_LT(svg.size(), 200'000);
+}
+
+TEST(PictureFormats, ByNameAndSuffix) {
+  EXPECT_EQ(PictureFormatFor(QStringLiteral("a/b.PNG")), PictureFormat::Png);
+  EXPECT_EQ(PictureFormatFor(QStringLiteral("b.svg")), PictureFormat::Svg);
+  EXPECT_EQ(PictureFormatFor(QStringLiteral("b.pdf")), PictureFormat::Pdf);
+  EXPECT_EQ(PictureFormatFor(QStringLiteral("b.bmp")), PictureFormat::Bmp);
+  EXPECT_FALSE(PictureFormatFor(QStringLiteral("b.jpg")));
+  EXPECT_FALSE(PictureFormatFor(QStringLiteral("png")));
+  EXPECT_EQ(PictureFormatNamed(QStringLiteral("PDF")), PictureFormat::Pdf);
+}
+
+}  // namespace
+}  // namespace tavorin
