@@ -6,11 +6,16 @@
 #include "chart/draw_chart.h"
 #include "chart/label_cache.h"
 #include "chart/mapping.h"
+#include "chart_file/chart_file.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -50,6 +55,7 @@ TForm1::TForm1(ChartDialogs& dialogs, ChartClipboard& clipboard, QWidget* parent
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Tavorin"));
   setFont(WindowFont());
+  setAcceptDrops(true);
   BuildMenus();
   BuildLayout();
   move(kFormGeometry.topLeft());
@@ -71,6 +77,7 @@ void TForm1::BuildMenus() {
   addItem(datoteka, "Odpri1", QStringLiteral("&Odpri"), &TForm1::Odpri1Click);
   addItem(datoteka, "Shani1", QStringLiteral("&Shani"), &TForm1::Shani1Click);
   addItem(datoteka, "Shranikot1", QStringLiteral("Shrani &kot"), &TForm1::Shranikot1Click);
+  addItem(datoteka, "ShraniSliko1", QStringLiteral("Shrani s&liko ..."), &TForm1::ShraniSliko1Click);
   datoteka->addSeparator()->setObjectName(QStringLiteral("N1"));
   addItem(datoteka, "Izhod1", QStringLiteral("Izhod"), &TForm1::Izhod1Click);
 
@@ -185,6 +192,8 @@ void TForm1::UpdateCaption() { setWindowTitle(WindowCaption(m_chartFileName)); }
 
 const QImage& TForm1::Picture() const { return m_slika->Picture(); }
 
+int TForm1::PictureHeight() const { return m_slika->height(); }
+
 void TForm1::DrawChart() {
   QImage picture;
   try {
@@ -262,7 +271,38 @@ void TForm1::Shranikot1Click() {
   Handle([this] { SaveChartAs(*this, m_dialogs); });
 }
 
+void TForm1::ShraniSliko1Click() {
+  Handle([this] { SavePicture(*this, m_dialogs); });
+}
+
 void TForm1::Izhod1Click() { close(); }
+
+namespace {
+
+// The chart file among what is being dragged, if any.
+QString DroppedChartFile(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return {};
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile() && QFileInfo(url.toLocalFile()).suffix().compare(QLatin1StringView(ChartFileSuffix),
+                                                                            Qt::CaseInsensitive) == 0) {
+      return url.toLocalFile();
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedChartFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  const QString path = DroppedChartFile(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  Handle([&] { OpenDroppedChart(*this, m_dialogs, path); });
+}
 
 void TForm1::closeEvent(QCloseEvent* event) {
   if (MayCloseChart(*this, m_dialogs)) {

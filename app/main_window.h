@@ -38,12 +38,15 @@ class TForm1 final : public QMainWindow, public ChartDocument {
   void SetModified(bool modified) override { m_chartModified = modified; }
   void Redraw() override { DrawChart(); }
   void UpdateCaption() override;
+  int PictureHeight() const override;
 
   // What Slika shows: the picture of the last redraw.
   const QImage& Picture() const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -65,6 +68,7 @@ class TForm1 final : public QMainWindow, public ChartDocument {
   void Odpri1Click();
   void Shani1Click();
   void Shranikot1Click();
+  void ShraniSliko1Click();
   void Izhod1Click();
 
   ChartDialogs& m_dialogs;

@@ -54,6 +54,22 @@ std::optional<QString> WindowDialogs::OpenPath() { return RunFileDialog(m_parent
 
 std::optional<QString> WindowDialogs::SavePath() { return RunFileDialog(m_parent, QFileDialog::AcceptSave); }
 
+std::optional<QString> WindowDialogs::SavePicturePath() {
+  QFileDialog dialog(m_parent, QStringLiteral("Shrani sliko"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  const QStringList filters{QStringLiteral("Slika PNG za tisk (*.png)"), QStringLiteral("Slika SVG (*.svg)"),
+                            QStringLiteral("Dokument PDF (*.pdf)")};
+  const QStringList suffixes{QStringLiteral("png"), QStringLiteral("svg"), QStringLiteral("pdf")};
+  dialog.setNameFilters(filters);
+  dialog.setDefaultSuffix(suffixes.front());
+  // A name typed without an ending gets the one of the chosen kind.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+    dialog.setDefaultSuffix(suffixes.value(filters.indexOf(filter), suffixes.front()));
+  });
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front();
+}
+
 void WindowDialogs::ShowError(const QString& message) {
   QMessageBox box(QMessageBox::Critical, QStringLiteral("Tavorin"), message, QMessageBox::Ok, m_parent);
   box.button(QMessageBox::Ok)->setText(QStringLiteral("V redu"));

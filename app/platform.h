@@ -28,6 +28,7 @@ class WindowDialogs final : public ChartDialogs {
   Answer Ask(const QString& question) override;
   std::optional<QString> OpenPath() override;
   std::optional<QString> SavePath() override;
+  std::optional<QString> SavePicturePath() override;
   void ShowError(const QString& message) override;
 
  private:

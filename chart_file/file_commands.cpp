@@ -1,6 +1,9 @@
 #include "chart_file/file_commands.h"
 
 #include "chart_file/chart_file.h"
+#include "chart_file/picture_file.h"
+
+#include <QDir>
 
 #include <QFileInfo>
 
@@ -68,6 +71,26 @@ bool OpenChartFile(ChartDocument& document, ChartDialogs& dialogs, const QString
   document.Redraw();
   document.SetModified(false);
   return true;
+}
+
+bool OpenDroppedChart(ChartDocument& document, ChartDialogs& dialogs, const QString& path) {
+  return SaveChangesFirst(document, dialogs) && OpenChartFile(document, dialogs, path);
+}
+
+bool SavePicture(ChartDocument& document, ChartDialogs& dialogs) {
+  const auto path = dialogs.SavePicturePath();
+  if (!path) return false;
+  const auto format = PictureFormatFor(*path);
+  if (!format) {
+    dialogs.ShowError(QStringLiteral("Slike »%1« ni mogoče zapisati: ime mora imeti končnico .png, .svg ali .pdf.")
+                          .arg(QDir::toNativeSeparators(*path)));
+    return false;
+  }
+  const int scale = *format == PictureFormat::Png || *format == PictureFormat::Bmp ? DefaultPrintScale : 1;
+  const QString error = WritePicture(document.Chart(), document.PictureHeight(), scale, *format, *path);
+  if (error.isEmpty()) return true;
+  dialogs.ShowError(error);
+  return false;
 }
 
 bool SaveChart(ChartDocument& document, ChartDialogs& dialogs) {

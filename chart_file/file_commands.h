@@ -22,6 +22,8 @@ class ChartDialogs {
   virtual Answer Ask(const QString& question) = 0;
   virtual std::optional<QString> OpenPath() = 0;
   virtual std::optional<QString> SavePath() = 0;
+  // Where to save a picture of the chart; its ending names the format.
+  virtual std::optional<QString> SavePicturePath() = 0;
   virtual void ShowError(const QString& message) = 0;
 };
 
@@ -40,6 +42,8 @@ class ChartDocument {
   virtual void Redraw() = 0;
   // Sets the window's caption from the file name.
   virtual void UpdateCaption() = 0;
+  // Height of the picture shown, in chart pixels.
+  virtual int PictureHeight() const = 0;
 };
 
 // Each command returns false where it stopped: cancelled, or an error was shown.
@@ -53,6 +57,10 @@ bool OpenChart(ChartDocument& document, ChartDialogs& dialogs);
 bool OpenChartFile(ChartDocument& document, ChartDialogs& dialogs, const QString& path);
 bool SaveChart(ChartDocument& document, ChartDialogs& dialogs);
 bool SaveChartAs(ChartDocument& document, ChartDialogs& dialogs);
+// A chart file dropped on the window: opened as Open does, after the same question.
+bool OpenDroppedChart(ChartDocument& document, ChartDialogs& dialogs, const QString& path);
+// Saves the chart as a picture: PNG large enough to print, SVG or PDF.
+bool SavePicture(ChartDocument& document, ChartDialogs& dialogs);
 // Whether the window may close, after asking about unsaved changes.
 bool MayCloseChart(ChartDocument& document, ChartDialogs& dialogs);
 

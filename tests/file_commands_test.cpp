@@ -2,6 +2,7 @@
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
 #include "chart_file/file_commands.h"
+#include "chart_file/picture_file.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
 
@@ -35,6 +36,7 @@ class FakeDocument final : public ChartDocument {
     DrawChart(chart, QSize(ChartImageWidth, DefaultChartImageHeight), picture);
   }
   void UpdateCaption() override { caption = WindowCaption(fileName); }
+  int PictureHeight() const override { return DefaultChartImageHeight; }
 };
 
 const QString kAskNew = QString::fromUtf16(AskSaveBeforeNew);
@@ -252,6 +254,47 @@ TEST_F(FileCommands, AFailedSaveShowsItsErrorAndKeepsTheFlag) {
   EXPECT_TRUE(m_document.modified);
   EXPECT_EQ(m_document.fileName, Path("ni/mape/a.tvr"));  // the chosen path is kept
   EXPECT_EQ(m_document.caption, QStringLiteral("Tavorin"));
+}
+
+// ---- pictures and dropped files ------------------------------------------------------
+
+TEST_F(FileCommands, SavePictureWritesAPrintablePictureOfTheChart) {
+  m_dialogs.picturePaths = {Path("tisk.png"), Path("v.svg"), Path("v.pdf")};
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(SavePicture(m_document, m_dialogs)) << m_dialogs.errors.join(u'\n');
+  QImage expected;
+  DrawChart(m_document.chart, QSize(ChartImageWidth, DefaultChartImageHeight), expected, DefaultPrintScale);
+  EXPECT_EQ(QImage(Path("tisk.png")).convertToFormat(QImage::Format_RGB32), expected);
+  EXPECT_TRUE(QFile::exists(Path("v.svg")));
+  EXPECT_TRUE(QFile::exists(Path("v.pdf")));
+  EXPECT_FALSE(m_document.modified);  // a picture is no save of the chart
+}
+
+TEST_F(FileCommands, SavePictureRefusesAnUnknownKindAndTellsOfFailures) {
+  m_dialogs.picturePaths = {Path("slika.jpg")};
+  EXPECT_FALSE(SavePicture(m_document, m_dialogs));
+  EXPECT_EQ(m_dialogs.errors.size(), 1);
+  EXPECT_FALSE(QFile::exists(Path("slika.jpg")));
+
+  m_document.chart.temperatures[0] = QStringLiteral("1e400");
+  m_dialogs.picturePaths = {Path("slika.png")};
+  EXPECT_FALSE(SavePicture(m_document, m_dialogs));
+  EXPECT_EQ(m_dialogs.errors.size(), 2);
+  EXPECT_FALSE(QFile::exists(Path("slika.png")));
+
+  EXPECT_FALSE(SavePicture(m_document, m_dialogs));  // cancelled
+  EXPECT_EQ(m_dialogs.errors.size(), 2);
+}
+
+TEST_F(FileCommands, ADroppedChartOpensAfterTheQuestion) {
+  WriteFile("k.tvr", "Koper\r\n3\r\n");
+  m_document.modified = true;
+  m_dialogs.answers = {Answer::Cancel, Answer::No};
+  EXPECT_FALSE(OpenDroppedChart(m_document, m_dialogs, Path("k.tvr")));
+  EXPECT_EQ(m_document.chart.caption, QStringLiteral("Staro"));
+  EXPECT_TRUE(OpenDroppedChart(m_document, m_dialogs, Path("k.tvr")));
+  EXPECT_EQ(m_document.chart.caption, QStringLiteral("Koper"));
+  EXPECT_EQ(m_dialogs.questions, (QStringList{kAskNew, kAskNew}));
+  EXPECT_EQ(m_document.fileName, Path("k.tvr"));
 }
 
 // ---- closing -------------------------------------------------------------------------

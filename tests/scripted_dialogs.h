@@ -15,6 +15,7 @@ class ScriptedDialogs final : public ChartDialogs {
   std::deque<Answer> answers;
   std::deque<std::optional<QString>> openPaths;
   std::deque<std::optional<QString>> savePaths;
+  std::deque<std::optional<QString>> picturePaths;
 
   // Runs while an error is shown, as events reach the window behind a real box.
   std::function<void()> whileShowingError;
@@ -36,6 +37,7 @@ class ScriptedDialogs final : public ChartDialogs {
     ++saveDialogs;
     return Next(savePaths, std::optional<QString>());
   }
+  std::optional<QString> SavePicturePath() override { return Next(picturePaths, std::optional<QString>()); }
   void ShowError(const QString& message) override {
     errors << message;
     if (whileShowingError) whileShowingError();

@@ -4,12 +4,15 @@
 #include "app/main_window.h"
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
+#include "chart_file/picture_file.h"
 #include "scripted_dialogs.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -362,6 +365,43 @@ class WindowTest final : public QObject {
     QCOMPARE(m_form->Chart().temperatures[0].size(), huge.size());
     QVERIFY(!m_form->Modified());
     m_form->repaint();  // the grid shows the start of it
+  }
+
+  void aDroppedChartFileOpens() {
+    WriteFile("Kranj.tvr", "Kranj\r\n2\r\n7\r\n");
+    Start();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(Path("Kranj.tvr"))});
+    QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_form.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_form.get(), &drop);
+    QCOMPARE(m_form->Chart().caption, QStringLiteral("Kranj"));
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Tavorin - Kranj "));
+    QVERIFY(Find<QAction>("Moz2")->isChecked());
+
+    QMimeData other;
+    other.setUrls({QUrl::fromLocalFile(Path("slika.png"))});
+    QDragEnterEvent refused(QPoint(300, 300), Qt::CopyAction, &other, Qt::LeftButton, Qt::NoModifier);
+    refused.setAccepted(false);
+    QApplication::sendEvent(m_form.get(), &refused);
+    QVERIFY(!refused.isAccepted());
+  }
+
+  void savePictureIsInTheFileMenuAndWritesThePicture() {
+    Start();
+    const QList<QAction*> items = Find<QMenu>("Datoteka1")->actions();
+    const qsizetype picture = items.indexOf(Find<QAction>("ShraniSliko1"));
+    QVERIFY(picture > 0);
+    QCOMPARE(items.at(picture - 1), Find<QAction>("Shranikot1"));
+    QVERIFY(items.at(picture + 1)->isSeparator());
+    QCOMPARE(Find<QAction>("ShraniSliko1")->text().remove(u'&'), QStringLiteral("Shrani sliko ..."));
+
+    QTest::keyClicks(Find<QLineEdit>("ImeKraja"), QStringLiteral("Bled"));
+    m_dialogs.picturePaths = {Path("Bled.png")};
+    Find<QAction>("ShraniSliko1")->trigger();
+    QCOMPARE(QImage(Path("Bled.png")).size(), m_form->Picture().size() * DefaultPrintScale);
   }
 
   void closingAsksAndMayStayOpen() {
