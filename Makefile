@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 EXAMPLE    ?= examples/demo.tvr
 EXPORT_OUT ?= $(BUILD_DIR)/demo.png
 
-.PHONY: all deps configure build run test bench sanitize fuzz clean
+.PHONY: all deps configure build run test bench sanitize fuzz package-test clean
 
 all: build
 
@@ -48,6 +48,10 @@ fuzz: deps
 	  CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVORIN_FUZZ=ON
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target tavorin_fuzzers
 	scripts/run-fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# The .deb built, installed, tried and removed.
+package-test: build
+	scripts/test-package.sh $(BUILD_DIR)
 
 bench: build
 	$(BUILD_DIR)/bench/tavorin_bench

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
   xvfb xauth x11-utils
+  dpkg-dev desktop-file-utils shared-mime-info
 )
 if [ "${1:-}" = fuzz ]; then
   packages=(clang)

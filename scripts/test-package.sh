@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the .deb, installs it, checks that the installed program runs and that the
+# desktop knows its chart files, then removes it again.
+set -euo pipefail
+build_dir=${1:-build}
+sudo=()
+[ "$(id -u)" -ne 0 ] && sudo=(sudo)
+
+rm -f "$build_dir"/tavorin_*.deb
+(cd "$build_dir" && cpack -G DEB >/dev/null)
+deb=$(ls "$build_dir"/tavorin_*.deb)
+echo "package: $deb"
+dpkg-deb --info "$deb" | grep -E 'Package|Version|Depends'
+
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "$(realpath "$deb")" >/dev/null
+trap 'DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get remove -y -qq tavorin >/dev/null' EXIT
+
+/usr/bin/tavorin --version
+desktop-file-validate /usr/share/applications/tavorin.desktop
+grep -q 'application/x-tavorin:\*\.tvr' /usr/share/mime/globs2 || { echo "the chart file type is not known" >&2; exit 1; }
+test -f /usr/share/icons/hicolor/scalable/apps/tavorin.svg
+out=$(mktemp -d)
+XDG_RUNTIME_DIR=$out /usr/bin/tavorin --export "$out/demo.png" /usr/share/tavorin/examples/demo.tvr
+test -s "$out/demo.png"
+rm -rf "$out"
+echo "installed package works"
