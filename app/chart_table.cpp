@@ -12,8 +12,9 @@ namespace tavorin {
 
 namespace {
 
-constexpr std::array<const char16_t*, MonthCount> kMonthHeaders{
-    u" JAN", u" FEB", u" MAR", u" APR", u" MAJ", u" JUN", u" JUL", u" AVG", u" SEP", u" OKT", u" NOV", u" DEC"};
+constexpr std::array<const char16_t*, MonthCount> kMonthHeaders{u" JAN", u" FEB", u" MAR", u" APR",
+                                                                u" MAJ", u" JUN", u" JUL", u" AVG",
+                                                                u" SEP", u" OKT", u" NOV", u" DEC"};
 constexpr std::array<const char16_t*, 2> kUnitHeaders{u"  °C", u"  mm"};
 
 const QColor kInvalidText(0xc0, 0x00, 0x00);
@@ -37,7 +38,9 @@ ChartTableModel::ChartTableModel(ChartState& state, QObject* parent)
 
 int ChartTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
 
-int ChartTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : MonthCount; }
+int ChartTableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : MonthCount;
+}
 
 QVariant ChartTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
@@ -70,7 +73,8 @@ bool ChartTableModel::setData(const QModelIndex& index, const QVariant& value, i
 QVariant ChartTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
   if (role != Qt::DisplayRole) return {};
-  if (orientation == Qt::Horizontal) return QString::fromUtf16(kMonthHeaders[static_cast<std::size_t>(section)]);
+  if (orientation == Qt::Horizontal)
+    return QString::fromUtf16(kMonthHeaders[static_cast<std::size_t>(section)]);
   return QString::fromUtf16(kUnitHeaders[static_cast<std::size_t>(section)]);
 }
 

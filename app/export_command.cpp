@@ -49,14 +49,15 @@ bool IsHeadlessCall(const QStringList& arguments) {
 
 int RunHeadless(const QStringList& arguments) {
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral(
-      "Tavorin: klimogram enega kraja.\n"
-      "Izvoz ene datoteke: --export SLIKA.png DATOTEKA.tvr (tudi .bmp, .svg, .pdf).\n"
-      "Izvoz več datotek: --export MAPA/ [--format png] DATOTEKA.tvr ..."));
+  parser.setApplicationDescription(
+      QStringLiteral("Tavorin: klimogram enega kraja.\n"
+                     "Izvoz ene datoteke: --export SLIKA.png DATOTEKA.tvr (tudi .bmp, .svg, .pdf).\n"
+                     "Izvoz več datotek: --export MAPA/ [--format png] DATOTEKA.tvr ..."));
   parser.addHelpOption();
   parser.addVersionOption();
   const QCommandLineOption exportOption(
-      QStringLiteral("export"), QStringLiteral("Nariši tavorin v sliko IZHOD ali, z več datotekami, v mapo IZHOD/."),
+      QStringLiteral("export"),
+      QStringLiteral("Nariši tavorin v sliko IZHOD ali, z več datotekami, v mapo IZHOD/."),
       QStringLiteral("IZHOD"));
   const QCommandLineOption heightOption(
       QStringLiteral("height"),
@@ -69,7 +70,8 @@ int RunHeadless(const QStringList& arguments) {
       QStringLiteral("Rastrska slika K-krat večja, za tisk (1 do %1; privzeto 1).").arg(MaxChartScale),
       QStringLiteral("K"), QStringLiteral("1"));
   const QCommandLineOption formatOption(
-      QStringLiteral("format"), QStringLiteral("Vrsta slik pri izvozu v mapo: png, bmp, svg ali pdf (privzeto png)."),
+      QStringLiteral("format"),
+      QStringLiteral("Vrsta slik pri izvozu v mapo: png, bmp, svg ali pdf (privzeto png)."),
       QStringLiteral("VRSTA"), QStringLiteral("png"));
   parser.addOptions({exportOption, heightOption, scaleOption, formatOption});
   parser.addPositionalArgument(QStringLiteral("DATOTEKA"), QStringLiteral("Datoteka tavorina (.tvr)."),
@@ -98,11 +100,13 @@ int RunHeadless(const QStringList& arguments) {
 
   if (!IsFolder(output)) {
     if (files.size() != 1) return fail(QStringLiteral("več datotek gre le v mapo: --export MAPA/."));
-    if (parser.isSet(formatOption)) return fail(QStringLiteral("--format velja za izvoz v mapo; vrsto ene slike pove njena končnica."));
+    if (parser.isSet(formatOption))
+      return fail(QStringLiteral("--format velja za izvoz v mapo; vrsto ene slike pove njena končnica."));
     const auto format = PictureFormatFor(output);
     if (!format) {
-      return fail(QStringLiteral("slike »%1« ni mogoče zapisati: ime mora imeti končnico .png, .bmp, .svg ali .pdf.")
-                      .arg(output));
+      return fail(
+          QStringLiteral("slike »%1« ni mogoče zapisati: ime mora imeti končnico .png, .bmp, .svg ali .pdf.")
+              .arg(output));
     }
     request.format = *format;
     request.output = output;
@@ -114,7 +118,8 @@ int RunHeadless(const QStringList& arguments) {
   }
 
   const auto format = PictureFormatNamed(parser.value(formatOption));
-  if (!format) return fail(QStringLiteral("vrsta »%1« ni png, bmp, svg ali pdf.").arg(parser.value(formatOption)));
+  if (!format)
+    return fail(QStringLiteral("vrsta »%1« ni png, bmp, svg ali pdf.").arg(parser.value(formatOption)));
   request.format = *format;
   const QDir folder(output);
   if (!folder.exists()) return fail(QStringLiteral("mape »%1« ni.").arg(output));

@@ -15,12 +15,12 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QMimeData>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -130,7 +130,8 @@ void TForm1::BuildLayout() {
   qApp->installEventFilter(this);
   connect(m_model, &ChartTableModel::cellEdited, this, [this] { TabelaSetEditText(); });
 
-  AddLabel(panel1, QStringLiteral("Napis pod tavorinom:"), QRect(40, 69, 115, 13))->setObjectName(QStringLiteral("Label1"));
+  AddLabel(panel1, QStringLiteral("Napis pod tavorinom:"), QRect(40, 69, 115, 13))
+      ->setObjectName(QStringLiteral("Label1"));
   m_imeKraja = new QLineEdit(panel1);
   m_imeKraja->setObjectName(QStringLiteral("ImeKraja"));
   m_imeKraja->setGeometry(160, 66, 177, 21);
@@ -283,8 +284,9 @@ namespace {
 QString DroppedChartFile(const QMimeData* data) {
   if (!data || !data->hasUrls()) return {};
   for (const QUrl& url : data->urls()) {
-    if (url.isLocalFile() && QFileInfo(url.toLocalFile()).suffix().compare(QLatin1StringView(ChartFileSuffix),
-                                                                            Qt::CaseInsensitive) == 0) {
+    if (url.isLocalFile() && QFileInfo(url.toLocalFile())
+                                     .suffix()
+                                     .compare(QLatin1StringView(ChartFileSuffix), Qt::CaseInsensitive) == 0) {
       return url.toLocalFile();
     }
   }

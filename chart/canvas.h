@@ -44,4 +44,32 @@ class ChartCanvas {
   virtual void Rectangle(Point corner1, Point corner2) = 0;
 };
 
+// The drawing state both canvases keep, and lines as segments from the current position.
+class SegmentCanvas : public ChartCanvas {
+ public:
+  void SetPenColor(QRgb color) override { m_penColor = color; }
+  void SetPenWidth(int width) override { m_penWidth = width; }
+  void SetBrushColor(QRgb color) override { m_brushColor = color; }
+  void SetFont(ChartFont font) override { m_font = font; }
+
+  void MoveTo(Point to) override { m_position = to; }
+  void LineTo(Point to) override {
+    Segment(m_position, to);
+    m_position = to;
+  }
+  void Polyline(std::span<const Point> points) override {
+    for (std::size_t i = 1; i < points.size(); ++i) Segment(points[i - 1], points[i]);
+  }
+
+ protected:
+  // A line from `from` to `to` in the current pen.
+  virtual void Segment(Point from, Point to) = 0;
+
+  QRgb m_penColor = 0xff000000;
+  int m_penWidth = 1;
+  QRgb m_brushColor = 0xffffffff;
+  ChartFont m_font = ChartFont::Label;
+  Point m_position;
+};
+
 }  // namespace tavorin

@@ -11,8 +11,7 @@ namespace tavorin {
 // position beyond a 64-bit integer. Carries a message for the user's error box.
 class ChartFloatError final : public std::exception {
  public:
-  explicit ChartFloatError(QString message)
-      : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+  explicit ChartFloatError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
 
   const QString& message() const noexcept { return m_message; }
   const char* what() const noexcept override { return m_utf8.constData(); }

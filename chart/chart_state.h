@@ -13,8 +13,8 @@ namespace tavorin {
 // to numbers only while drawing.
 struct ChartState {
   QString caption;
-  int ScaleMode = StartScaleMode;  // as last set or read; may name no preset
-  ScaleParams params;              // of the last preset applied
+  int ScaleMode = StartScaleMode;                 // as last set or read; may name no preset
+  ScaleParams params;                             // of the last preset applied
   std::array<QString, MonthCount> temperatures;   // cells (n, 1), January first
   std::array<QString, MonthCount> precipitation;  // cells (n, 2)
 

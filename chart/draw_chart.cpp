@@ -57,9 +57,8 @@ void DrawTicks(ChartCanvas& canvas, const ChartState& state) {
       const QString text = QString::number(millimetres);
       canvas.TextOut({ChartLeft - 6 - canvas.TextWidth(text), leftY - 5}, text);
     }
-    const std::int64_t rightY = plan.rightOnDegreeScale
-                                    ? TickY(p.TempZeroY, plan.degreesPerStep * i, p.TempScale)
-                                    : leftY;
+    const std::int64_t rightY =
+        plan.rightOnDegreeScale ? TickY(p.TempZeroY, plan.degreesPerStep * i, p.TempScale) : leftY;
     canvas.Polyline(std::array{Point{RightAxisX, rightY}, Point{RightAxisX + 4, rightY}});
     if (plan.rightNumbers.contains(i)) {
       const QString text = QString::number(plan.degreesPerStep * i + plan.degreesAtStepZero);
@@ -103,8 +102,7 @@ void DrawChartOn(ChartCanvas& canvas, const ChartState& state) {
   // Month initials.
   for (int n = 1; n <= MonthCount; ++n) {
     const QChar letter = QLatin1Char(MonthLetters[static_cast<std::size_t>(n - 1)]);
-    canvas.TextOut({ChartLeft + MonthOffset - MonthWidth / 2 + (n - 1) * MonthWidth + 1,
-                    ChartBottom + 1},
+    canvas.TextOut({ChartLeft + MonthOffset - MonthWidth / 2 + (n - 1) * MonthWidth + 1, ChartBottom + 1},
                    QStringView(&letter, 1));
   }
 

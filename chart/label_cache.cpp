@@ -45,8 +45,8 @@ FontEntry& Entry(ChartFont font, int scale) {
 }
 
 // Renders characters [first, last) of `text`, the first one at label-space x `firstX`.
-RenderedLabel Render(FontEntry& entry, QStringView text, std::int64_t advance, qsizetype first, qsizetype last,
-                     std::int64_t firstX) {
+RenderedLabel Render(FontEntry& entry, QStringView text, std::int64_t advance, qsizetype first,
+                     qsizetype last, std::int64_t firstX) {
   RenderedLabel label;
   label.advance = advance;
   label.height = entry.metrics.height();
@@ -85,8 +85,8 @@ RenderedLabel Render(FontEntry& entry, QStringView text, std::int64_t advance, q
       const QRgb pixel = pixels[column];
       int end = column + 1;
       while (end < image.width() && pixels[end] == pixel) ++end;
-      const bool plain = qAlpha(pixel) == 0 || (pixel == 0xffffffff && box.contains(column, row) &&
-                                                 box.contains(end - 1, row));
+      const bool plain = qAlpha(pixel) == 0 ||
+                         (pixel == 0xffffffff && box.contains(column, row) && box.contains(end - 1, row));
       if (!plain) {
         const int y = row - margin;
         label.runs.push_back({y, column - margin, end - margin, pixel, qAlpha(pixel) == 255});
@@ -107,8 +107,8 @@ QFont ChartQFont(ChartFont font, int scale) {
   // The chart was laid out for MS Sans Serif; Liberation Sans and Arial share its widths
   // closely enough, and the set-up installs Liberation Sans so every machine draws alike.
   QFont f;
-  f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                 QStringLiteral("Arial"), QStringLiteral("Helvetica")});
+  f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                 QStringLiteral("Helvetica")});
   f.setStyleHint(QFont::SansSerif);
   f.setPixelSize((font == ChartFont::Caption ? kCaptionPixels : kLabelPixels) * scale);
   f.setBold(font == ChartFont::Caption);

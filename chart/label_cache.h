@@ -49,6 +49,7 @@ const RenderedLabel& CachedLabel(ChartFont font, int scale, const QString& text)
 
 // Only what of `text` reaches into label-space columns [left, right): a text of any
 // length costs one pass over its characters.
-RenderedLabel RenderLabelPart(ChartFont font, int scale, QStringView text, std::int64_t left, std::int64_t right);
+RenderedLabel RenderLabelPart(ChartFont font, int scale, QStringView text, std::int64_t left,
+                              std::int64_t right);
 
 }  // namespace tavorin

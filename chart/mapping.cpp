@@ -53,9 +53,7 @@ CellValue ConvertCellText(QStringView text) {
 
   const qsizetype n = text.size();
   const qsizetype comma = text.indexOf(u',');
-  const auto at = [&](qsizetype i) -> char16_t {
-    return i == comma ? u'.' : text[i].unicode();
-  };
+  const auto at = [&](qsizetype i) -> char16_t { return i == comma ? u'.' : text[i].unicode(); };
   const CellValue invalid{0.0, CellTextKind::Invalid};
 
   qsizetype i = 0;

@@ -58,15 +58,6 @@ void RasterCanvas::FillBox(Wide x0, Wide y0, Wide x1, Wide y1, QRgb color) {
   }
 }
 
-void RasterCanvas::LineTo(Point to) {
-  Segment(m_position, to);
-  m_position = to;
-}
-
-void RasterCanvas::Polyline(std::span<const Point> points) {
-  for (std::size_t i = 1; i < points.size(); ++i) Segment(points[i - 1], points[i]);
-}
-
 void RasterCanvas::Segment(Point from, Point to) {
   if (m_penWidth <= 1) {
     ThinSegment(from, to);
@@ -135,7 +126,8 @@ void QuadRows(const Wide (&xs)[4], const Wide (&ys)[4], Wide top, Wide bottom, S
     }
     const Wide first = std::max(ya, top), last = std::min(yb, bottom);
     if (first < last) {
-      edges[edgeCount++] = {static_cast<Int>(first), static_cast<Int>(last), EdgeWalk<Int>(xa, ya, xb, yb, first)};
+      edges[edgeCount++] = {static_cast<Int>(first), static_cast<Int>(last),
+                            EdgeWalk<Int>(xa, ya, xb, yb, first)};
     }
   }
   const Int end = static_cast<Int>(bottom);
@@ -231,13 +223,14 @@ void RasterCanvas::TextOut(Point at, QStringView text) {
 
 void RasterCanvas::Blit(const RenderedLabel& label, Point at) {
   const Wide x = Wide{at.x} * m_scale, y = Wide{at.y} * m_scale;
-  if (x + label.right <= 0 || x + label.left >= m_width || y + label.bottom <= 0 || y + label.top >= m_height) {
+  if (x + label.right <= 0 || x + label.left >= m_width || y + label.bottom <= 0 ||
+      y + label.top >= m_height) {
     return;
   }
   FillBox(x, y, x + label.advance, y + label.height, 0xffffffff);
   const Wide runX = x + label.originX;
-  const bool inside = x + label.left >= 0 && x + label.right <= m_width && y + label.top >= 0 &&
-                      y + label.bottom <= m_height;
+  const bool inside =
+      x + label.left >= 0 && x + label.right <= m_width && y + label.top >= 0 && y + label.bottom <= m_height;
   if (inside) {
     // The usual case: plain int offsets.
     const int dx = static_cast<int>(runX), dy = static_cast<int>(y);

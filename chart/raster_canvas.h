@@ -23,26 +23,18 @@ struct RenderedLabel;
 // At a scale K > 1 the same chart is drawn K times larger: a chart pixel becomes a K x K
 // block, the 2-pixel pen 2K pixels wide with its body rasterised at the finer grid, text at
 // K times its pixel size. Coordinates stay chart pixels; at K = 1 nothing changes.
-class RasterCanvas final : public ChartCanvas {
+class RasterCanvas final : public SegmentCanvas {
  public:
   // `image` must be Format_RGB32 or Format_ARGB32(_Premultiplied) and outlive the canvas.
   explicit RasterCanvas(QImage& image, int scale = 1);
 
-  void SetPenColor(QRgb color) override { m_penColor = color; }
-  void SetPenWidth(int width) override { m_penWidth = width; }
-  void SetBrushColor(QRgb color) override { m_brushColor = color; }
-  void SetFont(ChartFont font) override { m_font = font; }
-
   void TextOut(Point at, QStringView text) override;
   std::int64_t TextWidth(QStringView text) override;
 
-  void MoveTo(Point to) override { m_position = to; }
-  void LineTo(Point to) override;
-  void Polyline(std::span<const Point> points) override;
   void Rectangle(Point corner1, Point corner2) override;
 
  private:
-  void Segment(Point from, Point to);
+  void Segment(Point from, Point to) override;
   void ThinSegment(Point from, Point to);
   void WideSegment(Point from, Point to);
   void FillQuad(const Wide (&xs)[4], const Wide (&ys)[4]);
@@ -61,12 +53,6 @@ class RasterCanvas final : public ChartCanvas {
   int m_width = 0;
   int m_height = 0;
   int m_scale = 1;
-
-  QRgb m_penColor = 0xff000000;
-  int m_penWidth = 1;
-  QRgb m_brushColor = 0xffffffff;
-  ChartFont m_font = ChartFont::Label;
-  Point m_position;
 };
 
 }  // namespace tavorin

@@ -48,38 +48,39 @@ void VectorCanvas::FillBox(Wide x0, Wide y0, Wide x1, Wide y1, QRgb color) {
   x1 = std::min<Wide>(x1, m_size.width() + kMargin);
   y1 = std::min<Wide>(y1, m_size.height() + kMargin);
   if (x0 >= x1 || y0 >= y1) return;
-  m_painter.fillRect(QRectF(double(x0), double(y0), double(x1 - x0), double(y1 - y0)), QColor::fromRgba(color));
+  m_painter.fillRect(QRectF(double(x0), double(y0), double(x1 - x0), double(y1 - y0)),
+                     QColor::fromRgba(color));
 }
 
 void VectorCanvas::FillPolygon(const Wide (&xs)[4], const Wide (&ys)[4], QRgb color) {
   std::vector<Vertex> polygon;
-  for (int i = 0; i < 4; ++i) polygon.push_back({static_cast<long double>(xs[i]), static_cast<long double>(ys[i])});
+  for (int i = 0; i < 4; ++i)
+    polygon.push_back({static_cast<long double>(xs[i]), static_cast<long double>(ys[i])});
   const long double left = -kMargin, top = -kMargin;
   const long double right = m_size.width() + kMargin, bottom = m_size.height() + kMargin;
   const auto atX = [](long double x) {
-    return [x](const Vertex& a, const Vertex& b) { return Vertex{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)}; };
+    return [x](const Vertex& a, const Vertex& b) {
+      return Vertex{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)};
+    };
   };
   const auto atY = [](long double y) {
-    return [y](const Vertex& a, const Vertex& b) { return Vertex{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y}; };
+    return [y](const Vertex& a, const Vertex& b) {
+      return Vertex{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y};
+    };
   };
-  polygon = ClipSide(polygon, [&](const Vertex& v) { return v.x >= left; }, atX(left));
-  polygon = ClipSide(polygon, [&](const Vertex& v) { return v.x <= right; }, atX(right));
-  polygon = ClipSide(polygon, [&](const Vertex& v) { return v.y >= top; }, atY(top));
-  polygon = ClipSide(polygon, [&](const Vertex& v) { return v.y <= bottom; }, atY(bottom));
+  polygon = ClipSide(
+      polygon, [&](const Vertex& v) { return v.x >= left; }, atX(left));
+  polygon = ClipSide(
+      polygon, [&](const Vertex& v) { return v.x <= right; }, atX(right));
+  polygon = ClipSide(
+      polygon, [&](const Vertex& v) { return v.y >= top; }, atY(top));
+  polygon = ClipSide(
+      polygon, [&](const Vertex& v) { return v.y <= bottom; }, atY(bottom));
   if (polygon.size() < 3) return;
   QPolygonF shape;
   for (const Vertex& v : polygon) shape << QPointF(double(v.x), double(v.y));
   m_painter.setBrush(QColor::fromRgba(color));
   m_painter.drawPolygon(shape);
-}
-
-void VectorCanvas::LineTo(Point to) {
-  Segment(m_position, to);
-  m_position = to;
-}
-
-void VectorCanvas::Polyline(std::span<const Point> points) {
-  for (std::size_t i = 1; i < points.size(); ++i) Segment(points[i - 1], points[i]);
 }
 
 void VectorCanvas::Segment(Point from, Point to) {

@@ -13,35 +13,22 @@ namespace tavorin {
 // becomes the boxes and polygons of what the raster canvas paints (its pixel rules at any
 // resolution), text stays text. Coordinates far outside the picture are clipped first, so a
 // PDF or SVG never holds a number a viewer cannot handle.
-class VectorCanvas final : public ChartCanvas {
+class VectorCanvas final : public SegmentCanvas {
  public:
   VectorCanvas(QPainter& painter, QSize size);
-
-  void SetPenColor(QRgb color) override { m_penColor = color; }
-  void SetPenWidth(int width) override { m_penWidth = width; }
-  void SetBrushColor(QRgb color) override { m_brushColor = color; }
-  void SetFont(ChartFont font) override { m_font = font; }
 
   void TextOut(Point at, QStringView text) override;
   std::int64_t TextWidth(QStringView text) override;
 
-  void MoveTo(Point to) override { m_position = to; }
-  void LineTo(Point to) override;
-  void Polyline(std::span<const Point> points) override;
   void Rectangle(Point corner1, Point corner2) override;
 
  private:
-  void Segment(Point from, Point to);
+  void Segment(Point from, Point to) override;
   void FillBox(Wide x0, Wide y0, Wide x1, Wide y1, QRgb color);
   void FillPolygon(const Wide (&xs)[4], const Wide (&ys)[4], QRgb color);
 
   QPainter& m_painter;
   QSize m_size;
-  QRgb m_penColor = 0xff000000;
-  int m_penWidth = 1;
-  QRgb m_brushColor = 0xffffffff;
-  ChartFont m_font = ChartFont::Label;
-  Point m_position;
 };
 
 }  // namespace tavorin

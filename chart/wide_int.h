@@ -105,7 +105,9 @@ class EdgeWalk {
   // edges (where a long run pays for the division), 1 for the others.
   constexpr Int RowsUnchanged(Int atMost) const {
     if (m_r == 0) return atMost;
-    const Int run = m_r > 0 ? (m_r >= m_q / 4 ? 1 : m_remainder > 0 ? (m_q - m_remainder) / m_r + 1 : 1)
+    const Int run = m_r > 0 ? (m_r >= m_q / 4    ? 1
+                               : m_remainder > 0 ? (m_q - m_remainder) / m_r + 1
+                                                 : 1)
                             : (-m_r >= m_q / 4 ? 1 : CeilDiv(m_remainder > 0 ? m_remainder : m_q, -m_r));
     return run < atMost ? run : atMost;
   }

@@ -154,8 +154,8 @@ std::optional<QByteArray> ChartFileBytes(const ChartState& state, QString* error
 bool SaveChartFile(const QString& path, const ChartState& state, QString* error) {
   const auto fail = [&](const QString& why) {
     if (error) {
-      *error = QStringLiteral("Datoteke »%1« ni mogoče shraniti: %2")
-                   .arg(QDir::toNativeSeparators(path), why);
+      *error =
+          QStringLiteral("Datoteke »%1« ni mogoče shraniti: %2").arg(QDir::toNativeSeparators(path), why);
     }
     return false;
   };

@@ -24,11 +24,10 @@ ChartState WithoutCells(ChartState chart) {
   return chart;
 }
 
-}  // namespace
-
-bool SaveChangesFirst(ChartDocument& document, ChartDialogs& dialogs) {
+// With unsaved changes: Yes saves them, No lets them go, no answer stops the command.
+bool AskToSave(ChartDocument& document, ChartDialogs& dialogs, const char16_t* question) {
   if (!document.Modified()) return true;
-  switch (dialogs.Ask(QString::fromUtf16(AskSaveBeforeNew))) {
+  switch (dialogs.Ask(QString::fromUtf16(question))) {
     case Answer::Yes:
       return SaveChart(document, dialogs);
     case Answer::No:
@@ -37,6 +36,12 @@ bool SaveChangesFirst(ChartDocument& document, ChartDialogs& dialogs) {
       break;
   }
   return false;
+}
+
+}  // namespace
+
+bool SaveChangesFirst(ChartDocument& document, ChartDialogs& dialogs) {
+  return AskToSave(document, dialogs, AskSaveBeforeNew);
 }
 
 bool NewChart(ChartDocument& document, ChartDialogs& dialogs) {
@@ -82,8 +87,9 @@ bool SavePicture(ChartDocument& document, ChartDialogs& dialogs) {
   if (!path) return false;
   const auto format = PictureFormatFor(*path);
   if (!format) {
-    dialogs.ShowError(QStringLiteral("Slike »%1« ni mogoče zapisati: ime mora imeti končnico .png, .svg ali .pdf.")
-                          .arg(QDir::toNativeSeparators(*path)));
+    dialogs.ShowError(
+        QStringLiteral("Slike »%1« ni mogoče zapisati: ime mora imeti končnico .png, .svg ali .pdf.")
+            .arg(QDir::toNativeSeparators(*path)));
     return false;
   }
   const int scale = *format == PictureFormat::Png || *format == PictureFormat::Bmp ? DefaultPrintScale : 1;
@@ -114,17 +120,7 @@ bool SaveChartAs(ChartDocument& document, ChartDialogs& dialogs) {
 }
 
 bool MayCloseChart(ChartDocument& document, ChartDialogs& dialogs) {
-  if (!document.Modified()) return true;
-  const bool hasFile = !document.FileName().isEmpty();
-  switch (dialogs.Ask(QString::fromUtf16(hasFile ? AskSaveChanges : AskSaveNewChart))) {
-    case Answer::Yes:
-      return SaveChart(document, dialogs);
-    case Answer::No:
-      return true;
-    case Answer::Cancel:
-      break;
-  }
-  return false;
+  return AskToSave(document, dialogs, document.FileName().isEmpty() ? AskSaveNewChart : AskSaveChanges);
 }
 
 void OpenChartAtStart(ChartDocument& document, ChartDialogs& dialogs, const QString& path) {

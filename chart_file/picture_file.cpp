@@ -101,7 +101,8 @@ QString PictureSuffix(PictureFormat format) {
   return {};
 }
 
-QString WritePicture(const ChartState& state, int height, int scale, PictureFormat format, const QString& path) {
+QString WritePicture(const ChartState& state, int height, int scale, PictureFormat format,
+                     const QString& path) {
   const auto fail = [&](const QString& why) {
     return QStringLiteral("Slike »%1« ni mogoče zapisati: %2").arg(QDir::toNativeSeparators(path), why);
   };

@@ -22,6 +22,7 @@ inline constexpr int MaxPictureHeight = 20000;
 // times larger, vector formats at the chart's own size with the same geometry and text.
 // The file takes the place of an old one only once it is whole. Returns an error message,
 // empty on success.
-QString WritePicture(const ChartState& state, int height, int scale, PictureFormat format, const QString& path);
+QString WritePicture(const ChartState& state, int height, int scale, PictureFormat format,
+                     const QString& path);
 
 }  // namespace tavorin

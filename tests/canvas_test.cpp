@@ -76,24 +76,35 @@ TEST_P(ThinLine, PaintsFromTheStartUpToTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, ThinLine,
-    ::testing::Values(
-        LineCase{"Rightwards", {2, 5}, {7, 5}, Box(2, 5, 6, 5)},
-        LineCase{"Leftwards", {7, 5}, {2, 5}, Box(3, 5, 7, 5)},
-        LineCase{"Downwards", {4, 1}, {4, 6}, Box(4, 1, 4, 5)},
-        LineCase{"Upwards", {4, 6}, {4, 1}, Box(4, 2, 4, 6)},
-        LineCase{"OnePoint", {4, 4}, {4, 4}, {}},
-        LineCase{"ClippedLeftAndRight", {-3, 0}, {30, 0}, Box(0, 0, 11, 0)},
-        LineCase{"EndingJustPastTheEdge", {11, 3}, {12, 3}, Box(11, 3, 11, 3)},
-        LineCase{"StartingJustPastTheEdge", {12, 3}, {11, 3}, {}},
-        LineCase{"AcrossTheWholeRange", {kMin, 3}, {kMax, 3}, Box(0, 3, 11, 3)},
-        LineCase{"AcrossTheWholeRangeUpwards", {5, kMax}, {5, kMin}, Box(5, 0, 5, 11)},
-        LineCase{"FarAbove", {kMin, -1}, {kMax, -1}, {}},
-        LineCase{"FarBelow", {kMin, 12}, {kMax, 12}, {}},
-        LineCase{"FarRight", {12, kMin}, {12, kMax}, {}},
-        LineCase{"Diagonal", {1, 1}, {5, 5}, PixelSet{{1, 1}, {2, 2}, {3, 3}, {4, 4}}},
-        LineCase{"DiagonalFarAway", {kMin / 2, kMin / 2}, {kMax / 2, kMax / 2},
-                 PixelSet{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9},
-                          {10, 10}, {11, 11}}}),
+    ::testing::Values(LineCase{"Rightwards", {2, 5}, {7, 5}, Box(2, 5, 6, 5)},
+                      LineCase{"Leftwards", {7, 5}, {2, 5}, Box(3, 5, 7, 5)},
+                      LineCase{"Downwards", {4, 1}, {4, 6}, Box(4, 1, 4, 5)},
+                      LineCase{"Upwards", {4, 6}, {4, 1}, Box(4, 2, 4, 6)},
+                      LineCase{"OnePoint", {4, 4}, {4, 4}, {}},
+                      LineCase{"ClippedLeftAndRight", {-3, 0}, {30, 0}, Box(0, 0, 11, 0)},
+                      LineCase{"EndingJustPastTheEdge", {11, 3}, {12, 3}, Box(11, 3, 11, 3)},
+                      LineCase{"StartingJustPastTheEdge", {12, 3}, {11, 3}, {}},
+                      LineCase{"AcrossTheWholeRange", {kMin, 3}, {kMax, 3}, Box(0, 3, 11, 3)},
+                      LineCase{"AcrossTheWholeRangeUpwards", {5, kMax}, {5, kMin}, Box(5, 0, 5, 11)},
+                      LineCase{"FarAbove", {kMin, -1}, {kMax, -1}, {}},
+                      LineCase{"FarBelow", {kMin, 12}, {kMax, 12}, {}},
+                      LineCase{"FarRight", {12, kMin}, {12, kMax}, {}},
+                      LineCase{"Diagonal", {1, 1}, {5, 5}, PixelSet{{1, 1}, {2, 2}, {3, 3}, {4, 4}}},
+                      LineCase{"DiagonalFarAway",
+                               {kMin / 2, kMin / 2},
+                               {kMax / 2, kMax / 2},
+                               PixelSet{{0, 0},
+                                        {1, 1},
+                                        {2, 2},
+                                        {3, 3},
+                                        {4, 4},
+                                        {5, 5},
+                                        {6, 6},
+                                        {7, 7},
+                                        {8, 8},
+                                        {9, 9},
+                                        {10, 10},
+                                        {11, 11}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- rectangles ----------------------------------------------------------------------
@@ -123,19 +134,21 @@ const PixelSet kRing = [] {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, Rectangles,
-    ::testing::Values(
-        RectangleCase{"TopLeftFirst", {2, 3}, {7, 8}, kRing, Box(3, 4, 5, 6)},
-        RectangleCase{"BottomRightFirst", {7, 8}, {2, 3}, kRing, Box(3, 4, 5, 6)},
-        RectangleCase{"OtherDiagonal", {2, 8}, {7, 3}, kRing, Box(3, 4, 5, 6)},
-        RectangleCase{"NoWidth", {4, 2}, {4, 9}, {}, {}},
-        RectangleCase{"NoHeight", {2, 4}, {9, 4}, {}, {}},
-        RectangleCase{"OnePixel", {4, 4}, {5, 5}, Box(4, 4, 4, 4), {}},
-        RectangleCase{"TwoByTwo", {4, 4}, {6, 6}, Box(4, 4, 5, 5), {}},
-        // A bar rising far above the image: its sides and inside, no top.
-        RectangleCase{"FarAbove", {2, -1'000'000'000'000'000}, {7, 8},
-                      Union({Box(2, 0, 2, 7), Box(6, 0, 6, 7), Box(2, 7, 6, 7)}), Box(3, 0, 5, 6)},
-        RectangleCase{"WholeRange", {kMin, kMin}, {kMax, kMax}, {}, Box(0, 0, 11, 11)},
-        RectangleCase{"Outside", {20, 2}, {kMax, 8}, {}, {}}),
+    ::testing::Values(RectangleCase{"TopLeftFirst", {2, 3}, {7, 8}, kRing, Box(3, 4, 5, 6)},
+                      RectangleCase{"BottomRightFirst", {7, 8}, {2, 3}, kRing, Box(3, 4, 5, 6)},
+                      RectangleCase{"OtherDiagonal", {2, 8}, {7, 3}, kRing, Box(3, 4, 5, 6)},
+                      RectangleCase{"NoWidth", {4, 2}, {4, 9}, {}, {}},
+                      RectangleCase{"NoHeight", {2, 4}, {9, 4}, {}, {}},
+                      RectangleCase{"OnePixel", {4, 4}, {5, 5}, Box(4, 4, 4, 4), {}},
+                      RectangleCase{"TwoByTwo", {4, 4}, {6, 6}, Box(4, 4, 5, 5), {}},
+                      // A bar rising far above the image: its sides and inside, no top.
+                      RectangleCase{"FarAbove",
+                                    {2, -1'000'000'000'000'000},
+                                    {7, 8},
+                                    Union({Box(2, 0, 2, 7), Box(6, 0, 6, 7), Box(2, 7, 6, 7)}),
+                                    Box(3, 0, 5, 6)},
+                      RectangleCase{"WholeRange", {kMin, kMin}, {kMax, kMax}, {}, Box(0, 0, 11, 11)},
+                      RectangleCase{"Outside", {20, 2}, {kMax, 8}, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the 2-pixel pen -----------------------------------------------------------------
@@ -152,25 +165,28 @@ TEST_P(WideLine, PaintsEndBlocksAndTheBodyBetween) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, WideLine,
-    ::testing::Values(
-        LineCase{"Point", {4, 4}, {4, 4}, Box(3, 3, 4, 4)},
-        LineCase{"Horizontal", {2, 5}, {8, 5}, Box(1, 4, 8, 5)},
-        LineCase{"HorizontalLeftwards", {8, 5}, {2, 5}, Box(1, 4, 8, 5)},
-        LineCase{"Vertical", {5, 8}, {5, 2}, Box(4, 1, 5, 8)},
-        // Corners (1,3) (3,1) (7,5) (5,7), filled by the top-left rule, and both end blocks.
-        LineCase{"Diagonal", {2, 2}, {6, 6},
-                 Union({Box(1, 1, 2, 2), Box(1, 2, 3, 2), Box(1, 3, 4, 3), Box(2, 4, 5, 4), Box(3, 5, 6, 5),
-                        Box(4, 6, 6, 6)})},
-        LineCase{"HorizontalAcrossTheWholeRange", {kMin, 5}, {kMax, 5}, Box(0, 4, 11, 5)},
-        LineCase{"FarAway", {kMin, kMin}, {kMin + 3, kMin + 9}, {}}),
+    ::testing::Values(LineCase{"Point", {4, 4}, {4, 4}, Box(3, 3, 4, 4)},
+                      LineCase{"Horizontal", {2, 5}, {8, 5}, Box(1, 4, 8, 5)},
+                      LineCase{"HorizontalLeftwards", {8, 5}, {2, 5}, Box(1, 4, 8, 5)},
+                      LineCase{"Vertical", {5, 8}, {5, 2}, Box(4, 1, 5, 8)},
+                      // Corners (1,3) (3,1) (7,5) (5,7), filled by the top-left rule, and both end blocks.
+                      LineCase{"Diagonal",
+                               {2, 2},
+                               {6, 6},
+                               Union({Box(1, 1, 2, 2), Box(1, 2, 3, 2), Box(1, 3, 4, 3), Box(2, 4, 5, 4),
+                                      Box(3, 5, 6, 5), Box(4, 6, 6, 6)})},
+                      LineCase{"HorizontalAcrossTheWholeRange", {kMin, 5}, {kMax, 5}, Box(0, 4, 11, 5)},
+                      LineCase{"FarAway", {kMin, kMin}, {kMin + 3, kMin + 9}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WideLine, FarEndPointsPaintTheSameAsNearOnesOnTheSameLine) {
   // The same direction gives the same pen offsets, so only clipping differs.
   const std::pair<Point, Point> lines[][2] = {
       {{{-10, -10}, {20, 20}}, {{kMin, kMin}, {kMax, kMax}}},
-      {{{-10, -20}, {20, 40}}, {{-1'000'000'000'000, -2'000'000'000'000}, {1'000'000'000'000, 2'000'000'000'000}}},
-      {{{20, -5}, {-10, 10}}, {{2'000'000'000'000'020, -1'000'000'000'000'005}, {-2'000'000'000'000'000, 1'000'000'000'000'005}}},
+      {{{-10, -20}, {20, 40}},
+       {{-1'000'000'000'000, -2'000'000'000'000}, {1'000'000'000'000, 2'000'000'000'000}}},
+      {{{20, -5}, {-10, 10}},
+       {{2'000'000'000'000'020, -1'000'000'000'000'005}, {-2'000'000'000'000'000, 1'000'000'000'000'005}}},
   };
   for (const auto& pair : lines) {
     Surface near, far;
@@ -179,8 +195,9 @@ TEST(WideLine, FarEndPointsPaintTheSameAsNearOnesOnTheSameLine) {
       surface->canvas.Polyline(std::array{line.first, line.second});
     }
     EXPECT_FALSE(near.Black().empty());
-    EXPECT_EQ(near.Black(), far.Black()) << "near:\n" << DarkMap(near.image, near.image.rect())
-                                         << "far:\n" << DarkMap(far.image, far.image.rect());
+    EXPECT_EQ(near.Black(), far.Black()) << "near:\n"
+                                         << DarkMap(near.image, near.image.rect()) << "far:\n"
+                                         << DarkMap(far.image, far.image.rect());
   }
 }
 
@@ -211,8 +228,9 @@ TEST(WideLine, EverySegmentIsTwoPixelsThick) {
 // ---- exact wide arithmetic -----------------------------------------------------------
 
 TEST(WideArithmetic, MulDivIsExactBeyond128BitProducts) {
-  EXPECT_EQ(static_cast<std::uint64_t>(MulDiv(UWide{1} << 100, UWide{1} << 100, UWide{1} << 101).quotient >> 64),
-            std::uint64_t{1} << 35);
+  EXPECT_EQ(
+      static_cast<std::uint64_t>(MulDiv(UWide{1} << 100, UWide{1} << 100, UWide{1} << 101).quotient >> 64),
+      std::uint64_t{1} << 35);
   // (2^65 - 1) * (2^65 - 3) / 2^65 = 2^65 - 4 remainder 3.
   const UWide big = (UWide{1} << 65) - 1, other = (UWide{1} << 65) - 3;
   const auto [quotient, remainder] = MulDiv(other, big, UWide{1} << 65);
@@ -226,7 +244,8 @@ TEST(WideArithmetic, MulDivIsExactBeyond128BitProducts) {
     const Wide product = Wide{static_cast<std::int64_t>(p)} * r;
     const Wide d = static_cast<Wide>(q);
     const Wide floorDiv = product / d - ((product % d != 0 && product < 0) ? 1 : 0);
-    EXPECT_TRUE(CeilMulDiv(Wide{static_cast<std::int64_t>(p)}, r, d) == floorDiv + (product % d != 0 ? 1 : 0));
+    EXPECT_TRUE(CeilMulDiv(Wide{static_cast<std::int64_t>(p)}, r, d) ==
+                floorDiv + (product % d != 0 ? 1 : 0));
   }
 }
 

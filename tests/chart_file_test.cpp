@@ -49,7 +49,9 @@ TEST(ChartFileBytes, KeepsTextsAsTypedInCodePage1250) {
   state.ScaleMode = -5;
   const auto bytes = ChartFileBytes(state, nullptr);
   ASSERT_TRUE(bytes);
-  QByteArray expected = "\xC8rnomelj \x96 \x8Eu\x9E" "emberk\r\n-5\r\n-1,1\r\nabc\r\n 3 \r\n";
+  QByteArray expected =
+      "\xC8rnomelj \x96 \x8Eu\x9E"
+      "emberk\r\n-5\r\n-1,1\r\nabc\r\n 3 \r\n";
   for (int i = 0; i < 9; ++i) expected += "\r\n";
   expected += "88\r\n";
   for (int i = 0; i < 11; ++i) expected += "\r\n";
@@ -67,19 +69,19 @@ class Unstorable : public ::testing::TestWithParam<UnstorableCase> {};
 
 TEST_P(Unstorable, IsRefusedWithAReason) {
   ChartState state;
-  (GetParam().inCaption ? state.caption : Cell(state, 4, PrecipitationRow)) = QString::fromUtf16(GetParam().text);
+  (GetParam().inCaption ? state.caption : Cell(state, 4, PrecipitationRow)) =
+      QString::fromUtf16(GetParam().text);
   QString error;
   EXPECT_FALSE(ChartFileBytes(state, &error));
   EXPECT_FALSE(error.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, Unstorable,
-    ::testing::Values(UnstorableCase{"ForeignCharacter", true, u"Peking 北京"},
-                      UnstorableCase{"LineFeed", false, u"1\n2"},
-                      UnstorableCase{"CarriageReturn", false, u"1\r"},
-                      UnstorableCase{"CaptionWithLineFeed", true, u"a\nb"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, Unstorable,
+                         ::testing::Values(UnstorableCase{"ForeignCharacter", true, u"Peking 北京"},
+                                           UnstorableCase{"LineFeed", false, u"1\n2"},
+                                           UnstorableCase{"CarriageReturn", false, u"1\r"},
+                                           UnstorableCase{"CaptionWithLineFeed", true, u"a\nb"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SaveChartFile, WritesAndReplacesTheFile) {
   QTemporaryDir dir;
@@ -147,8 +149,9 @@ void Preset(ChartState& s, int mode) {
 }
 
 const ReadCase kReadCases[] = {
-    {"Full", Lines({"Kraj", "3", "-0,3", "1,6"}) + Lines({"", "", "", "", "", "", "", "", "", ""}) +
-                 Lines({"69", "70", "", "", "", "", "", "", "", "", "", "100"}),
+    {"Full",
+     Lines({"Kraj", "3", "-0,3", "1,6"}) + Lines({"", "", "", "", "", "", "", "", "", ""}) +
+         Lines({"69", "70", "", "", "", "", "", "", "", "", "", "100"}),
      [](ChartState& s) {
        s.caption = QStringLiteral("Kraj");
        Preset(s, 3);
@@ -191,24 +194,44 @@ const ReadCase kReadCases[] = {
        Preset(s, 1);
        s.temperatures[0] = QStringLiteral("12");
      }},
-    {"CtrlZAtALineStartEndsTheFile", Lines({"Kraj", "1", "5", "\x1a" "6", "7"}),
+    {"CtrlZAtALineStartEndsTheFile",
+     Lines({"Kraj", "1", "5",
+            "\x1a"
+            "6",
+            "7"}),
      [](ChartState& s) {
        s.caption = QStringLiteral("Kraj");
        Preset(s, 1);
        s.temperatures[0] = QStringLiteral("5");
      }},
-    {"CtrlZInsideALineIsText", Lines({"Kr\x1a" "aj", "1", "5\x1a" "6"}),
+    {"CtrlZInsideALineIsText",
+     Lines({"Kr\x1a"
+            "aj",
+            "1",
+            "5\x1a"
+            "6"}),
      [](ChartState& s) {
-       s.caption = QStringLiteral("Kr\x1a" "aj");
+       s.caption = QStringLiteral(
+           "Kr\x1a"
+           "aj");
        Preset(s, 1);
-       s.temperatures[0] = QStringLiteral("5\x1a" "6");
+       s.temperatures[0] = QStringLiteral(
+           "5\x1a"
+           "6");
      }},
-    {"CtrlZBeforeTheNumberEndsTheFile", Lines({"Kraj", " \x1a" "3", "5"}),
+    {"CtrlZBeforeTheNumberEndsTheFile",
+     Lines({"Kraj",
+            " \x1a"
+            "3",
+            "5"}),
      [](ChartState& s) {
        s.caption = QStringLiteral("Kraj");
        s.ScaleMode = 0;
      }},
-    {"CtrlZOnLine1EndsTheFile", Lines({"\x1a" "Kraj", "3", "5"}),
+    {"CtrlZOnLine1EndsTheFile",
+     Lines({"\x1a"
+            "Kraj",
+            "3", "5"}),
      [](ChartState& s) {
        s.caption.clear();
        s.ScaleMode = 0;
@@ -232,9 +255,12 @@ const ReadCase kReadCases[] = {
        s.temperatures[0] = QStringLiteral("x");
      }},
     // A line 2 that is no integer ends the reading; the preset stays what it was.
-    {"Line2NotANumber", Lines({"Kraj", "tri", "5"}), [](ChartState& s) { s.caption = QStringLiteral("Kraj"); }},
-    {"Line2Hexadecimal", Lines({"Kraj", "0x3", "5"}), [](ChartState& s) { s.caption = QStringLiteral("Kraj"); }},
-    {"Line2TooLarge", Lines({"Kraj", "2147483648", "5"}), [](ChartState& s) { s.caption = QStringLiteral("Kraj"); }},
+    {"Line2NotANumber", Lines({"Kraj", "tri", "5"}),
+     [](ChartState& s) { s.caption = QStringLiteral("Kraj"); }},
+    {"Line2Hexadecimal", Lines({"Kraj", "0x3", "5"}),
+     [](ChartState& s) { s.caption = QStringLiteral("Kraj"); }},
+    {"Line2TooLarge", Lines({"Kraj", "2147483648", "5"}),
+     [](ChartState& s) { s.caption = QStringLiteral("Kraj"); }},
     {"Line2Decimal", Lines({"Kraj", "2,5", "5"}), [](ChartState& s) { s.caption = QStringLiteral("Kraj"); }},
     {"Line2LargestInteger", Lines({"Kraj", "-2147483648"}),
      [](ChartState& s) {
@@ -312,10 +338,14 @@ INSTANTIATE_TEST_SUITE_P(Files, GoldenFiles,
 
 TEST(BothWays, ATextStartingWithCtrlZDoesNotEndTheFile) {
   // Read from a line that starts with a CR and then Ctrl+Z; written the same way.
-  const QByteArray bytes = Lines({"K", "1", "\r\x1a" "5", "6"});
+  const QByteArray bytes = Lines({"K", "1",
+                                  "\r\x1a"
+                                  "5",
+                                  "6"});
   ChartState state;
   ReadChartBytes(bytes, state);
-  EXPECT_EQ(state.temperatures[0], QStringLiteral("\x1a" "5"));
+  EXPECT_EQ(state.temperatures[0], QStringLiteral("\x1a"
+                                                  "5"));
   EXPECT_EQ(state.temperatures[1], QStringLiteral("6"));
   const auto written = ChartFileBytes(state, nullptr);
   ASSERT_TRUE(written);
@@ -326,7 +356,8 @@ TEST(BothWays, ATextStartingWithCtrlZDoesNotEndTheFile) {
 }
 
 TEST(BothWays, TextsThatAreNoNumbersSurvive) {
-  ChartState state = ChartWith({u"12,5", u"abc", u"  -3 ", u"1,2,3", u"°C", u"\x01\x7f"}, {u"1e400", u"š"}, 2);
+  ChartState state =
+      ChartWith({u"12,5", u"abc", u"  -3 ", u"1,2,3", u"°C", u"\x01\x7f"}, {u"1e400", u"š"}, 2);
   state.caption = QStringLiteral("Čatež ob Savi ‰ €");
   ChartState read;
   ReadChartBytes(*ChartFileBytes(state, nullptr), read);

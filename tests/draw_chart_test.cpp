@@ -1,5 +1,5 @@
-#include "chart/chart_error.h"
 #include "chart/draw_chart.h"
+#include "chart/chart_error.h"
 #include "chart/label_cache.h"
 #include "chart/raster_canvas.h"
 #include "test_support.h"
@@ -110,8 +110,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0, 195}, {50, 170}, {100, 145}, {150, 120}, {200, 95}, {250, 70}, {300, 45}},
                  {{-10, 220}, {0, 195}, {10, 170}, {20, 145}, {30, 120}}},
         TickCase{3,
-                 {{0, 220}, {100, 200}, {200, 180}, {300, 160}, {400, 140}, {500, 120}, {600, 100},
-                  {700, 80}, {800, 60}, {900, 40}},
+                 {{0, 220},
+                  {100, 200},
+                  {200, 180},
+                  {300, 160},
+                  {400, 140},
+                  {500, 120},
+                  {600, 100},
+                  {700, 80},
+                  {800, 60},
+                  {900, 40}},
                  {{-30, 160}, {-20, 140}, {-10, 120}, {0, 100}, {10, 80}, {20, 60}, {30, 40}}},
         TickCase{7, {}, {}}),
     [](const auto& info) { return "Preset" + std::to_string(info.param.preset); });
@@ -122,9 +130,12 @@ TEST(Texts, InitialsUnitsAndCaptionStandInPlace) {
   const auto recorded = Record(state);
   std::vector<RecordingCanvas::Text> initials, units, captions;
   for (const auto& t : recorded->canvas.texts) {
-    if (t.font == ChartFont::Caption) captions.push_back(t);
-    else if (t.text.size() == 1 && t.text[0].isLetter()) initials.push_back(t);
-    else if (t.text == u"mm" || t.text == u"°C") units.push_back(t);
+    if (t.font == ChartFont::Caption)
+      captions.push_back(t);
+    else if (t.text.size() == 1 && t.text[0].isLetter())
+      initials.push_back(t);
+    else if (t.text == u"mm" || t.text == u"°C")
+      units.push_back(t);
   }
   ASSERT_EQ(initials.size(), 12u);
   for (int n = 1; n <= 12; ++n) {
@@ -140,8 +151,8 @@ TEST(Texts, InitialsUnitsAndCaptionStandInPlace) {
 }
 
 TEST(Texts, CaptionCentring) {
-  const std::pair<std::int64_t, std::int64_t> cases[] = {{0, 122}, {1, 122}, {2, 121}, {100, 72}, {101, 72},
-                                                         {244, 0}, {245, 0}, {1'000'000, 122 - 500'000}};
+  const std::pair<std::int64_t, std::int64_t> cases[] = {
+      {0, 122}, {1, 122}, {2, 121}, {100, 72}, {101, 72}, {244, 0}, {245, 0}, {1'000'000, 122 - 500'000}};
   for (const auto& [width, x] : cases) EXPECT_EQ(CaptionX(width), x) << width;
 }
 
@@ -189,7 +200,7 @@ TEST(DrawChart, AFloatErrorStopsAtTheBadValueAndKeepsWhatWasDrawn) {
   QImage picture;
   EXPECT_THROW(DrawChart(state, QSize(ChartImageWidth, DefaultChartImageHeight), picture), ChartFloatError);
   ASSERT_EQ(picture.size(), QSize(ChartImageWidth, DefaultChartImageHeight));
-  EXPECT_TRUE(IsDark(picture.pixel(MonthX(1), 120)));   // January's top edge
+  EXPECT_TRUE(IsDark(picture.pixel(MonthX(1), 120)));  // January's top edge
   EXPECT_TRUE(IsDark(picture.pixel(MonthX(2), 120)));
   EXPECT_FALSE(IsDark(picture.pixel(MonthX(4), 120)));  // April's never came
   EXPECT_TRUE(IsDark(picture.pixel(MonthX(1), 220)));   // axes and zero line came first

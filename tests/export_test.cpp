@@ -50,7 +50,9 @@ class ExportCommand : public ::testing::Test {
   }
 };
 
-QString Golden(const char* name) { return TestDataPath(QStringLiteral("golden/%1.tvr").arg(QLatin1StringView(name))); }
+QString Golden(const char* name) {
+  return TestDataPath(QStringLiteral("golden/%1.tvr").arg(QLatin1StringView(name)));
+}
 
 QImage InProcess(const QString& chartFile, int height) {
   ChartState state;
@@ -113,18 +115,46 @@ TEST_P(ExportFailure, SaysWhyInOneLineAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, ExportFailure,
     ::testing::Values(
-        FailureCase{"MissingFile", {QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("/ni/take.tvr")}, 1},
-        FailureCase{"Folder", {QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("/tmp")}, 1},
-        FailureCase{"FloatError", {QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("%BAD%")}, 1},
+        FailureCase{"MissingFile",
+                    {QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("/ni/take.tvr")},
+                    1},
+        FailureCase{
+            "Folder", {QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("/tmp")}, 1},
+        FailureCase{
+            "FloatError", {QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("%BAD%")}, 1},
         FailureCase{"NoFile", {QStringLiteral("--export"), QStringLiteral("%OUT%")}, 2},
-        FailureCase{"TwoFiles", {QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("%GOOD%"), QStringLiteral("%GOOD%")}, 2},
-        FailureCase{"ZeroHeight", {QStringLiteral("--height"), QStringLiteral("0"), QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("%GOOD%")}, 2},
-        FailureCase{"HeightNotANumber", {QStringLiteral("--height"), QStringLiteral("velika"), QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("%GOOD%")}, 2},
-        FailureCase{"HeightTooLarge", {QStringLiteral("--height"), QStringLiteral("20001"), QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("%GOOD%")}, 2},
-        FailureCase{"UnknownOption", {QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("--barva"), QStringLiteral("%GOOD%")}, 1},
-        FailureCase{"ScaleTooLarge", {QStringLiteral("--scale"), QStringLiteral("9"), QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("%GOOD%")}, 2},
-        FailureCase{"ScaleZero", {QStringLiteral("--scale=0"), QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("%GOOD%")}, 2},
-        FailureCase{"FormatForOnePicture", {QStringLiteral("--format"), QStringLiteral("svg"), QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("%GOOD%")}, 2}),
+        FailureCase{"TwoFiles",
+                    {QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("%GOOD%"),
+                     QStringLiteral("%GOOD%")},
+                    2},
+        FailureCase{"ZeroHeight",
+                    {QStringLiteral("--height"), QStringLiteral("0"), QStringLiteral("--export"),
+                     QStringLiteral("%OUT%"), QStringLiteral("%GOOD%")},
+                    2},
+        FailureCase{"HeightNotANumber",
+                    {QStringLiteral("--height"), QStringLiteral("velika"), QStringLiteral("--export"),
+                     QStringLiteral("%OUT%"), QStringLiteral("%GOOD%")},
+                    2},
+        FailureCase{"HeightTooLarge",
+                    {QStringLiteral("--height"), QStringLiteral("20001"), QStringLiteral("--export"),
+                     QStringLiteral("%OUT%"), QStringLiteral("%GOOD%")},
+                    2},
+        FailureCase{"UnknownOption",
+                    {QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("--barva"),
+                     QStringLiteral("%GOOD%")},
+                    1},
+        FailureCase{"ScaleTooLarge",
+                    {QStringLiteral("--scale"), QStringLiteral("9"), QStringLiteral("--export"),
+                     QStringLiteral("%OUT%"), QStringLiteral("%GOOD%")},
+                    2},
+        FailureCase{"ScaleZero",
+                    {QStringLiteral("--scale=0"), QStringLiteral("--export"), QStringLiteral("%OUT%"),
+                     QStringLiteral("%GOOD%")},
+                    2},
+        FailureCase{"FormatForOnePicture",
+                    {QStringLiteral("--format"), QStringLiteral("svg"), QStringLiteral("--export"),
+                     QStringLiteral("%OUT%"), QStringLiteral("%GOOD%")},
+                    2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExportCommand, AnUnknownPictureFormatIsRefused) {
@@ -173,8 +203,8 @@ TEST_F(ExportCommand, AWriteThatFailsLeavesTheOldPictureAndSaysSo) {
 
 TEST_F(ExportCommand, ScaledPicturesForPrint) {
   const QString out = Path(QStringLiteral("tisk.png"));
-  const ProgramRun run = Tavorin({QStringLiteral("--export"), out, QStringLiteral("--scale"), QStringLiteral("4"),
-                                  Golden("ljubljana")});
+  const ProgramRun run = Tavorin(
+      {QStringLiteral("--export"), out, QStringLiteral("--scale"), QStringLiteral("4"), Golden("ljubljana")});
   ASSERT_EQ(run.exitCode, 0) << run.errorLines.join(u'\n');
   QImage expected;
   ChartState state;
@@ -187,8 +217,9 @@ TEST_F(ExportCommand, ManyChartsIntoAFolder) {
   // A hundred charts in one process; one that cannot be read is told, the others written.
   QStringList arguments{QStringLiteral("--export"), m_dir.path() + u'/'};
   for (int i = 0; i < 100; ++i) {
-    arguments << WriteChart(QStringLiteral("kraj%1.tvr").arg(i), "Kraj " + QByteArray::number(i) + "\r\n1\r\n" +
-                                                                   QByteArray::number(i % 20) + "\r\n");
+    arguments << WriteChart(
+        QStringLiteral("kraj%1.tvr").arg(i),
+        "Kraj " + QByteArray::number(i) + "\r\n1\r\n" + QByteArray::number(i % 20) + "\r\n");
   }
   arguments << Path(QStringLiteral("ni.tvr"));
   const ProgramRun run = Tavorin(arguments);
@@ -205,8 +236,8 @@ TEST_F(ExportCommand, ManyChartsIntoAFolder) {
 TEST_F(ExportCommand, VectorPicturesIntoAFolder) {
   const QString folder = Path(QStringLiteral("slike"));
   QDir().mkpath(folder);
-  const ProgramRun run = Tavorin({QStringLiteral("--export"), folder, QStringLiteral("--format"), QStringLiteral("svg"),
-                                  Golden("ljubljana"), Golden("preset3_mixed")});
+  const ProgramRun run = Tavorin({QStringLiteral("--export"), folder, QStringLiteral("--format"),
+                                  QStringLiteral("svg"), Golden("ljubljana"), Golden("preset3_mixed")});
   EXPECT_EQ(run.exitCode, 0) << run.errorLines.join(u'\n');
   EXPECT_TRUE(ReadTestFile(folder + QStringLiteral("/ljubljana.svg")).contains("<svg"));
   EXPECT_TRUE(ReadTestFile(folder + QStringLiteral("/preset3_mixed.svg")).contains("<svg"));

@@ -1,7 +1,7 @@
+#include "chart_file/file_commands.h"
 #include "chart/chart_error.h"
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
-#include "chart_file/file_commands.h"
 #include "chart_file/picture_file.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
@@ -318,7 +318,8 @@ TEST_P(Closing, AsksWhatItMustAndStaysOpenWhenItShould) {
   m_document.modified = c.modified;
   if (c.hasFile) m_document.fileName = Path("a.tvr");
   m_dialogs.answers = c.answers;
-  for (const auto& path : c.savePaths) m_dialogs.savePaths.push_back(path ? std::optional(Path(path->toLatin1())) : path);
+  for (const auto& path : c.savePaths)
+    m_dialogs.savePaths.push_back(path ? std::optional(Path(path->toLatin1())) : path);
   EXPECT_EQ(MayCloseChart(m_document, m_dialogs), c.mayClose);
   EXPECT_EQ(m_dialogs.questions.size(), c.questions);
   if (c.questions > 0) {

@@ -1,6 +1,6 @@
+#include "chart/mapping.h"
 #include "chart/chart_error.h"
 #include "chart/geometry.h"
-#include "chart/mapping.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -28,13 +28,11 @@ TEST_P(ValidCellText, ConvertsToItsValue) {
 INSTANTIATE_TEST_SUITE_P(
     Numbers, ValidCellText,
     ::testing::Values(NumberCase{u"", 0.0}, NumberCase{u"0", 0.0}, NumberCase{u"25", 25.0},
-                      NumberCase{u"12,5", 12.5}, NumberCase{u"12.5", 12.5},
-                      NumberCase{u"-1,1", -1.1}, NumberCase{u"+7", 7.0}, NumberCase{u"5.", 5.0},
-                      NumberCase{u".5", 0.5}, NumberCase{u",5", 0.5}, NumberCase{u"5,", 5.0},
-                      NumberCase{u"   3", 3.0}, NumberCase{u" -0,3", -0.3},
-                      NumberCase{u"1e3", 1000.0}, NumberCase{u"1E+3", 1000.0},
-                      NumberCase{u"2,5e-1", 0.25}, NumberCase{u"-0", 0.0},
-                      NumberCase{u"1e308", 1e308},
+                      NumberCase{u"12,5", 12.5}, NumberCase{u"12.5", 12.5}, NumberCase{u"-1,1", -1.1},
+                      NumberCase{u"+7", 7.0}, NumberCase{u"5.", 5.0}, NumberCase{u".5", 0.5},
+                      NumberCase{u",5", 0.5}, NumberCase{u"5,", 5.0}, NumberCase{u"   3", 3.0},
+                      NumberCase{u" -0,3", -0.3}, NumberCase{u"1e3", 1000.0}, NumberCase{u"1E+3", 1000.0},
+                      NumberCase{u"2,5e-1", 0.25}, NumberCase{u"-0", 0.0}, NumberCase{u"1e308", 1e308},
                       NumberCase{u"1e-400", 0.0},  // below the smallest double: zero
                       NumberCase{u"0.000000000000000000000000000000000001e-300", 0.0},
                       NumberCase{u"0001", 1.0}));
@@ -48,16 +46,16 @@ TEST_P(InvalidCellText, IsMarkedAndDrawsAsZero) {
   EXPECT_EQ(cell.value, 0.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    NotNumbers, InvalidCellText,
-    ::testing::Values(u"1,2,3", u"12.5x", u"-3 ", u"abc", u" ", u"-", u"+", u".", u",", u"1e",
-                      u"1e+", u"e5", u"1,5.5", u"1..2", u"--1", u"+-1", u"\t1", u"1 000",
-                      u"inf", u"nan", u"NaN", u"0x10", u"١٢",  // Arabic-Indic digits are no digits
-                      u"1e5.5", u"5%"));
+INSTANTIATE_TEST_SUITE_P(NotNumbers, InvalidCellText,
+                         ::testing::Values(u"1,2,3", u"12.5x", u"-3 ", u"abc", u" ", u"-", u"+", u".", u",",
+                                           u"1e", u"1e+", u"e5", u"1,5.5", u"1..2", u"--1", u"+-1", u"\t1",
+                                           u"1 000", u"inf", u"nan", u"NaN", u"0x10",
+                                           u"١٢",  // Arabic-Indic digits are no digits
+                                           u"1e5.5", u"5%"));
 
 TEST(CellText, BeyondTheRangeOfADoubleIsOutOfRange) {
-  for (const char16_t* text : {u"1e400", u"-1e400", u"1e309", u"179769313486231590000e290",
-                               u"1e99999999999999999999"}) {
+  for (const char16_t* text :
+       {u"1e400", u"-1e400", u"1e309", u"179769313486231590000e290", u"1e99999999999999999999"}) {
     EXPECT_EQ(ConvertCellText(text).kind, CellTextKind::OutOfRange) << QString::fromUtf16(text);
   }
 }
@@ -65,10 +63,19 @@ TEST(CellText, BeyondTheRangeOfADoubleIsOutOfRange) {
 // ---- rounding ------------------------------------------------------------------------
 
 TEST(RoundHalfEven, TiesGoToTheEvenNeighbour) {
-  const std::pair<long double, long double> cases[] = {
-      {0.5L, 0.0L},   {1.5L, 2.0L},   {2.5L, 2.0L},  {-0.5L, -0.0L}, {-1.5L, -2.0L},
-      {-2.5L, -2.0L}, {212.5L, 212.0L}, {217.5L, 218.0L}, {82.5L, 82.0L}, {2.4999L, 2.0L},
-      {2.5001L, 3.0L}, {-2.5001L, -3.0L}, {0x1p62L + 0.5L, 0x1p62L}};
+  const std::pair<long double, long double> cases[] = {{0.5L, 0.0L},
+                                                       {1.5L, 2.0L},
+                                                       {2.5L, 2.0L},
+                                                       {-0.5L, -0.0L},
+                                                       {-1.5L, -2.0L},
+                                                       {-2.5L, -2.0L},
+                                                       {212.5L, 212.0L},
+                                                       {217.5L, 218.0L},
+                                                       {82.5L, 82.0L},
+                                                       {2.4999L, 2.0L},
+                                                       {2.5001L, 3.0L},
+                                                       {-2.5001L, -3.0L},
+                                                       {0x1p62L + 0.5L, 0x1p62L}};
   for (const auto& [x, expected] : cases) EXPECT_EQ(RoundHalfEven(x), expected) << static_cast<double>(x);
 }
 
@@ -118,8 +125,8 @@ class Mapping : public ::testing::TestWithParam<MappingCase> {};
 TEST_P(Mapping, PlacesTheText) {
   const MappingCase& c = GetParam();
   const ScaleParams params = *PresetParams(c.preset);
-  const std::int64_t y = c.scale == Scale::Temperature ? TemperatureToY(c.text, params)
-                                                       : PrecipitationToY(c.text, params);
+  const std::int64_t y =
+      c.scale == Scale::Temperature ? TemperatureToY(c.text, params) : PrecipitationToY(c.text, params);
   EXPECT_EQ(y, c.y);
 }
 
@@ -131,15 +138,15 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{1, Scale::Temperature, u"1,5", 212},  // 212.5 to even
         MappingCase{1, Scale::Temperature, u"0,5", 218},  // 217.5 to even
         MappingCase{1, Scale::Temperature, u"20", 120}, MappingCase{1, Scale::Temperature, u"10", 170},
-        MappingCase{1, Scale::Precipitation, u"100", 120},
-        MappingCase{1, Scale::Temperature, u"12,5", 158}, MappingCase{1, Scale::Temperature, u"12.5", 158},
+        MappingCase{1, Scale::Precipitation, u"100", 120}, MappingCase{1, Scale::Temperature, u"12,5", 158},
+        MappingCase{1, Scale::Temperature, u"12.5", 158},
         MappingCase{1, Scale::Temperature, u"abc", 220},  // invalid draws at zero
-        MappingCase{1, Scale::Precipitation, u"1,2,3", 220},
-        MappingCase{2, Scale::Temperature, u"-10", 220}, MappingCase{2, Scale::Precipitation, u"350", 20},
-        MappingCase{2, Scale::Precipitation, u"", 195}, MappingCase{2, Scale::Temperature, u"", 195},
-        MappingCase{3, Scale::Temperature, u"-30", 160}, MappingCase{3, Scale::Precipitation, u"300", 160},
-        MappingCase{3, Scale::Temperature, u"15", 70}, MappingCase{3, Scale::Precipitation, u"750", 70},
-        MappingCase{3, Scale::Temperature, u"", 100}, MappingCase{3, Scale::Precipitation, u"", 220},
+        MappingCase{1, Scale::Precipitation, u"1,2,3", 220}, MappingCase{2, Scale::Temperature, u"-10", 220},
+        MappingCase{2, Scale::Precipitation, u"350", 20}, MappingCase{2, Scale::Precipitation, u"", 195},
+        MappingCase{2, Scale::Temperature, u"", 195}, MappingCase{3, Scale::Temperature, u"-30", 160},
+        MappingCase{3, Scale::Precipitation, u"300", 160}, MappingCase{3, Scale::Temperature, u"15", 70},
+        MappingCase{3, Scale::Precipitation, u"750", 70}, MappingCase{3, Scale::Temperature, u"", 100},
+        MappingCase{3, Scale::Precipitation, u"", 220},
         // 12.5 times the double nearest 0.2 lies just above 2.5: just below 217.5.
         MappingCase{3, Scale::Precipitation, u"12,5", 217},
         // Positions beyond 32 bits are kept whole.

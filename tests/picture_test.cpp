@@ -158,9 +158,9 @@ class PictureFiles : public ::testing::Test {
 
 TEST_F(PictureFiles, RasterFilesHoldTheDrawnPicture) {
   const ChartState state = Example("ljubljana");
-  for (const auto& [name, format, scale] : {std::tuple{"a.png", PictureFormat::Png, 1},
-                                            std::tuple{"b.png", PictureFormat::Png, 4},
-                                            std::tuple{"c.bmp", PictureFormat::Bmp, 2}}) {
+  for (const auto& [name, format, scale] :
+       {std::tuple{"a.png", PictureFormat::Png, 1}, std::tuple{"b.png", PictureFormat::Png, 4},
+        std::tuple{"c.bmp", PictureFormat::Bmp, 2}}) {
     ASSERT_EQ(WritePicture(state, 200, scale, format, Path(name)), QString());
     QImage expected;
     DrawChart(state, QSize(ChartImageWidth, 200), expected, scale);
@@ -173,7 +173,7 @@ TEST_F(PictureFiles, VectorFilesKeepTheGeometryAndTheText) {
   ASSERT_EQ(WritePicture(state, DefaultChartImageHeight, 1, PictureFormat::Svg, Path("a.svg")), QString());
   const QByteArray svg = ReadTestFile(Path("a.svg"));
   EXPECT_TRUE(svg.contains("viewBox=\"0 0 244 291\""));
-  EXPECT_TRUE(svg.contains(">L</text>"));  // text stays text
+  EXPECT_TRUE(svg.contains(">L</text>"));                                             // text stays text
   EXPECT_TRUE(svg.contains("<rect x=\"27\" y=\"17\" width=\"1\" height=\"203\"/>"));  // the left axis
 
   ASSERT_EQ(WritePicture(state, DefaultChartImageHeight, 1, PictureFormat::Pdf, Path("a.pdf")), QString());

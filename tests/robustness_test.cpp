@@ -14,12 +14,12 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <random>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <random>
 
 namespace tavorin {
 namespace {
@@ -193,7 +193,8 @@ TEST_P(HostileNumbers, DrawOrSayWhy) {
   const NumberCase& c = GetParam();
   QByteArray bytes = "Kraj\r\n1\r\n";
   for (int row = 1; row <= 2; ++row) {
-    for (int month = 1; month <= 12; ++month) bytes += (row == c.row && month == 3 ? QByteArray(c.text) : "") + "\r\n";
+    for (int month = 1; month <= 12; ++month)
+      bytes += (row == c.row && month == 3 ? QByteArray(c.text) : "") + "\r\n";
   }
   bool floatError = false;
   const ChartState state = LoadAndDraw(bytes, &floatError);
@@ -206,21 +207,16 @@ TEST_P(HostileNumbers, DrawOrSayWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, HostileNumbers,
-    ::testing::Values(NumberCase{"1e308", 1, NumberCase::FloatError},
-                      NumberCase{"1e308", 2, NumberCase::FloatError},
-                      NumberCase{"1e309", 1, NumberCase::FloatError},
-                      NumberCase{"-1e400", 2, NumberCase::FloatError},
-                      NumberCase{"9e18", 1, NumberCase::FloatError},  // 5 px a degree: beyond 64 bits
-                      NumberCase{"9e18", 2, NumberCase::Draws},       // 1 px a millimetre: still inside
-                      NumberCase{"-9e18", 2, NumberCase::Draws},
-                      NumberCase{"1e-400", 1, NumberCase::Draws},
-                      NumberCase{"NaN", 1, NumberCase::DrawsAtZero},
-                      NumberCase{"nan", 2, NumberCase::DrawsAtZero},
-                      NumberCase{"-nan", 1, NumberCase::DrawsAtZero},
-                      NumberCase{"inf", 1, NumberCase::DrawsAtZero},
-                      NumberCase{"-Infinity", 2, NumberCase::DrawsAtZero},
-                      NumberCase{"1.#QNAN", 1, NumberCase::DrawsAtZero},
-                      NumberCase{"0x1p3", 2, NumberCase::DrawsAtZero}));
+    ::testing::Values(
+        NumberCase{"1e308", 1, NumberCase::FloatError}, NumberCase{"1e308", 2, NumberCase::FloatError},
+        NumberCase{"1e309", 1, NumberCase::FloatError}, NumberCase{"-1e400", 2, NumberCase::FloatError},
+        NumberCase{"9e18", 1, NumberCase::FloatError},  // 5 px a degree: beyond 64 bits
+        NumberCase{"9e18", 2, NumberCase::Draws},       // 1 px a millimetre: still inside
+        NumberCase{"-9e18", 2, NumberCase::Draws}, NumberCase{"1e-400", 1, NumberCase::Draws},
+        NumberCase{"NaN", 1, NumberCase::DrawsAtZero}, NumberCase{"nan", 2, NumberCase::DrawsAtZero},
+        NumberCase{"-nan", 1, NumberCase::DrawsAtZero}, NumberCase{"inf", 1, NumberCase::DrawsAtZero},
+        NumberCase{"-Infinity", 2, NumberCase::DrawsAtZero},
+        NumberCase{"1.#QNAN", 1, NumberCase::DrawsAtZero}, NumberCase{"0x1p3", 2, NumberCase::DrawsAtZero}));
 
 // ---- a round-trip property -----------------------------------------------------------
 

@@ -4,9 +4,7 @@
 
 namespace tavorin {
 
-QString TestDataPath(const QString& relative) {
-  return QStringLiteral(TAVORIN_TEST_DATA "/") + relative;
-}
+QString TestDataPath(const QString& relative) { return QStringLiteral(TAVORIN_TEST_DATA "/") + relative; }
 
 QByteArray ReadTestFile(const QString& path) {
   QFile file(path);
@@ -33,7 +31,8 @@ ChartState ChartWith(std::initializer_list<const char16_t*> temperatures,
   int month = 1;
   for (const char16_t* text : temperatures) Cell(state, month++, TemperatureRow) = QString::fromUtf16(text);
   month = 1;
-  for (const char16_t* text : precipitation) Cell(state, month++, PrecipitationRow) = QString::fromUtf16(text);
+  for (const char16_t* text : precipitation)
+    Cell(state, month++, PrecipitationRow) = QString::fromUtf16(text);
   return state;
 }
 

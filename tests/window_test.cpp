@@ -222,7 +222,8 @@ class WindowTest final : public QObject {
     const qint64 before = m_form->Picture().cacheKey();
     Find<QAction>(QStringLiteral("Moz%1").arg(mode).toLatin1().constData())->trigger();
     for (int other = 1; other <= 3; ++other) {
-      QCOMPARE(Find<QAction>(QStringLiteral("Moz%1").arg(other).toLatin1().constData())->isChecked(), other == mode);
+      QCOMPARE(Find<QAction>(QStringLiteral("Moz%1").arg(other).toLatin1().constData())->isChecked(),
+               other == mode);
     }
     QCOMPARE(m_form->Chart().ScaleMode, mode);
     QCOMPARE(m_form->Chart().params, *PresetParams(mode));
@@ -305,7 +306,8 @@ class WindowTest final : public QObject {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("errors");
-    QTest::newRow("a chart file") << QStringLiteral("Ljubljana.tvr") << QStringLiteral("Tavorin - Ljubljana ") << 0;
+    QTest::newRow("a chart file") << QStringLiteral("Ljubljana.tvr") << QStringLiteral("Tavorin - Ljubljana ")
+                                  << 0;
     QTest::newRow("a missing file") << QStringLiteral("Novi.tvr") << QStringLiteral("Tavorin - Novi ") << 0;
     QTest::newRow("a folder") << QStringLiteral("mapa") << QStringLiteral("Tavorin") << 1;
   }
