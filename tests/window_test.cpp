@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -404,6 +405,18 @@ class WindowTest final : public QObject {
     m_dialogs.picturePaths = {Path("Bled.png")};
     Find<QAction>("ShraniSliko1")->trigger();
     QCOMPARE(QImage(Path("Bled.png")).size(), m_form->Picture().size() * DefaultPrintScale);
+  }
+
+  void aHugeCaptionOpensAndIsKept() {
+    // The caption field shows the start of it; the chart and the file keep all of it.
+    const QByteArray huge(20'000'000, 'K');
+    WriteFile("c.tvr", huge + "\r\n1\r\n");
+    Start({Path("c.tvr")});
+    QCOMPARE(m_form->Chart().caption.size(), huge.size());
+    QVERIFY(!Find<QLineEdit>("ImeKraja")->text().isEmpty());
+    QCOMPARE(m_form->Picture(), Expected(m_form->Chart()));
+    Find<QAction>("Shani1")->trigger();
+    QCOMPARE(QFileInfo(Path("c.tvr")).size(), huge.size() + 2 + 3 + 24 * 2);  // all 26 lines
   }
 
   void closingAsksAndMayStayOpen() {
