@@ -5,24 +5,39 @@ set -euo pipefail
 binary=$1
 chart=$2
 title=$3
-XDG_RUNTIME_DIR=$(mktemp -d)
-export XDG_RUNTIME_DIR
-trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+
+work=$(mktemp -d)
+export XDG_RUNTIME_DIR=$work
 unset QT_QPA_PLATFORM
-xvfb-run -a -s "-screen 0 800x600x24" bash -c '
-  "$0" "$1" &
-  pid=$!
-  for _ in $(seq 50); do
-    if xwininfo -root -tree | grep -qF "\"$2\""; then
-      kill -0 "$pid" || { echo "tavorin ended early"; exit 1; }
-      kill "$pid"
-      wait "$pid" 2>/dev/null || true
-      echo "window \"$2\" came up"
-      exit 0
-    fi
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and names it once it takes connections.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+
+"$binary" "$chart" &
+pid=$!
+pids+=("$pid")
+for _ in $(seq 100); do
+  if xwininfo -root -tree | grep -qF "\"$title\""; then
     kill -0 "$pid" 2>/dev/null || { echo "tavorin ended early"; exit 1; }
-    sleep 0.2
-  done
-  echo "no window \"$2\" within 10 s"
-  kill "$pid"
-  exit 1' "$binary" "$chart" "$title"
+    echo "window \"$title\" came up on $DISPLAY"
+    exit 0
+  fi
+  kill -0 "$pid" 2>/dev/null || { echo "tavorin ended early"; exit 1; }
+  sleep 0.1
+done
+echo "no window \"$title\" within 10 s"
+exit 1
