@@ -103,11 +103,7 @@ int RunHeadless(const QStringList& arguments) {
     if (parser.isSet(formatOption))
       return fail(QStringLiteral("--format velja za izvoz v mapo; vrsto ene slike pove njena končnica."));
     const auto format = PictureFormatFor(output);
-    if (!format) {
-      return fail(
-          QStringLiteral("slike »%1« ni mogoče zapisati: ime mora imeti končnico .png, .bmp, .svg ali .pdf.")
-              .arg(output));
-    }
+    if (!format) return fail(NoPictureFormatMessage(output));
     request.format = *format;
     request.output = output;
     request.chartFile = files.front();

@@ -149,7 +149,7 @@ void TForm1::BuildLayout() {
 
   m_slika = new ChartPicture(m_panel2);
   m_slika->setObjectName(QStringLiteral("Slika"));
-  m_slika->setGeometry(1, 1, ChartImageWidth, m_panel2->height() - 2);
+  FitSlika();
 
   AddLabel(m_panel2, QStringLiteral("Če želiš prenesti sliko v Word,"), QRect(264, 96, 141, 13))
       ->setObjectName(QStringLiteral("Label2"));
@@ -198,7 +198,7 @@ int TForm1::PictureHeight() const { return m_slika->height(); }
 void TForm1::DrawChart() {
   QImage picture;
   try {
-    tavorin::DrawChart(m_state, QSize(ChartImageWidth, m_slika->height()), picture);
+    tavorin::DrawChart(m_state, QSize(ChartImageWidth, PictureHeight()), picture);
   } catch (const ChartFloatError&) {
     m_slika->SetPicture(picture);  // what was drawn before the bad value
     throw;
@@ -227,8 +227,13 @@ void TForm1::Handle(Handler&& handler) {
   }
 }
 
-void TForm1::FormResize() {
+void TForm1::FitSlika() {
+  // Inside the panel's one-pixel border, as high as it is.
   m_slika->setGeometry(1, 1, ChartImageWidth, std::max(1, m_panel2->height() - 2));
+}
+
+void TForm1::FormResize() {
+  FitSlika();
   Handle([this] { DrawChart(); });
 }
 

@@ -58,6 +58,7 @@ class TForm1 final : public QMainWindow, public ChartDocument {
   template <typename Handler>
   void Handle(Handler&& handler);
 
+  void FitSlika();
   void FormResize();
   void TabelaSetEditText();
   void TabelaKeyPress();

@@ -68,14 +68,9 @@ void RasterCanvas::Segment(Point from, Point to) {
 
 void RasterCanvas::ThinSegment(Point from, Point to) {
   const Wide x1 = from.x, y1 = from.y, x2 = to.x, y2 = to.y;
-  if (y1 == y2) {
-    if (x1 < x2) FillChartBox(x1, y1, x2, y1 + 1, m_penColor);
-    if (x1 > x2) FillChartBox(x2 + 1, y1, x1 + 1, y1 + 1, m_penColor);
-    return;
-  }
-  if (x1 == x2) {
-    if (y1 < y2) FillChartBox(x1, y1, x1 + 1, y2, m_penColor);
-    if (y1 > y2) FillChartBox(x1, y2 + 1, x1 + 1, y1 + 1, m_penColor);
+  if (x1 == x2 || y1 == y2) {
+    const PixelBox box = ThinLineBox(x1, y1, x2, y2);
+    FillChartBox(box.x0, box.y0, box.x1, box.y1, m_penColor);
     return;
   }
   // Diagonal: one pixel per step along the major axis, the end point left out.

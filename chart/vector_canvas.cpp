@@ -94,13 +94,9 @@ void VectorCanvas::Segment(Point from, Point to) {
     if (shape.hasQuad) FillPolygon(shape.xs, shape.ys, m_penColor);
     return;
   }
-  // The pixels from A up to, not including, B.
-  if (y1 == y2) {
-    if (x1 < x2) FillBox(x1, y1, x2, y1 + 1, m_penColor);
-    if (x1 > x2) FillBox(x2 + 1, y1, x1 + 1, y1 + 1, m_penColor);
-  } else if (x1 == x2) {
-    if (y1 < y2) FillBox(x1, y1, x1 + 1, y2, m_penColor);
-    if (y1 > y2) FillBox(x1, y2 + 1, x1 + 1, y1 + 1, m_penColor);
+  if (x1 == x2 || y1 == y2) {
+    const PixelBox box = ThinLineBox(x1, y1, x2, y2);
+    FillBox(box.x0, box.y0, box.x1, box.y1, m_penColor);
   } else {
     // A slanted hair line, one pixel thick along its minor axis; the chart draws none.
     const bool xMajor = (x2 > x1 ? x2 - x1 : x1 - x2) >= (y2 > y1 ? y2 - y1 : y1 - y2);

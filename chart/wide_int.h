@@ -59,12 +59,6 @@ constexpr FloorDivision FloorMulDiv(Wide p, Wide r, Wide q) {
   return {-static_cast<Wide>(quotient) - 1, q - static_cast<Wide>(remainder)};
 }
 
-// ceil(p * r / q) for 0 <= p < q, any sign of r.
-constexpr Wide CeilMulDiv(Wide p, Wide r, Wide q) {
-  const auto [quotient, remainder] = FloorMulDiv(p, r, q);
-  return quotient + (remainder != 0 ? 1 : 0);
-}
-
 // round(p * r / q) for 0 <= p < q, halves away from zero.
 constexpr Wide RoundMulDiv(Wide p, Wide r, Wide q) {
   const bool negative = r < 0;

@@ -23,4 +23,11 @@ struct WidePenShape {
 
 WidePenShape WidePen(Wide x1, Wide y1, Wide x2, Wide y2, Wide scale);
 
+// What the 1-pixel pen paints for a horizontal or vertical line, in chart pixels: from
+// (x1, y1) up to, not including, (x2, y2). Nothing for a point; not for slanted lines.
+inline PixelBox ThinLineBox(Wide x1, Wide y1, Wide x2, Wide y2) {
+  if (y1 == y2) return x1 <= x2 ? PixelBox{x1, y1, x2, y1 + 1} : PixelBox{x2 + 1, y1, x1 + 1, y1 + 1};
+  return y1 <= y2 ? PixelBox{x1, y1, x1 + 1, y2} : PixelBox{x1, y2 + 1, x1 + 1, y1 + 1};
+}
+
 }  // namespace tavorin

@@ -3,8 +3,6 @@
 #include "chart_file/chart_file.h"
 #include "chart_file/picture_file.h"
 
-#include <QDir>
-
 #include <QFileInfo>
 
 namespace tavorin {
@@ -38,6 +36,15 @@ bool AskToSave(ChartDocument& document, ChartDialogs& dialogs, const char16_t* q
   return false;
 }
 
+// The chart as it stands in `path` (empty for a new one): shown, drawn, nothing unsaved.
+void ShowSavedChart(ChartDocument& document, const ChartState& chart, const QString& path) {
+  document.SetFileName(path);
+  document.SetChart(chart);
+  document.UpdateCaption();
+  document.Redraw();
+  document.SetModified(false);
+}
+
 }  // namespace
 
 bool SaveChangesFirst(ChartDocument& document, ChartDialogs& dialogs) {
@@ -46,13 +53,9 @@ bool SaveChangesFirst(ChartDocument& document, ChartDialogs& dialogs) {
 
 bool NewChart(ChartDocument& document, ChartDialogs& dialogs) {
   if (!SaveChangesFirst(document, dialogs)) return false;
-  document.SetFileName({});
   ChartState chart = WithoutCells(document.Chart());
   chart.caption.clear();  // the preset stays
-  document.SetChart(chart);
-  document.UpdateCaption();
-  document.Redraw();
-  document.SetModified(false);
+  ShowSavedChart(document, chart, {});
   return true;
 }
 
@@ -70,11 +73,7 @@ bool OpenChartFile(ChartDocument& document, ChartDialogs& dialogs, const QString
     dialogs.ShowError(loaded.error);
     return false;
   }
-  document.SetFileName(path);
-  document.SetChart(chart);
-  document.UpdateCaption();
-  document.Redraw();
-  document.SetModified(false);
+  ShowSavedChart(document, chart, path);
   return true;
 }
 
@@ -87,9 +86,7 @@ bool SavePicture(ChartDocument& document, ChartDialogs& dialogs) {
   if (!path) return false;
   const auto format = PictureFormatFor(*path);
   if (!format) {
-    dialogs.ShowError(
-        QStringLiteral("Slike »%1« ni mogoče zapisati: ime mora imeti končnico .png, .svg ali .pdf.")
-            .arg(QDir::toNativeSeparators(*path)));
+    dialogs.ShowError(NoPictureFormatMessage(*path));
     return false;
   }
   const int scale = *format == PictureFormat::Png || *format == PictureFormat::Bmp ? DefaultPrintScale : 1;

@@ -101,6 +101,11 @@ QString PictureSuffix(PictureFormat format) {
   return {};
 }
 
+QString NoPictureFormatMessage(const QString& path) {
+  return QStringLiteral("Slike »%1« ni mogoče zapisati: ime mora imeti končnico .png, .bmp, .svg ali .pdf.")
+      .arg(QDir::toNativeSeparators(path));
+}
+
 QString WritePicture(const ChartState& state, int height, int scale, PictureFormat format,
                      const QString& path) {
   const auto fail = [&](const QString& why) {

@@ -14,6 +14,8 @@ enum class PictureFormat { Png, Bmp, Svg, Pdf };
 std::optional<PictureFormat> PictureFormatFor(const QString& path);
 std::optional<PictureFormat> PictureFormatNamed(const QString& name);  // "png", "svg", ...
 QString PictureSuffix(PictureFormat format);
+// Why `path` names no picture the program writes.
+QString NoPictureFormatMessage(const QString& path);
 
 inline constexpr int DefaultPrintScale = 4;  // about 300 dpi for the 96 dpi chart
 inline constexpr int MaxPictureHeight = 20000;

@@ -244,8 +244,9 @@ TEST(WideArithmetic, MulDivIsExactBeyond128BitProducts) {
     const Wide product = Wide{static_cast<std::int64_t>(p)} * r;
     const Wide d = static_cast<Wide>(q);
     const Wide floorDiv = product / d - ((product % d != 0 && product < 0) ? 1 : 0);
-    EXPECT_TRUE(CeilMulDiv(Wide{static_cast<std::int64_t>(p)}, r, d) ==
-                floorDiv + (product % d != 0 ? 1 : 0));
+    const auto [quotient, remainder] = FloorMulDiv(Wide{static_cast<std::int64_t>(p)}, r, d);
+    EXPECT_TRUE(quotient == floorDiv);
+    EXPECT_TRUE(remainder == product - floorDiv * d);
   }
 }
 
