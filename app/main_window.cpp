@@ -4,7 +4,7 @@
 #include "app/chart_table.h"
 #include "chart/chart_error.h"
 #include "chart/draw_chart.h"
-#include "chart/label_cache.h"
+#include "chart/chart_fonts.h"
 #include "chart/mapping.h"
 #include "chart_file/chart_file.h"
 

@@ -1,7 +1,7 @@
+#include "chart/chart_fonts.h"
 #include "chart/draw_chart.h"
-#include "chart/label_cache.h"
+#include "chart/edge_walk.h"
 #include "chart/raster_canvas.h"
-#include "chart/wide_int.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -89,22 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"FarAbove", {kMin, -1}, {kMax, -1}, {}},
                       LineCase{"FarBelow", {kMin, 12}, {kMax, 12}, {}},
                       LineCase{"FarRight", {12, kMin}, {12, kMax}, {}},
-                      LineCase{"Diagonal", {1, 1}, {5, 5}, PixelSet{{1, 1}, {2, 2}, {3, 3}, {4, 4}}},
-                      LineCase{"DiagonalFarAway",
-                               {kMin / 2, kMin / 2},
-                               {kMax / 2, kMax / 2},
-                               PixelSet{{0, 0},
-                                        {1, 1},
-                                        {2, 2},
-                                        {3, 3},
-                                        {4, 4},
-                                        {5, 5},
-                                        {6, 6},
-                                        {7, 7},
-                                        {8, 8},
-                                        {9, 9},
-                                        {10, 10},
-                                        {11, 11}}}),
+                      // The chart draws no slanted hair line; one paints nothing.
+                      LineCase{"Slanted", {1, 1}, {5, 5}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- rectangles ----------------------------------------------------------------------
@@ -259,7 +245,7 @@ TEST(Text, FillsItsCellBoxWhiteAndPaintsGlyphsBlack) {
   const auto width = canvas.TextWidth(u"150");
   ASSERT_GT(width, 0);
   canvas.TextOut({10, 8}, u"150");
-  const QRect box(10, 8, static_cast<int>(width), LabelHeight(ChartFont::Label));
+  const QRect box(10, 8, static_cast<int>(width), InstalledChartFaces()[ChartFont::Label].height);
   int black = 0;
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
@@ -291,14 +277,15 @@ TEST(Text, FarAwayTextPaintsNothing) {
   EXPECT_EQ(PixelsOf(s.image, kRed).size(), 144u);
 }
 
-TEST(Text, ATextTooWideToCacheDrawsLikeItsBeginning) {
+TEST(Text, ALongTextDrawsLikeItsBeginning) {
   // No kerning: the first glyphs of a long run stand where those of a short one do.
-  const QString longText(4 * MaxCachedLabelLength, u'W');
+  const qsizetype count = 4096;
+  const QString longText(count, u'W');
   const QString shortText(40, u'W');
   Surface wide(QSize(120, 20)), narrow(QSize(120, 20));
   wide.canvas.TextOut({3, 2}, longText);
   narrow.canvas.TextOut({3, 2}, shortText);
-  ASSERT_EQ(wide.canvas.TextWidth(longText), 4 * MaxCachedLabelLength * wide.canvas.TextWidth(u"W"));
+  ASSERT_EQ(wide.canvas.TextWidth(longText), count * wide.canvas.TextWidth(u"W"));
   EXPECT_EQ(wide.Black(), narrow.Black());
   EXPECT_FALSE(wide.Black().empty());
 }

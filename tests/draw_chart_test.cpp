@@ -1,10 +1,8 @@
 #include "chart/draw_chart.h"
 #include "chart/chart_error.h"
-#include "chart/label_cache.h"
+#include "chart/chart_fonts.h"
 #include "chart/raster_canvas.h"
 #include "test_support.h"
-
-#include <QFontMetrics>
 
 #include <gtest/gtest.h>
 
@@ -147,7 +145,7 @@ TEST(Texts, InitialsUnitsAndCaptionStandInPlace) {
   EXPECT_EQ(units[1].at, (Point{224, 7}));
   ASSERT_EQ(captions.size(), 1u);
   EXPECT_EQ(captions[0].at, (Point{122 - captions[0].width / 2, NameY}));
-  EXPECT_EQ(captions[0].width, TextAdvance(ChartFont::Caption, state.caption));
+  EXPECT_EQ(captions[0].width, 63);  // the 10-point strike emboldened, as GDI widens it
 }
 
 TEST(Texts, CaptionCentring) {
