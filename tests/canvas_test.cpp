@@ -316,5 +316,73 @@ TEST(Text, TheMiddleOfAHugeCaptionShowsAtItsPlace) {
   EXPECT_EQ(huge.Black(), small.Black());
 }
 
+struct ClipCase {
+  const char* name;
+  Point at;
+};
+
+class ClippedText : public ::testing::TestWithParam<ClipCase> {};
+
+TEST_P(ClippedText, ShowsWhatAnUnclippedOneShowsThere) {
+  // The same text on a large image, 100 pixels further in: the small image is a window on it.
+  constexpr int kInset = 100;
+  for (const ChartFont font : {ChartFont::Label, ChartFont::Caption}) {
+    Surface small(QSize(60, 20)), large(QSize(60 + 2 * kInset, 20 + 2 * kInset));
+    small.canvas.SetFont(font);
+    large.canvas.SetFont(font);
+    small.image.fill(kRed);
+    large.image.fill(kRed);
+    const Point at = GetParam().at;
+    small.canvas.TextOut(at, u"Ljubljana Šč°");
+    large.canvas.TextOut({at.x + kInset, at.y + kInset}, u"Ljubljana Šč°");
+    EXPECT_EQ(small.image, large.image.copy(kInset, kInset, 60, 20))
+        << DarkMap(small.image, small.image.rect());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, ClippedText,
+                         ::testing::Values(ClipCase{"Inside", {1, 2}}, ClipCase{"CutLeft", {-3, 2}},
+                                           ClipCase{"CutFarLeft", {-41, 2}}, ClipCase{"CutRight", {40, 2}},
+                                           ClipCase{"CutTop", {4, -6}}, ClipCase{"CutBottom", {4, 12}},
+                                           ClipCase{"OnlyTheEnd", {-70, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct PlacementCase {
+  ChartFont font;
+  int scale;
+};
+
+class TextPlacement : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(TextPlacement, EachCharacterStandsAtTheBitmapFontsAdvance) {
+  // At any scale, in the bitmap or the outline font, a text is its characters written one
+  // by one at the sum of the advances before them, so print pictures keep the screen's layout.
+  const QString text = QStringLiteral("Ljubljana 150 °C");
+  const int k = GetParam().scale;
+  QImage whole = BlankChartImage(QSize(130, 24) * k), single = whole;
+  RasterCanvas wholeCanvas(whole, k), singleCanvas(single, k);
+  wholeCanvas.SetFont(GetParam().font);
+  singleCanvas.SetFont(GetParam().font);
+  whole.fill(kRed);
+  single.fill(kRed);
+  wholeCanvas.TextOut({4, 3}, text);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    singleCanvas.TextOut({4 + singleCanvas.TextWidth(QStringView(text).left(i)), 3},
+                         QStringView(text).mid(i, 1));
+  }
+  EXPECT_EQ(whole, single);
+  EXPECT_EQ(wholeCanvas.TextWidth(text), InstalledChartFaces()[GetParam().font].Width(text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, TextPlacement,
+                         ::testing::Values(PlacementCase{ChartFont::Label, 1},
+                                           PlacementCase{ChartFont::Caption, 1},
+                                           PlacementCase{ChartFont::Label, 4},
+                                           PlacementCase{ChartFont::Caption, 4}),
+                         [](const auto& info) {
+                           return std::string(info.param.font == ChartFont::Caption ? "Caption" : "Label") +
+                                  "AtScale" + std::to_string(info.param.scale);
+                         });
+
 }  // namespace
 }  // namespace tavorin

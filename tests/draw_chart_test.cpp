@@ -148,6 +148,20 @@ TEST(Texts, InitialsUnitsAndCaptionStandInPlace) {
   EXPECT_EQ(captions[0].width, 63);  // the 10-point strike emboldened, as GDI widens it
 }
 
+TEST(Texts, CaptionsOneHundredAndOneHundredAndOnePixelsWideStartAtTheSameColumn) {
+  const std::pair<const char16_t*, std::int64_t> cases[] = {{u"000000000000.", 100}, {u"00000000000%", 101}};
+  for (const auto& [caption, width] : cases) {
+    ChartState state = ChartWith({}, {});
+    state.caption = QString::fromUtf16(caption);
+    const auto recorded = Record(state);
+    const auto& texts = recorded->canvas.texts;
+    ASSERT_FALSE(texts.empty());
+    ASSERT_EQ(texts[0].font, ChartFont::Caption);
+    EXPECT_EQ(texts[0].width, width);
+    EXPECT_EQ(texts[0].at, (Point{72, NameY}));
+  }
+}
+
 TEST(Texts, CaptionCentring) {
   const std::pair<std::int64_t, std::int64_t> cases[] = {
       {0, 122}, {1, 122}, {2, 121}, {100, 72}, {101, 72}, {244, 0}, {245, 0}, {1'000'000, 122 - 500'000}};
