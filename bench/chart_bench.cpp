@@ -40,7 +40,7 @@ BENCHMARK(BM_BlankImage);
 
 void DrawLoop(benchmark::State& loop, const ChartState& state) {
   QImage picture;
-  DrawChart(state, kSize, picture);  // fonts load and labels render once per run, not per redraw
+  DrawChart(state, kSize, picture);  // the font file is read once per run, not per redraw
   for (auto _ : loop) {
     DrawChart(state, kSize, picture);
     benchmark::DoNotOptimize(picture.constBits());

@@ -26,38 +26,59 @@ void RasterCanvas::FillQuad(const Quad& quad, QRgb color) {
   const Wide top = std::max<Wide>(*std::min_element(quad.ys, quad.ys + 4), 0);
   const Wide bottom = std::min<Wide>(*std::max_element(quad.ys, quad.ys + 4), m_bounds.height());
   struct Edge {
-    Wide first, last;  // rows [first, last)
-    EdgeWalk walk;
+    Wide xa, ya, xb, yb;  // ya < yb
   };
   Edge edges[4];
   int edgeCount = 0;
+  // Bands between the rows of the corners: in each the same edges cross every row.
+  Wide bands[6] = {top, bottom};
+  int bandCount = 2;
   for (int i = 0; i < 4; ++i) {
     Wide xa = quad.xs[i], ya = quad.ys[i], xb = quad.xs[(i + 1) % 4], yb = quad.ys[(i + 1) % 4];
+    if (ya > top && ya < bottom) bands[bandCount++] = ya;
     if (ya == yb) continue;
     if (ya > yb) {
       std::swap(xa, xb);
       std::swap(ya, yb);
     }
-    const Wide first = std::max(ya, top), last = std::min(yb, bottom);
-    if (first < last) edges[edgeCount++] = {first, last, EdgeWalk(xa, ya, xb, yb, first)};
+    edges[edgeCount++] = {xa, ya, xb, yb};
   }
-  for (Wide y = top; y < bottom; ++y) {
-    Wide crossings[4];
-    int count = 0;
-    for (int e = 0; e < edgeCount; ++e) {
-      Edge& edge = edges[e];
-      if (y < edge.first || y >= edge.last) continue;
-      const Wide x = edge.walk.CeilX();
-      edge.walk.NextRow();
-      int j = count++;  // insertion sort: at most four
-      for (; j > 0 && crossings[j - 1] > x; --j) crossings[j] = crossings[j - 1];
-      crossings[j] = x;
-    }
-    QRgb* row = Row(int(y));
+  std::sort(bands, bands + bandCount);
+
+  // Fills rows [y0, y1) between pairs of the sorted crossings.
+  const auto fill = [this, color](int y0, int y1, const Wide* xs, int count) {
     for (int c = 0; c + 1 < count; c += 2) {
-      const Wide x0 = std::max<Wide>(crossings[c], 0),
-                 x1 = std::min<Wide>(crossings[c + 1], m_bounds.width());
-      if (x0 < x1) std::fill(row + int(x0), row + int(x1), color);
+      const int x0 = int(std::max<Wide>(xs[c], 0)), x1 = int(std::min<Wide>(xs[c + 1], m_bounds.width()));
+      if (x0 < x1) FillBox(QRect(x0, y0, x1 - x0, y1 - y0), color);
+    }
+  };
+  for (int b = 0; b + 1 < bandCount; ++b) {
+    const Wide first = bands[b], last = bands[b + 1];
+    if (first == last) continue;
+    EdgeWalk walks[4];
+    int count = 0;
+    bool steady = true;
+    for (int e = 0; e < edgeCount; ++e) {
+      const Edge& edge = edges[e];
+      if (edge.ya > first || edge.yb < last) continue;
+      walks[count] = EdgeWalk(edge.xa, edge.ya, edge.xb, edge.yb, first);
+      // A straight edge that crosses the band's first and last rows at the same pixel
+      // crosses every row between there too.
+      steady = steady && walks[count].CeilX() == EdgeWalk(edge.xa, edge.ya, edge.xb, edge.yb, last - 1).CeilX();
+      ++count;
+    }
+    for (int y = int(first); y < int(last);) {
+      Wide xs[4];
+      for (int c = 0; c < count; ++c) {
+        const Wide x = walks[c].CeilX();
+        walks[c].NextRow();
+        int j = c;  // insertion sort: at most four
+        for (; j > 0 && xs[j - 1] > x; --j) xs[j] = xs[j - 1];
+        xs[j] = x;
+      }
+      const int rows = steady ? int(last) - y : 1;
+      fill(y, y + rows, xs, count);
+      y += rows;
     }
   }
 }
