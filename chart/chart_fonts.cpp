@@ -1,6 +1,6 @@
 #include "chart/chart_fonts.h"
 
-#include "chart/cp1250_table.h"
+#include "chart_file/cp1250.h"
 
 #include <QFile>
 #include <QFontMetrics>
@@ -42,7 +42,7 @@ ChartFace OutlineFace(ChartFont font) {
   face.ascent = metrics.ascent();
   for (int byte = 0; byte < 256; ++byte) {
     face.advances[static_cast<std::size_t>(byte)] =
-        metrics.horizontalAdvance(QChar(Cp1250Char(static_cast<unsigned char>(byte))));
+        metrics.horizontalAdvance(ChartFace::CharOf(static_cast<unsigned char>(byte)));
   }
   return face;
 }
@@ -67,8 +67,12 @@ const FontStrike* StrikeOf(const std::vector<FontStrike>& strikes, ChartFont fon
 }  // namespace
 
 unsigned char ChartFace::ByteOf(QChar c) const {
-  const auto byte = Cp1250Byte(c.unicode());
+  const auto byte = Cp1250Byte(c);
   return byte ? *byte : defaultByte;
+}
+
+QChar ChartFace::CharOf(unsigned char byte) {
+  return DecodeCp1250(QByteArrayView(reinterpret_cast<const char*>(&byte), 1))[0];
 }
 
 std::int64_t ChartFace::Width(QStringView text) const {

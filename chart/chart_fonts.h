@@ -22,6 +22,8 @@ struct ChartFace {
   ChartFont font = ChartFont::Label;
 
   unsigned char ByteOf(QChar c) const;
+  // The character a byte of the font stands for.
+  static QChar CharOf(unsigned char byte);
   // The sum of the advances, in 64 bits: a text from a file may be of any length.
   std::int64_t Width(QStringView text) const;
 };

@@ -1,11 +1,20 @@
 #include "chart/raster_canvas.h"
 
-#include "chart/cp1250_table.h"
-
 #include <algorithm>
 #include <bit>
 
 namespace tavorin {
+
+namespace {
+
+// Adds `value` to the ascending values[0, count): an insertion sort of at most six.
+void InsertSorted(Wide* values, int& count, Wide value) {
+  int j = count++;
+  for (; j > 0 && values[j - 1] > value; --j) values[j] = values[j - 1];
+  values[j] = value;
+}
+
+}  // namespace
 
 RasterCanvas::RasterCanvas(QImage& image, int scale, const ChartFaces& faces)
     : ShapeCanvas(image.rect(), scale, faces),
@@ -31,11 +40,11 @@ void RasterCanvas::FillQuad(const Quad& quad, QRgb color) {
   Edge edges[4];
   int edgeCount = 0;
   // Bands between the rows of the corners: in each the same edges cross every row.
-  Wide bands[6] = {top, bottom};
-  int bandCount = 2;
+  Wide bands[6] = {top};
+  int bandCount = 1;
   for (int i = 0; i < 4; ++i) {
     Wide xa = quad.xs[i], ya = quad.ys[i], xb = quad.xs[(i + 1) % 4], yb = quad.ys[(i + 1) % 4];
-    if (ya > top && ya < bottom) bands[bandCount++] = ya;
+    if (ya > top && ya < bottom) InsertSorted(bands, bandCount, ya);
     if (ya == yb) continue;
     if (ya > yb) {
       std::swap(xa, xb);
@@ -43,7 +52,7 @@ void RasterCanvas::FillQuad(const Quad& quad, QRgb color) {
     }
     edges[edgeCount++] = {xa, ya, xb, yb};
   }
-  std::sort(bands, bands + bandCount);
+  InsertSorted(bands, bandCount, bottom);
 
   // Fills rows [y0, y1) between pairs of the sorted crossings.
   const auto fill = [this, color](int y0, int y1, const Wide* xs, int count) {
@@ -64,17 +73,16 @@ void RasterCanvas::FillQuad(const Quad& quad, QRgb color) {
       walks[count] = EdgeWalk(edge.xa, edge.ya, edge.xb, edge.yb, first);
       // A straight edge that crosses the band's first and last rows at the same pixel
       // crosses every row between there too.
-      steady = steady && walks[count].CeilX() == EdgeWalk(edge.xa, edge.ya, edge.xb, edge.yb, last - 1).CeilX();
+      steady =
+          steady && walks[count].CeilX() == EdgeWalk(edge.xa, edge.ya, edge.xb, edge.yb, last - 1).CeilX();
       ++count;
     }
     for (int y = int(first); y < int(last);) {
       Wide xs[4];
+      int sorted = 0;
       for (int c = 0; c < count; ++c) {
-        const Wide x = walks[c].CeilX();
+        InsertSorted(xs, sorted, walks[c].CeilX());
         walks[c].NextRow();
-        int j = c;  // insertion sort: at most four
-        for (; j > 0 && xs[j - 1] > x; --j) xs[j] = xs[j - 1];
-        xs[j] = x;
       }
       const int rows = steady ? int(last) - y : 1;
       fill(y, y + rows, xs, count);
@@ -113,7 +121,7 @@ void RasterCanvas::DrawOutlineGlyph(const ChartFace& face, unsigned char byte, Q
     m_bits = m_image.bits();  // the painter may have detached a shared image
   }
   m_painter->setFont(ChartQFont(face.font, m_scale));
-  m_painter->drawText(QPoint(cell.x(), cell.y() + face.ascent * m_scale), QString(QChar(Cp1250Char(byte))));
+  m_painter->drawText(QPoint(cell.x(), cell.y() + face.ascent * m_scale), QString(ChartFace::CharOf(byte)));
 }
 
 }  // namespace tavorin

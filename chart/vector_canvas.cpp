@@ -1,7 +1,5 @@
 #include "chart/vector_canvas.h"
 
-#include "chart/cp1250_table.h"
-
 #include <QFontInfo>
 #include <QPainter>
 #include <QPolygonF>
@@ -80,7 +78,7 @@ void VectorCanvas::DrawGlyph(const ChartFace& face, unsigned char byte, QPoint c
   font.setFamily(QFontInfo(font).family());
   m_painter.setFont(font);
   m_painter.setPen(QColor::fromRgba(TextColor));
-  m_painter.drawText(QPointF(cell.x(), cell.y() + face.ascent), QString(QChar(Cp1250Char(byte))));
+  m_painter.drawText(QPointF(cell.x(), cell.y() + face.ascent), QString(ChartFace::CharOf(byte)));
   m_painter.setPen(Qt::NoPen);
 }
 
