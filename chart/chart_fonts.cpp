@@ -1,7 +1,5 @@
 #include "chart/chart_fonts.h"
 
-#include "chart_file/cp1250.h"
-
 #include <QFile>
 #include <QFontMetrics>
 
@@ -65,11 +63,6 @@ const FontStrike* StrikeOf(const std::vector<FontStrike>& strikes, ChartFont fon
 }
 
 }  // namespace
-
-unsigned char ChartFace::ByteOf(QChar c) const {
-  const auto byte = Cp1250Byte(c);
-  return byte ? *byte : defaultByte;
-}
 
 QChar ChartFace::CharOf(unsigned char byte) {
   return DecodeCp1250(QByteArrayView(reinterpret_cast<const char*>(&byte), 1))[0];

@@ -2,6 +2,7 @@
 
 #include "chart/bitmap_font.h"
 #include "chart/canvas.h"
+#include "chart_file/cp1250.h"
 
 #include <QFont>
 #include <QString>
@@ -21,7 +22,10 @@ struct ChartFace {
   bool emboldened = false;             // each glyph a second time, one pixel to the right
   ChartFont font = ChartFont::Label;
 
-  unsigned char ByteOf(QChar c) const;
+  unsigned char ByteOf(QChar c) const {
+    if (c.unicode() < 0x80) return static_cast<unsigned char>(c.unicode());  // ASCII, as in the code page
+    return Cp1250Byte(c).value_or(defaultByte);
+  }
   // The character a byte of the font stands for.
   static QChar CharOf(unsigned char byte);
   // The sum of the advances, in 64 bits: a text from a file may be of any length.

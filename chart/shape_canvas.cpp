@@ -102,20 +102,24 @@ void ShapeCanvas::Rectangle(Point corner1, Point corner2) {
 }
 
 void ShapeCanvas::TextOut(Point at, QStringView text) {
-  if (text.isEmpty()) return;
   const ChartFace& face = m_faces[m_font];
   const Wide k = m_scale, x = at.x * k, y = at.y * k, height = face.height * k;
-  Box(x, y, x + face.Width(text) * k, y + height, m_brushColor);
   // Outline glyphs may reach a little past their cells: a cell's size of slack.
   if (y + 2 * height <= m_bounds.top() || y - height > m_bounds.bottom()) return;
-  const Wide right = Wide{m_bounds.right()} + 1 + height, left = Wide{m_bounds.left()} - height;
-  Wide cellX = x;
-  for (const QChar c : text) {
-    if (cellX >= right) break;
-    const unsigned char byte = face.ByteOf(c);
-    const Wide advance = face.advances[byte] * k;
-    if (cellX + advance > left) DrawGlyph(face, byte, QPoint(int(cellX), int(y)));
-    cellX += advance;
+  const Wide left = Wide{m_bounds.left()} - height, right = Wide{m_bounds.right()} + 1 + height;
+  const auto advance = [&](qsizetype i) { return face.advances[face.ByteOf(text[i])] * k; };
+  // Characters [first, last) can show, the first one's cell at firstX; those after them
+  // need no measuring, their cells lie past the picture.
+  qsizetype first = 0;
+  Wide firstX = x;
+  while (first < text.size() && firstX + advance(first) <= left) firstX += advance(first++);
+  qsizetype last = first;
+  Wide end = firstX;
+  while (last < text.size() && end < right) end += advance(last++);
+  Box(x, y, end, y + height, m_brushColor);
+  for (qsizetype i = first; i < last; ++i) {
+    DrawGlyph(face, face.ByteOf(text[i]), QPoint(int(firstX), int(y)));
+    firstX += advance(i);
   }
 }
 
