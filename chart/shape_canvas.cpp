@@ -112,7 +112,10 @@ void ShapeCanvas::TextOut(Point at, QStringView text) {
   // need no measuring, their cells lie past the picture.
   qsizetype first = 0;
   Wide firstX = x;
-  while (first < text.size() && firstX + advance(first) <= left) firstX += advance(first++);
+  while (first < text.size() && firstX + advance(first) <= left) {
+    firstX += advance(first);
+    ++first;
+  }
   qsizetype last = first;
   Wide end = firstX;
   while (last < text.size() && end < right) end += advance(last++);
