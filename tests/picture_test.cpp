@@ -173,7 +173,12 @@ TEST_F(PictureFiles, VectorFilesKeepTheGeometryAndTheText) {
   ASSERT_EQ(WritePicture(state, DefaultChartImageHeight, 1, PictureFormat::Svg, Path("a.svg")), QString());
   const QByteArray svg = ReadTestFile(Path("a.svg"));
   EXPECT_TRUE(svg.contains("viewBox=\"0 0 244 291\""));
-  EXPECT_TRUE(svg.contains(">L</text>"));                                             // text stays text
+  EXPECT_TRUE(svg.contains(">L</text>"));  // text stays text
+  // The caption's characters at the bitmap font's emboldened advances (L 8, j 4), on its
+  // baseline 13 below the cell's top: 122 - 63 div 2 = 91.
+  for (const char* place : {"x=\"91\" y=\"251\"", "x=\"99\" y=\"251\"", "x=\"103\" y=\"251\""}) {
+    EXPECT_TRUE(svg.contains(place)) << place;
+  }
   EXPECT_TRUE(svg.contains("<rect x=\"27\" y=\"17\" width=\"1\" height=\"203\"/>"));  // the left axis
 
   ASSERT_EQ(WritePicture(state, DefaultChartImageHeight, 1, PictureFormat::Pdf, Path("a.pdf")), QString());
