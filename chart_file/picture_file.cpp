@@ -19,7 +19,10 @@ namespace tavorin {
 
 namespace {
 
-constexpr int kDotsPerInch = 96;  // one chart pixel at the chart's design density
+// One chart pixel at the chart's design density: every picture keeps the size the chart has
+// on such a screen (244 pixels = 64.6 mm), a raster K times larger K times the density.
+constexpr int kDotsPerInch = 96;
+constexpr double kMillimetresPerInch = 25.4;
 constexpr int kPointsPerInch = 72;
 
 struct FormatName {
@@ -32,6 +35,14 @@ constexpr std::array<FormatName, 4> kFormats{{
     {PictureFormat::Svg, "svg"},
     {PictureFormat::Pdf, "pdf"},
 }};
+
+QPageSize PdfPageSize(QSize chartSize) {
+  // Qt's pages are whole points: 244 pixels are exactly 183, and a height that is not is
+  // rounded up rather than cut.
+  const auto points = [](int pixels) { return (pixels * kPointsPerInch + kDotsPerInch - 1) / kDotsPerInch; };
+  return QPageSize(QSize(points(chartSize.width()), points(chartSize.height())), QPageSize::Point, QString(),
+                   QPageSize::ExactMatch);
+}
 
 // Vector pictures: the chart drawn on `device`, which `painter` paints in chart pixels.
 void DrawVector(QPainter& painter, const ChartState& state, QSize size) {
@@ -49,6 +60,9 @@ QByteArray Encode(const ChartState& state, QSize size, int scale, PictureFormat 
     case PictureFormat::Bmp: {
       QImage picture;
       DrawChart(state, size, picture, scale);
+      const int dotsPerMetre = qRound(kDotsPerInch * scale * 1000 / kMillimetresPerInch);
+      picture.setDotsPerMeterX(dotsPerMetre);
+      picture.setDotsPerMeterY(dotsPerMetre);
       QImageWriter writer(&buffer, PictureSuffix(format).toLatin1());
       if (!writer.write(picture)) *error = writer.errorString();
       break;
@@ -65,12 +79,10 @@ QByteArray Encode(const ChartState& state, QSize size, int scale, PictureFormat 
       break;
     }
     case PictureFormat::Pdf: {
-      // A chart pixel to a point: PDF pages are whole points, and so the page fits the
-      // chart exactly.
       QPdfWriter pdf(&buffer);
-      pdf.setResolution(kPointsPerInch);
+      pdf.setResolution(kDotsPerInch);
       pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-      pdf.setPageSize(QPageSize(QSizeF(size), QPageSize::Point, QString(), QPageSize::ExactMatch));
+      pdf.setPageSize(PdfPageSize(size));
       pdf.setTitle(state.caption.isEmpty() ? QStringLiteral("Tavorin") : state.caption);
       pdf.setCreator(QStringLiteral("Tavorin"));
       QPainter painter(&pdf);
