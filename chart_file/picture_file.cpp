@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
@@ -134,6 +135,32 @@ QString WritePicture(const ChartState& state, int height, int scale, PictureForm
   }
   if (!error.isEmpty()) return fail(error);
   if (!WriteFileAtomically(path, bytes, &error)) return fail(error);
+  return {};
+}
+
+QString PrintChart(const ChartState& state, int height, QPagedPaintDevice& printer) {
+  const QSize size(ChartImageWidth, height);
+  // A value the chart cannot place is found before anything reaches the printer.
+  try {
+    QImage probe;
+    DrawChart(state, size, probe);
+  } catch (const ChartFloatError& floatError) {
+    return floatError.message();
+  }
+  QPainter painter;
+  if (!painter.begin(&printer)) return QStringLiteral("Tiskalnik se ni odzval; tavorin ni natisnjen.");
+  // Device pixels per chart pixel, and the chart's corner in the middle of the paper, measured
+  // from the printable area where the painter starts.
+  const double dpiX = printer.logicalDpiX(), dpiY = printer.logicalDpiY();
+  const QPageLayout layout = printer.pageLayout();
+  const QRectF paper = layout.fullRectPixels(printer.logicalDpiX());
+  const QRectF printable = layout.paintRectPixels(printer.logicalDpiX());
+  const QSizeF chart(size.width() * dpiX / kDotsPerInch, size.height() * dpiY / kDotsPerInch);
+  painter.translate((paper.width() - chart.width()) / 2 - printable.left(),
+                    (paper.height() - chart.height()) / 2 - printable.top());
+  painter.scale(dpiX / kDotsPerInch, dpiY / kDotsPerInch);
+  DrawVector(painter, state, size);
+  if (!painter.end()) return QStringLiteral("Tiskanje se ni končalo; tavorin morda ni natisnjen.");
   return {};
 }
 
