@@ -4,6 +4,7 @@
 #include "chart/draw_chart.h"
 #include "chart/vector_canvas.h"
 #include "chart_file/atomic_file.h"
+#include "chart_file/file_error.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -134,7 +135,7 @@ QString WritePicture(const ChartState& state, int height, int scale, PictureForm
     return floatError.message();
   }
   if (!error.isEmpty()) return fail(error);
-  if (!WriteFileAtomically(path, bytes, &error)) return fail(error);
+  if (!WriteFileAtomically(path, bytes, &error)) return fail(FileErrorReason(error));
   return {};
 }
 
