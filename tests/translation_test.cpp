@@ -15,6 +15,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -83,6 +87,17 @@ bool IsOwnOrName(const QString& text, const DialogSetup& setup, const QString& f
   return text == setup.title || setup.filters.contains(text) || text == folder ||
          QDir(folder).absolutePath().split(u'/').contains(text) ||
          QDir::homePath().split(u'/').contains(text) || text == u"/";
+}
+
+// Paper formats keep the names they have everywhere (A4, Letter / ANSI A, JIS B5), and a
+// count or a measure holds no words.
+bool IsPaperNameOrMeasure(const QString& text) {
+  static const QRegularExpression measure(QStringLiteral("^[0-9 .,()x]+( in)?$"));
+  if (measure.match(text).hasMatch()) return true;
+  for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
+    if (QPageSize(QPageSize::PageSizeId(id)).name() == text) return true;
+  }
+  return false;
 }
 
 // The words of Qt's English texts that our catalogue translates, but none of its
@@ -209,6 +224,36 @@ class TranslationTest final : public QObject {
              qPrintable(QStringLiteral("untranslated: ") + untranslated.join(u" | ")));
     QVERIFY2(slovenian.contains(QStringLiteral("Da")) && slovenian.contains(QStringLiteral("Ne")),
              qPrintable(slovenian.join(u" | ")));
+  }
+
+  void printDialogsShowNoEnglish_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("print") << 0;
+    QTest::newRow("preview") << 1;
+    QTest::newRow("page setup") << 2;
+  }
+
+  void printDialogsShowNoEnglish() {
+    QFETCH(int, kind);
+    const auto texts = [&] {
+      QPrinter printer;
+      std::unique_ptr<QDialog> dialog;
+      if (kind == 0) dialog = std::make_unique<QPrintDialog>(&printer);
+      if (kind == 1) dialog = std::make_unique<QPrintPreviewDialog>(&printer);
+      if (kind == 2) dialog = std::make_unique<QPageSetupDialog>(&printer);
+      dialog->show();
+      QTest::qWait(200);
+      return VisibleTexts(dialog.get());
+    };
+    const auto [english, slovenian] = BothLanguages(texts);
+    QStringList untranslated;
+    for (const QString& text : slovenian) {
+      if (english.contains(text) && !IsPaperNameOrMeasure(text)) untranslated << text;
+    }
+    QVERIFY2(slovenian.contains(QStringLiteral("Prekliči")) || slovenian.contains(QStringLiteral("Natisni")),
+             qPrintable(slovenian.join(u" | ")));
+    QVERIFY2(untranslated.isEmpty(),
+             qPrintable(QStringLiteral("untranslated: ") + untranslated.join(u" | ")));
   }
 
   void standardButtonsAreSlovenian() {
