@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -254,6 +255,22 @@ class TranslationTest final : public QObject {
              qPrintable(slovenian.join(u" | ")));
     QVERIFY2(untranslated.isEmpty(),
              qPrintable(QStringLiteral("untranslated: ") + untranslated.join(u" | ")));
+  }
+
+  void editMenuShowsNoEnglish() {
+    // The menu of the caption field and of a cell's editor.
+    const auto texts = [] {
+      QLineEdit edit(QStringLiteral("Ljubljana"));
+      std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+      QStringList texts;
+      for (QAction* action : menu->actions()) {
+        if (!action->isSeparator()) texts << action->text().remove(u'&').section(u'\t', 0, 0);
+      }
+      return texts;
+    };
+    const auto [english, slovenian] = BothLanguages(texts);
+    QVERIFY2(english.contains(QStringLiteral("Select All")), qPrintable(english.join(u" | ")));
+    for (const QString& text : slovenian) QVERIFY2(!english.contains(text), qPrintable(text));
   }
 
   void standardButtonsAreSlovenian() {
