@@ -1,11 +1,10 @@
 #include "app/export_command.h"
 #include "app/main_window.h"
 #include "app/platform.h"
+#include "app/translation.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QTextStream>
-#include <QTranslator>
 
 #include <cstdio>
 
@@ -39,8 +38,12 @@ int main(int argc, char* argv[]) {
   if (tavorin::IsHeadlessCall(arguments)) {
     // The export draws on an image and needs no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The usage line names the program, not the path it was started from.
+    char name[] = "tavorin";
+    argv[0] = name;
     QGuiApplication app(argc, argv);
     SetIdentity();
+    tavorin::InstallTranslations(app);
     return tavorin::RunHeadless(QGuiApplication::arguments());
   }
 
@@ -50,12 +53,7 @@ int main(int argc, char* argv[]) {
   }
   QApplication app(argc, argv);
   SetIdentity();
-  // The standard buttons and file dialogs speak Slovenian with the rest.
-  QTranslator qtTranslations;
-  if (qtTranslations.load(QLocale(QLocale::Slovenian), QStringLiteral("qt"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QCoreApplication::installTranslator(&qtTranslations);
-  }
+  tavorin::InstallTranslations(app);
 
   tavorin::WindowDialogs dialogs;
   tavorin::SystemClipboard clipboard;

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need; with the
 # argument "fuzz", those of the fuzz targets (clang and its libFuzzer runtime).
-# Does nothing when they are all there, so every make target can call it.
+# Does nothing when they are all there, so every make target can call it: the names are
+# real packages, never virtual ones that dpkg-query cannot find installed.
 set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6svg6-dev
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-svg-dev
+  qt6-tools-dev qt6-l10n-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wine fonts-liberation2
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils poppler-utils
   dpkg-dev desktop-file-utils shared-mime-info
 )
 if [ "${1:-}" = fuzz ]; then

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace tavorin {
+
+// Why a file could not be opened, read or written, in the user's words, from the message
+// Qt gave for it (a QFileDevice's errorString()): missing, not allowed, disk full,
+// read-only, a folder, name too long, too large and a few more. A reason it does not know
+// is passed on in the system's words; it is never "Unknown error". A reason of its own
+// comes back unchanged.
+QString FileErrorReason(const QString& systemMessage);
+
+}  // namespace tavorin
