@@ -33,8 +33,8 @@ QValidator::State StorableTextValidator::validate(QString& text, int&) const {
   return UnstorableReason(text).isEmpty() ? Acceptable : Invalid;
 }
 
-ChartTableModel::ChartTableModel(ChartState& state, QObject* parent)
-    : QAbstractTableModel(parent), m_state(state) {}
+ChartTableModel::ChartTableModel(const ChartDocument& document, QObject* parent)
+    : QAbstractTableModel(parent), m_document(document) {}
 
 int ChartTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
 
@@ -44,7 +44,7 @@ int ChartTableModel::columnCount(const QModelIndex& parent) const {
 
 QVariant ChartTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
-  const QString& text = Cell(m_state, Month(index), Row(index));
+  const QString& text = Cell(m_document.Chart(), Month(index), Row(index));
   switch (role) {
     case Qt::DisplayRole:
       // A cell 35 pixels wide shows a few characters; laying out a whole huge one would hang.
@@ -62,11 +62,9 @@ QVariant ChartTableModel::data(const QModelIndex& index, int role) const {
 bool ChartTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::EditRole) return false;
   const QString text = value.toString();
-  QString& cell = Cell(m_state, Month(index), Row(index));
-  if (cell == text) return true;  // an editor leaving its cell: nothing changed
-  cell = text;
+  if (Cell(m_document.Chart(), Month(index), Row(index)) == text) return true;  // nothing changed
+  emit cellEdited(Month(index), Row(index), text);
   emit dataChanged(index, index);
-  emit cellEdited(Month(index), Row(index));
   return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chart/chart_state.h"
+#include "chart_file/file_commands.h"
 
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
@@ -18,11 +18,12 @@ class StorableTextValidator final : public QValidator {
   State validate(QString& text, int& position) const override;
 };
 
-// The 24 data cells of a chart state; month headers above, units on the left.
+// The 24 data cells of a chart document; month headers above, units on the left. A change
+// goes to the document through `cellEdited`.
 class ChartTableModel final : public QAbstractTableModel {
   Q_OBJECT
  public:
-  explicit ChartTableModel(ChartState& state, QObject* parent = nullptr);
+  explicit ChartTableModel(const ChartDocument& document, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -31,18 +32,18 @@ class ChartTableModel final : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-  // The state changed outside the table.
+  // The document changed outside the table.
   void Reload();
 
   static int Month(const QModelIndex& index) { return index.column() + 1; }
   static int Row(const QModelIndex& index) { return index.row() + 1; }
 
  signals:
-  // The user changed the text of cell (month, row).
-  void cellEdited(int month, int row);
+  // The user changed the text of cell (month, row); the document is to take it.
+  void cellEdited(int month, int row, const QString& text);
 
  private:
-  ChartState& m_state;
+  const ChartDocument& m_document;
 };
 
 // A cell editor that hands every keystroke to the model at once and shows text that is

@@ -111,7 +111,7 @@ void TForm1::BuildLayout() {
   panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
   column->addWidget(panel1);
 
-  m_model = new ChartTableModel(m_state, this);
+  m_model = new ChartTableModel(m_document, this);
   m_tabela = new ChartTable(panel1);
   m_tabela->setObjectName(QStringLiteral("Tabela"));
   m_tabela->setModel(m_model);
@@ -128,7 +128,7 @@ void TForm1::BuildLayout() {
   // Key presses in the grid or its cell editor, before the editor's own handling eats
   // some of them (Escape).
   qApp->installEventFilter(this);
-  connect(m_model, &ChartTableModel::cellEdited, this, [this] { TabelaSetEditText(); });
+  connect(m_model, &ChartTableModel::cellEdited, this, &TForm1::TabelaSetEditText);
 
   AddLabel(panel1, QStringLiteral("Napis pod tavorinom:"), QRect(40, 69, 115, 13))
       ->setObjectName(QStringLiteral("Label1"));
@@ -174,22 +174,21 @@ void TForm1::FormCreate(const QStringList& files) {
   m_tabela->setCurrentIndex(m_model->index(0, 0));
   m_tabela->setFocus();
   Handle([&] {
-    if (!files.isEmpty()) OpenChartAtStart(*this, m_dialogs, files.front());
+    if (!files.isEmpty()) OpenChartAtStart(m_document, m_dialogs, files.front());
     DrawChart();
     UpdateCaption();
-    m_chartModified = false;
+    m_document.SetModified(false);
   });
 }
 
-void TForm1::SetChart(const ChartState& chart) {
-  m_state = chart;
+void TForm1::ShowChart() {
   m_model->Reload();
   const QSignalBlocker blocker(m_imeKraja);  // the program's own change: no event
-  m_imeKraja->setText(m_state.caption);
+  m_imeKraja->setText(m_document.Chart().caption);
   ShowCheckedPreset();
 }
 
-void TForm1::UpdateCaption() { setWindowTitle(WindowCaption(m_chartFileName)); }
+void TForm1::UpdateCaption() { setWindowTitle(WindowCaption(m_document.FileName())); }
 
 const QImage& TForm1::Picture() const { return m_slika->Picture(); }
 
@@ -198,7 +197,7 @@ int TForm1::PictureHeight() const { return m_slika->height(); }
 void TForm1::DrawChart() {
   QImage picture;
   try {
-    tavorin::DrawChart(m_state, QSize(ChartImageWidth, PictureHeight()), picture);
+    tavorin::DrawChart(m_document.Chart(), QSize(ChartImageWidth, PictureHeight()), picture);
   } catch (const ChartFloatError&) {
     m_slika->SetPicture(picture);  // what was drawn before the bad value
     throw;
@@ -208,7 +207,7 @@ void TForm1::DrawChart() {
 
 void TForm1::ShowCheckedPreset() {
   // The parameters only ever come from a preset; after an unknown one the check stays.
-  if (const auto preset = PresetOf(m_state.params)) {
+  if (const auto preset = PresetOf(m_document.Chart().params)) {
     m_presets[static_cast<std::size_t>(*preset - FirstScaleMode)]->setChecked(true);
   }
 }
@@ -237,48 +236,42 @@ void TForm1::FormResize() {
   Handle([this] { DrawChart(); });
 }
 
-void TForm1::TabelaSetEditText() {
+void TForm1::TabelaSetEditText(int month, int row, const QString& text) {
   // Every change of a cell the user makes is a change to keep, whatever the key.
-  m_chartModified = true;
-  Handle([this] { DrawChart(); });
+  Handle([&] { m_document.EditCell(month, row, text); });
 }
 
-void TForm1::TabelaKeyPress() { m_chartModified = true; }
+void TForm1::TabelaKeyPress() { m_document.SetModified(true); }
 
 void TForm1::ImeKrajaChange(const QString& text) {
-  m_state.caption = text;
-  m_chartModified = true;
-  Handle([this] { DrawChart(); });
+  Handle([&] { m_document.EditCaption(text); });
 }
 
 void TForm1::GumbekClick() { m_clipboard.SetImage(m_slika->Picture()); }
 
 void TForm1::MozClick(int scaleMode) {
-  m_state.ScaleMode = scaleMode;
-  ApplyScaleMode(scaleMode, m_state.params);
+  Handle([&] { m_document.ChooseScaleMode(scaleMode); });
   ShowCheckedPreset();
-  m_chartModified = true;
-  Handle([this] { DrawChart(); });
 }
 
 void TForm1::Nova1Click() {
-  Handle([this] { NewChart(*this, m_dialogs); });
+  Handle([this] { NewChart(m_document, m_dialogs); });
 }
 
 void TForm1::Odpri1Click() {
-  Handle([this] { OpenChart(*this, m_dialogs); });
+  Handle([this] { OpenChart(m_document, m_dialogs); });
 }
 
 void TForm1::Shani1Click() {
-  Handle([this] { SaveChart(*this, m_dialogs); });
+  Handle([this] { SaveChart(m_document, m_dialogs); });
 }
 
 void TForm1::Shranikot1Click() {
-  Handle([this] { SaveChartAs(*this, m_dialogs); });
+  Handle([this] { SaveChartAs(m_document, m_dialogs); });
 }
 
 void TForm1::ShraniSliko1Click() {
-  Handle([this] { SavePicture(*this, m_dialogs); });
+  Handle([this] { SavePicture(m_document, m_dialogs); });
 }
 
 void TForm1::Izhod1Click() { close(); }
@@ -308,11 +301,11 @@ void TForm1::dropEvent(QDropEvent* event) {
   const QString path = DroppedChartFile(event->mimeData());
   if (path.isEmpty()) return;
   event->acceptProposedAction();
-  Handle([&] { OpenDroppedChart(*this, m_dialogs, path); });
+  Handle([&] { OpenDroppedChart(m_document, m_dialogs, path); });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  if (MayCloseChart(*this, m_dialogs)) {
+  if (MayCloseChart(m_document, m_dialogs)) {
     event->accept();
   } else {
     event->ignore();

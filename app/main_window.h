@@ -20,8 +20,8 @@ class ChartTable;
 class ChartTableModel;
 
 // The one window: the data grid, the caption field, the chart with its copy button, the
-// menus. It holds the chart state and is the document the file commands act on.
-class TForm1 final : public QMainWindow, public ChartDocument {
+// menus. It shows its chart document and hands it what the user does.
+class TForm1 final : public QMainWindow, public ChartView {
   Q_OBJECT
  public:
   TForm1(ChartDialogs& dialogs, ChartClipboard& clipboard, QWidget* parent = nullptr);
@@ -30,12 +30,10 @@ class TForm1 final : public QMainWindow, public ChartDocument {
   // The start-up sequence, with the chart file named first in `files`, if any.
   void FormCreate(const QStringList& files);
 
-  const ChartState& Chart() const override { return m_state; }
-  void SetChart(const ChartState& chart) override;
-  const QString& FileName() const override { return m_chartFileName; }
-  void SetFileName(const QString& path) override { m_chartFileName = path; }
-  bool Modified() const override { return m_chartModified; }
-  void SetModified(bool modified) override { m_chartModified = modified; }
+  ChartDocument& Document() { return m_document; }
+  const ChartDocument& Document() const { return m_document; }
+
+  void ShowChart() override;
   void Redraw() override { DrawChart(); }
   void UpdateCaption() override;
   int PictureHeight() const override;
@@ -60,7 +58,7 @@ class TForm1 final : public QMainWindow, public ChartDocument {
 
   void FitSlika();
   void FormResize();
-  void TabelaSetEditText();
+  void TabelaSetEditText(int month, int row, const QString& text);
   void TabelaKeyPress();
   void ImeKrajaChange(const QString& text);
   void GumbekClick();
@@ -75,9 +73,7 @@ class TForm1 final : public QMainWindow, public ChartDocument {
   ChartDialogs& m_dialogs;
   ChartClipboard& m_clipboard;
 
-  ChartState m_state;
-  QString m_chartFileName;
-  bool m_chartModified = false;
+  ChartDocument m_document{*this};
   bool m_showingError = false;
 
   ChartTableModel* m_model = nullptr;

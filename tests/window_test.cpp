@@ -78,7 +78,7 @@ class WindowTest final : public QObject {
 
  private slots:
   void cleanup() {
-    if (m_form) m_form->SetModified(false);  // closes without asking
+    if (m_form) m_form->Document().SetModified(false);  // closes without asking
     m_form.reset();
     m_dialogs = ScriptedDialogs();
     m_clipboard = FakeClipboard();
@@ -89,8 +89,8 @@ class WindowTest final : public QObject {
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Tavorin"));
     QVERIFY(Find<QAction>("Moz1")->isChecked());
     QVERIFY(!Find<QAction>("Moz2")->isChecked());
-    QCOMPARE(m_form->Chart(), ChartState{});
-    QVERIFY(!m_form->Modified());
+    QCOMPARE(m_form->Document().Chart(), ChartState{});
+    QVERIFY(!m_form->Document().Modified());
     QCOMPARE(m_form->Picture().size(), QSize(ChartImageWidth, DefaultChartImageHeight));
     QCOMPARE(m_form->Picture(), Expected(ChartState{}));
     // The editor is open on the first data cell: typing goes there at once.
@@ -106,14 +106,14 @@ class WindowTest final : public QObject {
   void typingRedrawsAfterEveryKey() {
     Start();
     QTest::keyClick(Editor(), Qt::Key_2);
-    QCOMPARE(m_form->Chart().temperatures[0], QStringLiteral("2"));
-    QCOMPARE(m_form->Picture(), Expected(m_form->Chart()));
+    QCOMPARE(m_form->Document().Chart().temperatures[0], QStringLiteral("2"));
+    QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
     const QImage afterTwo = m_form->Picture();
     QTest::keyClick(Editor(), Qt::Key_5);
-    QCOMPARE(m_form->Chart().temperatures[0], QStringLiteral("25"));
-    QCOMPARE(m_form->Picture(), Expected(m_form->Chart()));
+    QCOMPARE(m_form->Document().Chart().temperatures[0], QStringLiteral("25"));
+    QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
     QVERIFY(m_form->Picture() != afterTwo);
-    QVERIFY(m_form->Modified());
+    QVERIFY(m_form->Document().Modified());
   }
 
   void enterMovesNothingAndKeepsEditing() {
@@ -121,13 +121,13 @@ class WindowTest final : public QObject {
     QTest::keyClicks(Editor(), QStringLiteral("12,5"));
     QTest::keyClick(Editor(), Qt::Key_Return);
     QTRY_VERIFY(Editor());
-    QCOMPARE(m_form->Chart().temperatures[0], QStringLiteral("12,5"));
+    QCOMPARE(m_form->Document().Chart().temperatures[0], QStringLiteral("12,5"));
     QTest::keyClick(Editor(), Qt::Key_Down);
     QTRY_COMPARE(Find<QTableView>("Tabela")->currentIndex().row(), 1);
     QTRY_VERIFY(Editor());
     QTest::keyClicks(Editor(), QStringLiteral("88"));
-    QCOMPARE(m_form->Chart().precipitation[0], QStringLiteral("88"));
-    QCOMPARE(m_form->Chart().temperatures[0], QStringLiteral("12,5"));
+    QCOMPARE(m_form->Document().Chart().precipitation[0], QStringLiteral("88"));
+    QCOMPARE(m_form->Document().Chart().temperatures[0], QStringLiteral("12,5"));
   }
 
   void modifiedByKeys_data() {
@@ -148,7 +148,7 @@ class WindowTest final : public QObject {
     QFETCH(bool, modifies);
     Start();
     QTest::keyClick(Editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(m_form->Modified(), modifies);
+    QCOMPARE(m_form->Document().Modified(), modifies);
   }
 
   void everyUserChangeOfACellModifies_data() {
@@ -162,7 +162,7 @@ class WindowTest final : public QObject {
     QFETCH(QString, action);
     WriteFile("k.tvr", "Kraj\r\n1\r\n15\r\n");
     Start({Path("k.tvr")});
-    QVERIFY(!m_form->Modified());
+    QVERIFY(!m_form->Document().Modified());
     QLineEdit* editor = Editor();
     QVERIFY(editor);
     QCOMPARE(editor->text(), QStringLiteral("15"));
@@ -177,17 +177,17 @@ class WindowTest final : public QObject {
       QApplication::clipboard()->setText(QStringLiteral("3"));
       editor->paste();
     }
-    QVERIFY(m_form->Chart().temperatures[0] != QStringLiteral("15"));
-    QVERIFY(m_form->Modified());
-    QCOMPARE(m_form->Picture(), Expected(m_form->Chart()));
+    QVERIFY(m_form->Document().Chart().temperatures[0] != QStringLiteral("15"));
+    QVERIFY(m_form->Document().Modified());
+    QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
   }
 
   void captionChangeRedrawsAndModifies() {
     Start();
     QTest::keyClicks(Find<QLineEdit>("ImeKraja"), QStringLiteral("Kranj"));
-    QCOMPARE(m_form->Chart().caption, QStringLiteral("Kranj"));
-    QVERIFY(m_form->Modified());
-    QCOMPARE(m_form->Picture(), Expected(m_form->Chart()));
+    QCOMPARE(m_form->Document().Chart().caption, QStringLiteral("Kranj"));
+    QVERIFY(m_form->Document().Modified());
+    QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
     // The copy button puts the redrawn chart, with its caption, on the clipboard.
     QTest::mouseClick(Find<QWidget>("Gumbek"), Qt::LeftButton);
     QCOMPARE(m_clipboard.copies, 1);
@@ -200,7 +200,7 @@ class WindowTest final : public QObject {
     QTest::mouseClick(Find<QWidget>("Gumbek"), Qt::LeftButton);
     QCOMPARE(m_clipboard.image, m_form->Picture());
     QCOMPARE(m_form->Picture().cacheKey(), key);
-    QVERIFY(!m_form->Modified());
+    QVERIFY(!m_form->Document().Modified());
   }
 
   void systemClipboardTakesTheImage() {
@@ -226,12 +226,12 @@ class WindowTest final : public QObject {
       QCOMPARE(Find<QAction>(QStringLiteral("Moz%1").arg(other).toLatin1().constData())->isChecked(),
                other == mode);
     }
-    QCOMPARE(m_form->Chart().ScaleMode, mode);
-    QCOMPARE(m_form->Chart().params, *PresetParams(mode));
+    QCOMPARE(m_form->Document().Chart().ScaleMode, mode);
+    QCOMPARE(m_form->Document().Chart().params, *PresetParams(mode));
     // Choosing the checked preset still redraws and counts as a change.
     QVERIFY(m_form->Picture().cacheKey() != before);
-    QCOMPARE(m_form->Picture(), Expected(m_form->Chart()));
-    QVERIFY(m_form->Modified());
+    QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
+    QVERIFY(m_form->Document().Modified());
   }
 
   void anUnknownPresetKeepsTheCheck() {
@@ -241,7 +241,7 @@ class WindowTest final : public QObject {
     QVERIFY(Find<QAction>("Moz3")->isChecked());
     m_dialogs.openPaths = {Path("v.tvr")};
     Find<QAction>("Odpri1")->trigger();
-    QCOMPARE(m_form->Chart().ScaleMode, 7);
+    QCOMPARE(m_form->Document().Chart().ScaleMode, 7);
     QVERIFY(Find<QAction>("Moz3")->isChecked());
   }
 
@@ -252,7 +252,7 @@ class WindowTest final : public QObject {
     m_form->resize(m_form->width() + 80, m_form->height() + 100);
     QTRY_COMPARE(slika->height(), height + 100);
     QCOMPARE(m_form->Picture().size(), QSize(ChartImageWidth, height + 100));
-    QCOMPARE(m_form->Picture(), Expected(m_form->Chart()));
+    QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
     QCOMPARE(slika->width(), ChartImageWidth);
   }
 
@@ -272,12 +272,12 @@ class WindowTest final : public QObject {
   void textOutsideTheCodePageCannotBeEntered() {
     Start();
     Type(Editor(), QStringLiteral("5北"));
-    QCOMPARE(m_form->Chart().temperatures[0], QStringLiteral("5"));
+    QCOMPARE(m_form->Document().Chart().temperatures[0], QStringLiteral("5"));
     QLineEdit* caption = Find<QLineEdit>("ImeKraja");
     Type(caption, QStringLiteral("Črna"));
     QApplication::clipboard()->setText(QStringLiteral("東京"));
     caption->paste();
-    QCOMPARE(m_form->Chart().caption, QStringLiteral("Črna"));
+    QCOMPARE(m_form->Document().Chart().caption, QStringLiteral("Črna"));
   }
 
   void aFloatErrorIsShownOnceAndTheProgramGoesOn() {
@@ -300,7 +300,7 @@ class WindowTest final : public QObject {
     QCOMPARE(m_dialogs.errors.size(), 1);
     QTest::keyClick(Editor(), Qt::Key_Backspace);
     QCOMPARE(m_dialogs.errors.size(), 1);
-    QCOMPARE(m_form->Picture(), Expected(m_form->Chart()));
+    QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
   }
 
   void startUp_data() {
@@ -322,15 +322,15 @@ class WindowTest final : public QObject {
     Start({m_dir.filePath(file)});
     QCOMPARE(m_form->windowTitle(), caption);
     QCOMPARE(m_dialogs.errors.size(), errors);
-    QVERIFY(!m_form->Modified());
+    QVERIFY(!m_form->Document().Modified());
     if (file == u"Ljubljana.tvr") {
-      QCOMPARE(m_form->Chart().temperatures[0], QStringLiteral("-0,3"));
+      QCOMPARE(m_form->Document().Chart().temperatures[0], QStringLiteral("-0,3"));
       QCOMPARE(Find<QLineEdit>("ImeKraja")->text(), QStringLiteral("Ljubljana"));
       QVERIFY(Find<QAction>("Moz2")->isChecked());
     } else {
-      QCOMPARE(m_form->Chart(), ChartState{});
+      QCOMPARE(m_form->Document().Chart(), ChartState{});
     }
-    QCOMPARE(m_form->Picture(), Expected(m_form->Chart()));
+    QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
   }
 
   void fileMenuRoundTrip() {
@@ -340,22 +340,22 @@ class WindowTest final : public QObject {
     m_dialogs.savePaths = {Path("Koper.tvr")};
     Find<QAction>("Shani1")->trigger();
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Tavorin - Koper "));
-    QVERIFY(!m_form->Modified());
-    const ChartState saved = m_form->Chart();
+    QVERIFY(!m_form->Document().Modified());
+    const ChartState saved = m_form->Document().Chart();
 
     Find<QAction>("Nova1")->trigger();
     QVERIFY(m_dialogs.questions.isEmpty());
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Tavorin"));
     QCOMPARE(Find<QLineEdit>("ImeKraja")->text(), QString());
-    QCOMPARE(m_form->Chart().temperatures[0], QString());
-    QVERIFY(!m_form->Modified());
+    QCOMPARE(m_form->Document().Chart().temperatures[0], QString());
+    QVERIFY(!m_form->Document().Modified());
 
     m_dialogs.openPaths = {Path("Koper.tvr")};
     Find<QAction>("Odpri1")->trigger();
-    QCOMPARE(m_form->Chart(), saved);
+    QCOMPARE(m_form->Document().Chart(), saved);
     QCOMPARE(Find<QLineEdit>("ImeKraja")->text(), QStringLiteral("Koper"));
     QCOMPARE(m_form->Picture(), Expected(saved));
-    QVERIFY(!m_form->Modified());
+    QVERIFY(!m_form->Document().Modified());
   }
 
   void aHugeCellIsNeitherCutNorAHang() {
@@ -365,8 +365,8 @@ class WindowTest final : public QObject {
     QVERIFY(Editor());
     QTest::keyClick(Editor(), Qt::Key_Down);  // the editor leaves the cell untouched
     QTRY_COMPARE(Find<QTableView>("Tabela")->currentIndex().row(), 1);
-    QCOMPARE(m_form->Chart().temperatures[0].size(), huge.size());
-    QVERIFY(!m_form->Modified());
+    QCOMPARE(m_form->Document().Chart().temperatures[0].size(), huge.size());
+    QVERIFY(!m_form->Document().Modified());
     m_form->repaint();  // the grid shows the start of it
   }
 
@@ -380,7 +380,7 @@ class WindowTest final : public QObject {
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(m_form.get(), &drop);
-    QCOMPARE(m_form->Chart().caption, QStringLiteral("Kranj"));
+    QCOMPARE(m_form->Document().Chart().caption, QStringLiteral("Kranj"));
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Tavorin - Kranj "));
     QVERIFY(Find<QAction>("Moz2")->isChecked());
 
@@ -412,9 +412,9 @@ class WindowTest final : public QObject {
     const QByteArray huge(20'000'000, 'K');
     WriteFile("c.tvr", huge + "\r\n1\r\n");
     Start({Path("c.tvr")});
-    QCOMPARE(m_form->Chart().caption.size(), huge.size());
+    QCOMPARE(m_form->Document().Chart().caption.size(), huge.size());
     QVERIFY(!Find<QLineEdit>("ImeKraja")->text().isEmpty());
-    QCOMPARE(m_form->Picture(), Expected(m_form->Chart()));
+    QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
     Find<QAction>("Shani1")->trigger();
     QCOMPARE(QFileInfo(Path("c.tvr")).size(), huge.size() + 2 + 3 + 24 * 2);  // all 26 lines
   }
