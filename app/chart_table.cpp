@@ -5,6 +5,7 @@
 
 #include <QBrush>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -16,6 +17,11 @@ constexpr std::array<const char16_t*, MonthCount> kMonthHeaders{u" JAN", u" FEB"
                                                                 u" MAJ", u" JUN", u" JUL", u" AVG",
                                                                 u" SEP", u" OKT", u" NOV", u" DEC"};
 constexpr std::array<const char16_t*, 2> kUnitHeaders{u"  °C", u"  mm"};
+
+// Printable characters, Backspace, Enter, Escape, Ctrl+letter: whatever carries a text.
+bool MakesCharacter(const QEvent* event) {
+  return event->type() == QEvent::KeyPress && !static_cast<const QKeyEvent*>(event)->text().isEmpty();
+}
 
 const QColor kInvalidText(0xc0, 0x00, 0x00);
 constexpr qsizetype kShownLength = 256;
@@ -112,8 +118,15 @@ void CellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
   MarkCellText(editor, ConvertCellText(text).isValid());
 }
 
+bool CellDelegate::eventFilter(QObject* editor, QEvent* event) {
+  if (MakesCharacter(event)) emit keyTyped();
+  return QStyledItemDelegate::eventFilter(editor, event);
+}
+
 ChartTable::ChartTable(QWidget* parent) : QTableView(parent) {
-  setItemDelegate(new CellDelegate(this));
+  auto* delegate = new CellDelegate(this);
+  connect(delegate, &CellDelegate::keyTyped, this, &ChartTable::keyTyped);
+  setItemDelegate(delegate);
   setEditTriggers(QAbstractItemView::AllEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -137,6 +150,11 @@ void ChartTable::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
   QTableView::closeEditor(editor, hint);
   // Enter closes the editor and opens it again, as long as the grid keeps the focus.
   if (hasFocus()) QTimer::singleShot(0, this, &ChartTable::EditCurrent);
+}
+
+void ChartTable::keyPressEvent(QKeyEvent* event) {
+  if (MakesCharacter(event)) emit keyTyped();
+  QTableView::keyPressEvent(event);
 }
 
 void ChartTable::focusInEvent(QFocusEvent* event) {

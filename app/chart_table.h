@@ -56,6 +56,14 @@ class CellDelegate final : public QStyledItemDelegate {
                         const QModelIndex& index) const override;
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+ signals:
+  // A key that makes a character was pressed in an editor.
+  void keyTyped();
+
+ protected:
+  // Sees each editor's keys before the editor does.
+  bool eventFilter(QObject* editor, QEvent* event) override;
 };
 
 // The grid: its editor stays open on the current cell while the grid has the focus.
@@ -64,7 +72,12 @@ class ChartTable final : public QTableView {
  public:
   explicit ChartTable(QWidget* parent = nullptr);
 
+ signals:
+  // A key that makes a character was pressed in the grid or its cell editor.
+  void keyTyped();
+
  protected:
+  void keyPressEvent(QKeyEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   void focusInEvent(QFocusEvent* event) override;

@@ -7,16 +7,16 @@
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
 
 class QAction;
-class QFrame;
-class QLineEdit;
-class QPushButton;
+
+namespace Ui {
+class Form1;
+}
 
 namespace tavorin {
 
-class ChartPicture;
-class ChartTable;
 class ChartTableModel;
 
 // The one window: the data grid, the caption field, the chart with its copy button, the
@@ -45,18 +45,15 @@ class TForm1 final : public QMainWindow, public ChartView {
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void BuildLayout();
-  void BuildMenus();
+  void SetUpForm();
   void DrawChart();
   void ShowCheckedPreset();
   // Runs an event handler; an error it raises is shown and ends it.
   template <typename Handler>
   void Handle(Handler&& handler);
 
-  void FitSlika();
   void FormResize();
   void TabelaSetEditText(int month, int row, const QString& text);
   void TabelaKeyPress();
@@ -76,12 +73,8 @@ class TForm1 final : public QMainWindow, public ChartView {
   ChartDocument m_document{*this};
   bool m_showingError = false;
 
+  std::unique_ptr<Ui::Form1> m_ui;
   ChartTableModel* m_model = nullptr;
-  ChartTable* m_tabela = nullptr;
-  QLineEdit* m_imeKraja = nullptr;
-  QFrame* m_panel2 = nullptr;
-  ChartPicture* m_slika = nullptr;
-  QPushButton* m_gumbek = nullptr;
   std::array<QAction*, 3> m_presets{};
 };
 
