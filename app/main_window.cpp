@@ -86,7 +86,7 @@ void TForm1::FormCreate(const QStringList& files) {
   m_ui->Tabela->setCurrentIndex(m_model->index(0, 0));
   m_ui->Tabela->setFocus();
   Handle([&] {
-    if (!files.isEmpty()) OpenChartAtStart(m_document, m_dialogs, files.front());
+    if (!files.isEmpty()) OpenChartAtStart(m_document, m_commandDialogs, files.front());
     DrawChart();
     UpdateCaption();
     m_document.SetModified(false);
@@ -115,6 +115,7 @@ void TForm1::DrawChart() {
     throw;
   }
   m_ui->Slika->SetPicture(picture);
+  m_standingFailure.clear();
 }
 
 void TForm1::ShowCheckedPreset() {
@@ -129,13 +130,59 @@ void TForm1::Handle(Handler&& handler) {
   try {
     handler();
   } catch (const ChartFloatError& error) {
-    // An error box takes the focus from the cell editor, which may hand in its text again:
-    // never a second box on top of the first.
-    if (m_showingError) return;
-    m_showingError = true;
-    m_dialogs.ShowError(error.message());
-    m_showingError = false;
+    // A resize drag over a chart that cannot be drawn fails at every step: one box.
+    if (error.message() == m_standingFailure) return;
+    m_standingFailure = error.message();
+    ReportError(error.message());
   }
+}
+
+void TForm1::ReportError(const QString& message) {
+  if (!m_pendingErrors.contains(message)) m_pendingErrors << message;
+  ScheduleErrors();
+}
+
+void TForm1::ScheduleErrors() {
+  if (m_errorsScheduled || m_openDialogs > 0 || m_pendingErrors.isEmpty()) return;
+  m_errorsScheduled = true;
+  QMetaObject::invokeMethod(this, &TForm1::ShowErrors, Qt::QueuedConnection);
+}
+
+void TForm1::ShowErrors() {
+  m_errorsScheduled = false;
+  // A queued call also runs in the event loop of an open box; that box's end reschedules.
+  if (m_openDialogs > 0) return;
+  while (!m_pendingErrors.isEmpty()) {
+    const QString message = m_pendingErrors.takeFirst();
+    ++m_openDialogs;
+    m_dialogs.ShowError(message);
+    --m_openDialogs;
+  }
+}
+
+template <typename Dialog>
+auto TForm1::CommandDialogs::Modal(Dialog&& dialog) {
+  ++m_form.m_openDialogs;
+  auto result = dialog(m_form.m_dialogs);
+  --m_form.m_openDialogs;
+  m_form.ScheduleErrors();
+  return result;
+}
+
+Answer TForm1::CommandDialogs::Ask(const QString& question) {
+  return Modal([&](ChartDialogs& dialogs) { return dialogs.Ask(question); });
+}
+
+std::optional<QString> TForm1::CommandDialogs::OpenPath() {
+  return Modal([](ChartDialogs& dialogs) { return dialogs.OpenPath(); });
+}
+
+std::optional<QString> TForm1::CommandDialogs::SavePath() {
+  return Modal([](ChartDialogs& dialogs) { return dialogs.SavePath(); });
+}
+
+std::optional<QString> TForm1::CommandDialogs::SavePicturePath() {
+  return Modal([](ChartDialogs& dialogs) { return dialogs.SavePicturePath(); });
 }
 
 void TForm1::FormResize() {
@@ -161,23 +208,26 @@ void TForm1::MozClick(int scaleMode) {
 }
 
 void TForm1::Nova1Click() {
-  Handle([this] { NewChart(m_document, m_dialogs); });
+  bool emptied = false;
+  Handle([&] { emptied = NewChart(m_document, m_commandDialogs); });
+  // A new chart is typed from its first cell.
+  if (emptied) m_ui->Tabela->setCurrentIndex(m_model->index(0, 0));
 }
 
 void TForm1::Odpri1Click() {
-  Handle([this] { OpenChart(m_document, m_dialogs); });
+  Handle([this] { OpenChart(m_document, m_commandDialogs); });
 }
 
 void TForm1::Shani1Click() {
-  Handle([this] { SaveChart(m_document, m_dialogs); });
+  Handle([this] { SaveChart(m_document, m_commandDialogs); });
 }
 
 void TForm1::Shranikot1Click() {
-  Handle([this] { SaveChartAs(m_document, m_dialogs); });
+  Handle([this] { SaveChartAs(m_document, m_commandDialogs); });
 }
 
 void TForm1::ShraniSliko1Click() {
-  Handle([this] { SavePicture(m_document, m_dialogs); });
+  Handle([this] { SavePicture(m_document, m_commandDialogs); });
 }
 
 void TForm1::Izhod1Click() { close(); }
@@ -207,11 +257,11 @@ void TForm1::dropEvent(QDropEvent* event) {
   const QString path = DroppedChartFile(event->mimeData());
   if (path.isEmpty()) return;
   event->acceptProposedAction();
-  Handle([&] { OpenDroppedChart(m_document, m_dialogs, path); });
+  Handle([&] { OpenDroppedChart(m_document, m_commandDialogs, path); });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  if (MayCloseChart(m_document, m_dialogs)) {
+  if (MayCloseChart(m_document, m_commandDialogs)) {
     event->accept();
   } else {
     event->ignore();

@@ -53,6 +53,11 @@ class TForm1 final : public QMainWindow, public ChartView {
   // Runs an event handler; an error it raises is shown and ends it.
   template <typename Handler>
   void Handle(Handler&& handler);
+  // Errors wait for their box until the event that raised them has returned and no other
+  // box or dialog is open: a box run inside a resize or paint event re-enters it.
+  void ReportError(const QString& message);
+  void ScheduleErrors();
+  void ShowErrors();
 
   void FormResize();
   void TabelaSetEditText(int month, int row, const QString& text);
@@ -67,11 +72,32 @@ class TForm1 final : public QMainWindow, public ChartView {
   void ShraniSliko1Click();
   void Izhod1Click();
 
+  // The dialogs as the file commands see them: questions and file dialogs at once, errors
+  // through ReportError.
+  class CommandDialogs final : public ChartDialogs {
+   public:
+    explicit CommandDialogs(TForm1& form) : m_form(form) {}
+    Answer Ask(const QString& question) override;
+    std::optional<QString> OpenPath() override;
+    std::optional<QString> SavePath() override;
+    std::optional<QString> SavePicturePath() override;
+    void ShowError(const QString& message) override { m_form.ReportError(message); }
+
+   private:
+    template <typename Dialog>
+    auto Modal(Dialog&& dialog);
+    TForm1& m_form;
+  };
+
   ChartDialogs& m_dialogs;
+  CommandDialogs m_commandDialogs{*this};
   ChartClipboard& m_clipboard;
 
   ChartDocument m_document{*this};
-  bool m_showingError = false;
+  QStringList m_pendingErrors;
+  QString m_standingFailure;  // of the last redraw, until one succeeds
+  bool m_errorsScheduled = false;
+  int m_openDialogs = 0;
 
   std::unique_ptr<Ui::Form1> m_ui;
   ChartTableModel* m_model = nullptr;
