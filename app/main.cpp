@@ -3,11 +3,13 @@
 #include "app/platform.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QLibraryInfo>
 #include <QTextStream>
 #include <QTranslator>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -34,22 +36,43 @@ void SetIdentity() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  const QStringList arguments = Arguments(argc, argv);
-
-  if (tavorin::IsHeadlessCall(arguments)) {
+  // Only which platform the application needs; the parser below decides what to do.
+  const bool headless = tavorin::IsHeadlessCall(Arguments(argc, argv));
+  const bool window = !headless && HasDisplay();
+  std::unique_ptr<QGuiApplication> app;
+  if (window) {
+    app = std::make_unique<QApplication>(argc, argv);
+  } else {
     // The export draws on an image and needs no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    SetIdentity();
-    return tavorin::RunHeadless(QGuiApplication::arguments());
+    app = std::make_unique<QGuiApplication>(argc, argv);
   }
+  SetIdentity();
 
-  if (!HasDisplay()) {
+  // One pass over what Qt has left of the arguments: it takes its own (-platform and the
+  // like). After "--" every argument is a file.
+  QCommandLineParser parser;
+  tavorin::AddCommandLineOptions(parser);
+  if (!parser.parse(QCoreApplication::arguments())) {
+    const QStringList unknown = parser.unknownOptionNames();
+    QTextStream(stderr) << "tavorin: "
+                        << (unknown.isEmpty()
+                                ? parser.errorText()
+                                : QStringLiteral("neznana izbira »%1%2«.")
+                                      .arg(unknown.front().size() == 1 ? u"-" : u"--", unknown.front()))
+                        << "\nUporaba: tavorin [DATOTEKA.tvr] ali tavorin --export IZHOD DATOTEKA.tvr ...; "
+                           "vse izbire: tavorin --help\n";
+    return 2;
+  }
+  if (parser.isSet(QStringLiteral("help"))) parser.showHelp();
+  if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
+  // The window takes no option: any other is the export's.
+  if (headless || !parser.optionNames().isEmpty()) return tavorin::RunHeadless(parser);
+  if (!window) {
     QTextStream(stderr) << "tavorin: ni zaslona za okno (DISPLAY ni nastavljen); sliko naredi z --export.\n";
     return 1;
   }
-  QApplication app(argc, argv);
-  SetIdentity();
+
   // The standard buttons and file dialogs speak Slovenian with the rest.
   QTranslator qtTranslations;
   if (qtTranslations.load(QLocale(QLocale::Slovenian), QStringLiteral("qt"), QStringLiteral("_"),
@@ -61,7 +84,8 @@ int main(int argc, char* argv[]) {
   tavorin::SystemClipboard clipboard;
   tavorin::TForm1 form(dialogs, clipboard);
   dialogs.SetParent(&form);
-  form.FormCreate(QApplication::arguments().mid(1));
+  // The first file is the chart; further ones are ignored.
+  form.FormCreate(parser.positionalArguments());
   form.show();
   return QApplication::exec();
 }
