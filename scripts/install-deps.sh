@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6svg6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils openbox xdotool
   dpkg-dev desktop-file-utils shared-mime-info
 )
 if [ "${1:-}" = fuzz ]; then

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts the real program under Xvfb on a chart file: its window must come up, named
-# after the file, and the program must keep running until it is told to stop.
+# after the file, and the program must keep running until it is told to stop. The same
+# for a file named like an option, after "--".
 set -euo pipefail
-binary=$1
+binary=$(realpath "$1")
 chart=$2
 title=$3
 
@@ -27,17 +28,27 @@ done
 [ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 
-"$binary" "$chart" &
-pid=$!
-pids+=("$pid")
-for _ in $(seq 100); do
-  if xwininfo -root -tree | grep -qF "\"$title\""; then
+# Starts the program with the given arguments; its window must come up with `title`.
+expect_window() {
+  local title=$1
+  shift
+  "$@" &
+  local pid=$!
+  pids+=("$pid")
+  for _ in $(seq 100); do
+    if xwininfo -root -tree | grep -qF "\"$title\""; then
+      kill -0 "$pid" 2>/dev/null || { echo "tavorin ended early"; exit 1; }
+      echo "window \"$title\" came up on $DISPLAY"
+      return 0
+    fi
     kill -0 "$pid" 2>/dev/null || { echo "tavorin ended early"; exit 1; }
-    echo "window \"$title\" came up on $DISPLAY"
-    exit 0
-  fi
-  kill -0 "$pid" 2>/dev/null || { echo "tavorin ended early"; exit 1; }
-  sleep 0.1
-done
-echo "no window \"$title\" within 10 s"
-exit 1
+    sleep 0.1
+  done
+  echo "no window \"$title\" within 10 s"
+  exit 1
+}
+
+expect_window "$title" "$binary" "$chart"
+# After "--" an argument is a file, however much it looks like an option.
+cp "$chart" "$work/--bogus.tvr"
+expect_window "Tavorin - --bogus " env -C "$work" "$binary" -- --bogus.tvr
