@@ -7,26 +7,12 @@ set -euo pipefail
 binary=$1
 loops=${2:-5}
 
-work=$(mktemp -d)
-export XDG_RUNTIME_DIR=$work HOME=$work
-unset QT_QPA_PLATFORM
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
+source "$(dirname "$0")/xvfb_session.sh"
+export HOME=$work  # openbox keeps its settings there
+fail() {
+  echo "FAIL: $*"
+  exit 1
 }
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=":$(head -n1 "$work/display")"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do

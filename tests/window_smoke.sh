@@ -7,26 +7,7 @@ binary=$(realpath "$1")
 chart=$2
 title=$3
 
-work=$(mktemp -d)
-export XDG_RUNTIME_DIR=$work
-unset QT_QPA_PLATFORM
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display itself and names it once it takes connections.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+source "$(dirname "$0")/xvfb_session.sh"
 
 # Starts the program with the given arguments; its window must come up with `title`.
 expect_window() {
