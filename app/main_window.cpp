@@ -257,7 +257,10 @@ void TForm1::dropEvent(QDropEvent* event) {
   const QString path = DroppedChartFile(event->mimeData());
   if (path.isEmpty()) return;
   event->acceptProposedAction();
-  Handle([&] { OpenDroppedChart(m_document, m_commandDialogs, path); });
+  // The question about unsaved changes comes once the drag has ended, not inside it.
+  QMetaObject::invokeMethod(
+      this, [this, path] { Handle([&] { OpenDroppedChart(m_document, m_commandDialogs, path); }); },
+      Qt::QueuedConnection);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

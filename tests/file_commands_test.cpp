@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace tavorin {
@@ -75,6 +77,35 @@ class FileCommands : public ::testing::Test {
     EXPECT_FALSE(m_document.Modified());
   }
 };
+
+// ---- the document --------------------------------------------------------------------
+
+TEST_F(FileCommands, EachEditOfTheUserIsKeptAsUnsavedAndRedrawn) {
+  const std::pair<const char*, std::function<void(ChartDocument&)>> edits[] = {
+      {"cell", [](ChartDocument& d) { d.EditCell(3, PrecipitationRow, QStringLiteral("40")); }},
+      {"caption", [](ChartDocument& d) { d.EditCaption(QStringLiteral("Novo")); }},
+      {"preset", [](ChartDocument& d) { d.ChooseScaleMode(3); }},
+  };
+  for (const auto& [name, edit] : edits) {
+    m_document.SetModified(false);
+    const ChartState before = m_document.Chart();
+    const int redraws = m_view.redraws;
+    edit(m_document);
+    EXPECT_TRUE(m_document.Modified()) << name;
+    EXPECT_NE(m_document.Chart(), before) << name;
+    EXPECT_EQ(m_view.redraws, redraws + 1) << name;
+  }
+  EXPECT_EQ(m_document.Chart().precipitation[2], QStringLiteral("40"));
+  EXPECT_EQ(m_document.Chart().caption, QStringLiteral("Novo"));
+  EXPECT_EQ(m_document.Chart().params, *PresetParams(3));
+}
+
+TEST_F(FileCommands, AnEditThatCannotBeDrawnIsStillKept) {
+  m_document.SetModified(false);
+  EXPECT_THROW(m_document.EditCell(1, TemperatureRow, QStringLiteral("1e400")), ChartFloatError);
+  EXPECT_EQ(m_document.Chart().temperatures[0], QStringLiteral("1e400"));
+  EXPECT_TRUE(m_document.Modified());
+}
 
 // ---- New -----------------------------------------------------------------------------
 

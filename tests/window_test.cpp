@@ -538,7 +538,7 @@ class WindowTest final : public QObject {
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(m_form.get(), &drop);
-    QCOMPARE(m_form->Document().Chart().caption, QStringLiteral("Kranj"));
+    QTRY_COMPARE(m_form->Document().Chart().caption, QStringLiteral("Kranj"));
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Tavorin - Kranj "));
     QVERIFY(Find<QAction>("Moz2")->isChecked());
 
