@@ -191,6 +191,8 @@ class WindowTest final : public QObject {
     QTest::newRow("delete key") << QStringLiteral("delete");
     QTest::newRow("cut") << QStringLiteral("cut");
     QTest::newRow("paste") << QStringLiteral("paste");
+    QTest::newRow("undo of the context menu") << QStringLiteral("undo");
+    QTest::newRow("redo of the context menu") << QStringLiteral("redo");
   }
 
   void everyUserChangeOfACellModifies() {
@@ -208,11 +210,23 @@ class WindowTest final : public QObject {
       QApplication::sendEvent(editor, &press);
     } else if (action == u"cut") {
       editor->cut();
+    } else if (action == u"undo" || action == u"redo") {
+      // What the context menu's items call, with no key pressed.
+      editor->insert(QStringLiteral("4"));
+      if (action == u"redo") editor->undo();
+      m_form->Document().SetModified(false);
+      if (action == u"undo") {
+        editor->undo();
+      } else {
+        editor->redo();
+      }
+      QCOMPARE(m_form->Document().Chart().temperatures[0],
+               action == u"undo" ? QStringLiteral("15") : QStringLiteral("4"));
     } else {
       QApplication::clipboard()->setText(QStringLiteral("3"));
       editor->paste();
     }
-    QVERIFY(m_form->Document().Chart().temperatures[0] != QStringLiteral("15"));
+    if (action != u"undo") QVERIFY(m_form->Document().Chart().temperatures[0] != QStringLiteral("15"));
     QVERIFY(m_form->Document().Modified());
     QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
   }
