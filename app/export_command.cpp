@@ -47,8 +47,7 @@ bool IsHeadlessCall(const QStringList& arguments) {
   return false;
 }
 
-int RunHeadless(const QStringList& arguments) {
-  QCommandLineParser parser;
+void AddCommandLineOptions(QCommandLineParser& parser) {
   parser.setApplicationDescription(
       QStringLiteral("Tavorin: klimogram enega kraja.\n"
                      "Izvoz ene datoteke: --export SLIKA.png DATOTEKA.tvr (tudi .bmp, .svg, .pdf).\n"
@@ -76,8 +75,13 @@ int RunHeadless(const QStringList& arguments) {
   parser.addOptions({exportOption, heightOption, scaleOption, formatOption});
   parser.addPositionalArgument(QStringLiteral("DATOTEKA"), QStringLiteral("Datoteka tavorina (.tvr)."),
                                QStringLiteral("DATOTEKA..."));
-  parser.process(arguments);  // handles --help and --version itself
+}
 
+int RunHeadless(const QCommandLineParser& parser) {
+  const QString exportOption = QStringLiteral("export");
+  const QString heightOption = QStringLiteral("height");
+  const QString scaleOption = QStringLiteral("scale");
+  const QString formatOption = QStringLiteral("format");
   const auto fail = [](const QString& message) {
     PrintLine(stderr, QStringLiteral("tavorin: ") + message);
     return 2;

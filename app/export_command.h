@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QCommandLineParser;
+
 namespace tavorin {
 
 struct ExportRequest {
@@ -23,7 +25,10 @@ QString ExportChart(const ExportRequest& request);
 // Whether the arguments ask for no window (export, help, version).
 bool IsHeadlessCall(const QStringList& arguments);
 
-// The headless command line; needs a QGuiApplication. Returns the exit status.
-int RunHeadless(const QStringList& arguments);
+// The options of the whole command line, the window's and the export's.
+void AddCommandLineOptions(QCommandLineParser& parser);
+
+// The export, from a parsed command line; needs a QGuiApplication. Returns the exit status.
+int RunHeadless(const QCommandLineParser& parser);
 
 }  // namespace tavorin

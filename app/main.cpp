@@ -4,9 +4,11 @@
 #include "app/translation.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QTextStream>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -33,33 +35,53 @@ void SetIdentity() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  const QStringList arguments = Arguments(argc, argv);
-
-  if (tavorin::IsHeadlessCall(arguments)) {
+  // Only which platform the application needs; the parser below decides what to do.
+  const bool headless = tavorin::IsHeadlessCall(Arguments(argc, argv));
+  const bool window = !headless && HasDisplay();
+  // The usage line names the program, not the path it was started from.
+  char name[] = "tavorin";
+  argv[0] = name;
+  std::unique_ptr<QGuiApplication> app;
+  if (window) {
+    app = std::make_unique<QApplication>(argc, argv);
+  } else {
     // The export draws on an image and needs no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The usage line names the program, not the path it was started from.
-    char name[] = "tavorin";
-    argv[0] = name;
-    QGuiApplication app(argc, argv);
-    SetIdentity();
-    tavorin::InstallTranslations(app);
-    return tavorin::RunHeadless(QGuiApplication::arguments());
+    app = std::make_unique<QGuiApplication>(argc, argv);
   }
+  SetIdentity();
+  tavorin::InstallTranslations(*app);
 
-  if (!HasDisplay()) {
+  // One pass over what Qt has left of the arguments: it takes its own (-platform and the
+  // like). After "--" every argument is a file.
+  QCommandLineParser parser;
+  tavorin::AddCommandLineOptions(parser);
+  if (!parser.parse(QCoreApplication::arguments())) {
+    const QStringList unknown = parser.unknownOptionNames();
+    QTextStream(stderr) << "tavorin: "
+                        << (unknown.isEmpty()
+                                ? parser.errorText()
+                                : QStringLiteral("neznana izbira »%1%2«.")
+                                      .arg(unknown.front().size() == 1 ? u"-" : u"--", unknown.front()))
+                        << "\nUporaba: tavorin [DATOTEKA.tvr] ali tavorin --export IZHOD DATOTEKA.tvr ...; "
+                           "vse izbire: tavorin --help\n";
+    return 2;
+  }
+  if (parser.isSet(QStringLiteral("help"))) parser.showHelp();
+  if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
+  // The window takes no option: any other is the export's.
+  if (headless || !parser.optionNames().isEmpty()) return tavorin::RunHeadless(parser);
+  if (!window) {
     QTextStream(stderr) << "tavorin: ni zaslona za okno (DISPLAY ni nastavljen); sliko naredi z --export.\n";
     return 1;
   }
-  QApplication app(argc, argv);
-  SetIdentity();
-  tavorin::InstallTranslations(app);
 
   tavorin::WindowDialogs dialogs;
   tavorin::SystemClipboard clipboard;
   tavorin::TForm1 form(dialogs, clipboard);
   dialogs.SetParent(&form);
-  form.FormCreate(QApplication::arguments().mid(1));
+  // The first file is the chart; further ones are ignored.
+  form.FormCreate(parser.positionalArguments());
   form.show();
   return QApplication::exec();
 }

@@ -11,7 +11,7 @@ packages=(
   qt6-tools-dev qt6-l10n-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wine fonts-liberation2
-  xvfb xauth x11-utils poppler-utils
+  xvfb xauth x11-utils openbox xdotool poppler-utils
   dpkg-dev desktop-file-utils shared-mime-info
 )
 if [ "${1:-}" = fuzz ]; then

@@ -139,10 +139,6 @@ INSTANTIATE_TEST_SUITE_P(
                     {QStringLiteral("--height"), QStringLiteral("20001"), QStringLiteral("--export"),
                      QStringLiteral("%OUT%"), QStringLiteral("%GOOD%")},
                     2},
-        FailureCase{"UnknownOption",
-                    {QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("--barva"),
-                     QStringLiteral("%GOOD%")},
-                    1},
         FailureCase{"ScaleTooLarge",
                     {QStringLiteral("--scale"), QStringLiteral("9"), QStringLiteral("--export"),
                      QStringLiteral("%OUT%"), QStringLiteral("%GOOD%")},
@@ -241,6 +237,26 @@ TEST_F(ExportCommand, VectorPicturesIntoAFolder) {
   EXPECT_EQ(run.exitCode, 0) << run.errorLines.join(u'\n');
   EXPECT_TRUE(ReadTestFile(folder + QStringLiteral("/ljubljana.svg")).contains("<svg"));
   EXPECT_TRUE(ReadTestFile(folder + QStringLiteral("/preset3_mixed.svg")).contains("<svg"));
+}
+
+TEST_F(ExportCommand, AnUnknownOptionIsNamedWithTheUsageAndNothingStarts) {
+  const QString out = Path(QStringLiteral("out.png"));
+  const QStringList calls[] = {
+      {QStringLiteral("--bogus")},
+      {QStringLiteral("--bogus"), Golden("ljubljana")},
+      {QStringLiteral("--export"), out, QStringLiteral("--barva"), Golden("ljubljana")},
+  };
+  for (const QStringList& arguments : calls) {
+    const ProgramRun run = Tavorin(arguments);
+    EXPECT_EQ(run.exitCode, 2) << arguments.join(u' ').toStdString();
+    ASSERT_EQ(run.errorLines.size(), 2) << run.errorLines.join(u'\n').toStdString();
+    EXPECT_TRUE(run.errorLines[0].startsWith(QStringLiteral("tavorin: "))) << run.errorLines[0].toStdString();
+    EXPECT_TRUE(
+        run.errorLines[0].contains(arguments.contains(QStringLiteral("--barva")) ? u"--barva" : u"--bogus"));
+    EXPECT_TRUE(run.errorLines[1].contains(QStringLiteral("tavorin --help")))
+        << run.errorLines[1].toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+  }
 }
 
 TEST_F(ExportCommand, HelpAndVersion) {
