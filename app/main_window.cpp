@@ -3,8 +3,8 @@
 #include "app/chart_picture.h"
 #include "app/chart_table.h"
 #include "chart/chart_error.h"
-#include "chart/draw_chart.h"
 #include "chart/chart_fonts.h"
+#include "chart/draw_chart.h"
 #include "chart/mapping.h"
 #include "chart_file/chart_file.h"
 
