@@ -67,7 +67,9 @@ int main(int argc, char* argv[]) {
                            "vse izbire: tavorin --help\n";
     return 2;
   }
-  if (parser.isSet(QStringLiteral("help"))) parser.showHelp();
+  // process() shows the help itself, and with --help-all Qt's own options too.
+  if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
+    parser.process(QCoreApplication::arguments());
   if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
   // The window takes no option: any other is the export's.
   if (headless || !parser.optionNames().isEmpty()) return tavorin::RunHeadless(parser);

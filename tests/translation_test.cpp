@@ -291,13 +291,13 @@ class TranslationTest final : public QObject {
     QTest::addColumn<int>("exitCode");
     QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0;
     QTest::newRow("help-all") << QStringList{QStringLiteral("--help-all")} << 0;
-    QTest::newRow("missing value") << QStringList{QStringLiteral("--export")} << 1;
+    QTest::newRow("missing value") << QStringList{QStringLiteral("--export")} << 2;
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--export"), QStringLiteral("a.png"),
                                                    QStringLiteral("--bogus"), QStringLiteral("a.tvr")}
-                                    << 1;
+                                    << 2;
     QTest::newRow("unexpected value")
         << QStringList{QStringLiteral("--export"), QStringLiteral("a.png"), QStringLiteral("--version=1")}
-        << 1;
+        << 2;
   }
 
   void commandLineShowsNoEnglish() {
