@@ -2,6 +2,7 @@
 
 #include "chart_file/picture_file.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -23,7 +24,9 @@ QString ExportChart(const ExportRequest& request);
 // Whether the arguments ask for no window (export, help, version).
 bool IsHeadlessCall(const QStringList& arguments);
 
-// The headless command line; needs a QGuiApplication. Returns the exit status.
-int RunHeadless(const QStringList& arguments);
+// The headless command line; needs a QGuiApplication. `undecodable` holds the arguments
+// whose names the system has otherwise (UndecodableArguments): no chart is read from or
+// written to one of those. Returns the exit status.
+int RunHeadless(const QStringList& arguments, const QHash<QString, QString>& undecodable = {});
 
 }  // namespace tavorin

@@ -10,6 +10,10 @@
 namespace tavorin {
 
 inline constexpr char ChartFileSuffix[] = "tvr";
+inline constexpr int ChartFileLines = 26;
+// The most the chart's lines may take, on reading and on saving: beyond it a file is
+// refused, so a device or a huge file can neither hang the program nor exhaust its memory.
+inline constexpr qsizetype MaxChartFileBytes = qsizetype{64} * 1024 * 1024;
 
 struct LoadResult {
   bool opened = false;
@@ -17,12 +21,14 @@ struct LoadResult {
 };
 
 // Reads the chart file into `state`. Cells the file has no line for keep their text; a
-// line 2 that is no integer ends the reading with the preset unchanged. Only a file that
-// cannot be opened at all is reported.
+// line 2 that is no integer keeps the preset, and the cells are read from the lines after
+// it. Reports, and changes nothing for, a file that cannot be opened, one that is not a
+// regular file and one whose chart lines pass MaxChartFileBytes; reads no further than
+// those lines.
 LoadResult LoadChartFile(const QString& path, ChartState& state);
 
-// The same on the file's bytes.
-void ReadChartBytes(QByteArrayView bytes, ChartState& state);
+// The same on the file's bytes; false, with `state` untouched, beyond MaxChartFileBytes.
+bool ReadChartBytes(QByteArrayView bytes, ChartState& state);
 
 // Why `text` would not read back from a chart file as it is (a character outside code
 // page 1250, a line break), or an empty string.
@@ -33,8 +39,8 @@ QString UnstorableReason(QStringView text);
 // which the reader drops, so that it does not end the file.
 std::optional<QByteArray> ChartFileBytes(const ChartState& state, QString* error);
 
-// Writes a temporary file beside `path` and puts it in place only once it is whole, so a
-// failed save leaves the old file as it was. On failure `error` says why.
+// Writes the chart to `path` as WriteFileSafely does: a failed save leaves the old file as
+// it was, a saved one keeps its owner, group, mode and links. On failure `error` says why.
 bool SaveChartFile(const QString& path, const ChartState& state, QString* error);
 
 }  // namespace tavorin

@@ -3,12 +3,13 @@
 #include "chart/chart_error.h"
 #include "chart/draw_chart.h"
 #include "chart/mapping.h"
-#include "chart_file/atomic_file.h"
 #include "chart_file/chart_file.h"
 #include "chart_file/cp1250.h"
+#include "chart_file/safe_file.h"
 #include "test_support.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -16,9 +17,13 @@
 
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
+#include <functional>
+#include <iostream>
+#include <optional>
 #include <random>
 
 namespace tavorin {
@@ -41,19 +46,6 @@ ChartState BigChart() {
   return state;
 }
 
-// Runs `body` in a child process and returns its wait status.
-template <typename Body>
-int InChild(Body&& body) {
-  const pid_t child = fork();
-  if (child == 0) {
-    body();
-    _exit(100);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return status;
-}
-
 class SaveFaults : public ::testing::Test {
  protected:
   QTemporaryDir m_dir;
@@ -70,7 +62,7 @@ class SaveFaults : public ::testing::Test {
 
 TEST_F(SaveFaults, DyingBeforeTheOldFileIsReplacedLeavesItWhole) {
   const int status = InChild([&] {
-    g_beforeReplacing = [] { raise(SIGKILL); };
+    g_saveHalfDone = [] { raise(SIGKILL); };
     SaveChartFile(m_path, BigChart(), nullptr);
   });
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was to die before replacing";
@@ -142,10 +134,134 @@ class HostileFiles : public ::testing::Test {
   }
 };
 
-TEST_F(HostileFiles, A100MegabyteLine) {
-  const ChartState state = LoadAndDraw(QByteArray(100'000'000, 'M'));
-  EXPECT_EQ(state.caption.size(), 100'000'000);
+TEST_F(HostileFiles, ALineNearlyAsLongAsTheLimit) {
+  // Short of the limit by more than the other 25 lines take when written again.
+  const ChartState state = LoadAndDraw(QByteArray(MaxChartFileBytes - 1024, 'M'));
+  EXPECT_EQ(state.caption.size(), MaxChartFileBytes - 1024);
   EXPECT_EQ(state.ScaleMode, 0);
+}
+
+// Resident memory in bytes: now, or at its peak since ResetPeakMemory(); nothing where the
+// system does not tell.
+std::optional<qint64> Memory(const char* field) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return std::nullopt;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith(field))
+      return line.mid(qstrlen(field)).trimmed().split(' ').front().toLongLong() * 1024;
+  }
+  return std::nullopt;
+}
+
+std::optional<qint64> ResetPeakMemory() {
+  QFile reset(QStringLiteral("/proc/self/clear_refs"));
+  if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1) return std::nullopt;
+  return Memory("VmRSS:");
+}
+
+struct RefusedCase {
+  const char* name;
+  std::function<QString(const QString& dir)> make;  // the path to read; empty: cannot here
+  const char* reason;
+  int milliseconds = 1000;  // at most
+  int megabytes = 4;        // more resident memory at most
+  friend void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class RefusedFiles : public HostileFiles, public ::testing::WithParamInterface<RefusedCase> {};
+
+// Refused at once, the chart untouched, in little time and memory: nothing waits for a
+// writer or reads a device without end.
+TEST_P(RefusedFiles, AtOnceWithTheReason) {
+  const QString path = GetParam().make(m_dir.path());
+  if (path.isEmpty()) GTEST_SKIP() << "cannot make it here";
+  ChartState state = ChartWith({u"5"});
+  const std::optional<qint64> before = ResetPeakMemory();
+  QElapsedTimer timer;
+  timer.start();
+  const LoadResult result = LoadChartFile(path, state);
+  const qint64 milliseconds = timer.elapsed();
+  const std::optional<qint64> peak = Memory("VmHWM:");
+  EXPECT_FALSE(result.opened);
+  EXPECT_TRUE(result.error.contains(QString::fromUtf8(GetParam().reason))) << result.error;
+  EXPECT_EQ(state, ChartWith({u"5"}));
+  EXPECT_LT(milliseconds, GetParam().milliseconds);
+  std::cout << "[          ] refused in " << milliseconds << " ms";
+  if (before && peak) {
+    const qint64 more = (*peak - *before) / (1024 * 1024);
+    EXPECT_LT(more, GetParam().megabytes);
+    std::cout << ", " << more << " MiB more resident at the peak";
+  }
+  std::cout << '\n';
+}
+
+QString MadeFile(const QString& dir, const QByteArray& bytes) {
+  const QString path = dir + QStringLiteral("/f.tvr");
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
+  return path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RefusedFiles,
+    ::testing::Values(
+        RefusedCase{"FifoWithoutAWriter",
+                    [](const QString& dir) {
+                      const QString path = dir + QStringLiteral("/cev.tvr");
+                      return mkfifo(QFile::encodeName(path).constData(), 0644) == 0 ? path : QString();
+                    },
+                    "cev"},
+        RefusedCase{"Folder", [](const QString& dir) { return dir; }, "mapa"},
+        RefusedCase{"DevZero", [](const QString&) { return QStringLiteral("/dev/zero"); }, "naprava"},
+        RefusedCase{"DevUrandom", [](const QString&) { return QStringLiteral("/dev/urandom"); }, "naprava"},
+        RefusedCase{"SymlinkToDevZero",
+                    [](const QString& dir) {
+                      const QString path = dir + QStringLiteral("/nicle.tvr");
+                      return QFile::link(QStringLiteral("/dev/zero"), path) ? path : QString();
+                    },
+                    "naprava"},
+        RefusedCase{"OneLinePastTheLimit",
+                    [](const QString& dir) { return MadeFile(dir, QByteArray(MaxChartFileBytes + 1, 'M')); },
+                    "64 MiB", 5000, 100},
+        RefusedCase{"TheLastCellPastTheLimit",
+                    [](const QString& dir) {
+                      QByteArray bytes = "Kraj\r\n1\r\n";
+                      for (int cell = 0; cell < 23; ++cell) bytes += "5\r\n";
+                      return MadeFile(dir, bytes + QByteArray(MaxChartFileBytes, '7') + "\r\n");
+                    },
+                    "64 MiB", 5000, 100},
+        RefusedCase{"ASparseGigabyte",
+                    [](const QString& dir) {
+                      const QString path = MadeFile(dir, {});
+                      return !path.isEmpty() && QFile::resize(path, qint64{1} << 30) ? path : QString();
+                    },
+                    "64 MiB", 5000, 100}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HostileFiles, ChartLinesWithinTheLimitReadWhateverFollows) {
+  // 26 lines, then a gigabyte of nothing: the reading stops after the chart's lines.
+  QByteArray bytes = "Kraj\r\n2\r\n";
+  for (int cell = 0; cell < 24; ++cell) bytes += QByteArray::number(cell) + "\r\n";
+  const QString path = MadeFile(m_dir.path(), bytes);
+  ASSERT_TRUE(QFile::resize(path, qint64{1} << 30));
+  ChartState state;
+  QElapsedTimer timer;
+  timer.start();
+  ASSERT_TRUE(LoadChartFile(path, state).opened);
+  EXPECT_LT(timer.elapsed(), 1000);
+  EXPECT_EQ(state.ScaleMode, 2);
+  EXPECT_EQ(state.precipitation[11], QStringLiteral("23"));
+}
+
+TEST(SaveChartFile, RefusesAChartPastTheLimit) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("velik.tvr"));
+  ChartState chart;
+  chart.caption = QString(MaxChartFileBytes, u'K');
+  QString error;
+  EXPECT_FALSE(SaveChartFile(path, chart, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("64 MiB"))) << error.left(200);
+  EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(HostileFiles, AMillionShortLines) {
