@@ -196,21 +196,54 @@ bool ReadChartBytes(QByteArrayView bytes, ChartState& state) {
   return true;
 }
 
-LoadResult LoadChartFile(const QString& path, ChartState& state) {
-  ReadableFile file;
-  QString why;
-  if (!file.Open(path, &why)) return {false, CannotOpen(path, why)};
-  // Only as much as the chart's lines take, and never more than the limit and a byte:
-  // checked at doubling sizes, so that the checks cost no more than the reading.
+namespace {
+
+// The chart's lines of `path`, read as far as they reach but no further than the limit and
+// a byte: checked at doubling sizes, so that the checks cost no more than the reading.
+// Nothing, with `why` set, for a file that cannot be read or one past the limit; `taken`
+// is how many of the bytes the chart takes.
+std::optional<QByteArray> ReadChartLines(const QString& path, ReadableFile& file, qsizetype* taken,
+                                         QString* why) {
+  if (!file.Open(path, why)) return std::nullopt;
   QByteArray bytes;
   for (qsizetype checkAt = 64 * 1024;; checkAt = std::min(2 * checkAt, MaxChartFileBytes + 1)) {
-    const qsizetype count = file.Read(bytes, checkAt - bytes.size(), &why);
-    if (count < 0) return {false, CannotOpen(path, why)};
+    const qsizetype count = file.Read(bytes, checkAt - bytes.size(), why);
+    if (count < 0) return std::nullopt;
     if (count == 0 || bytes.size() > MaxChartFileBytes) break;
     if (bytes.size() == checkAt && WalkChart(bytes, Skip{}).Complete()) break;
   }
-  if (!ReadChartBytes(bytes, state)) return {false, CannotOpen(path, TooLargeReason())};
-  return {true, {}};
+  *taken = WalkChart(bytes, Skip{}).Taken();
+  if (*taken > MaxChartFileBytes) {
+    *why = TooLargeReason();
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+std::optional<FileStamp> StampAfterReading(ReadableFile& file, QByteArrayView chartLines) {
+  if (!file.Restat()) return std::nullopt;
+  return StampOf(file.Status(), chartLines);
+}
+
+}  // namespace
+
+LoadResult LoadChartFile(const QString& path, ChartState& state) {
+  ReadableFile file;
+  qsizetype taken = 0;
+  QString why;
+  const std::optional<QByteArray> bytes = ReadChartLines(path, file, &taken, &why);
+  if (!bytes) return {false, CannotOpen(path, why), {}};
+  ReadChartBytes(*bytes, state);
+  return {true, {}, StampAfterReading(file, QByteArrayView(*bytes).first(taken))};
+}
+
+std::optional<FileStamp> TakeChartFileStamp(const QString& path) {
+  ReadableFile file;
+  qsizetype taken = 0;
+  QString why;
+  const std::optional<QByteArray> bytes = ReadChartLines(path, file, &taken, &why);
+  if (!bytes) return std::nullopt;
+  return StampAfterReading(file, QByteArrayView(*bytes).first(taken));
 }
 
 std::optional<QByteArray> ChartFileBytes(const ChartState& state, QString* error) {
@@ -241,7 +274,8 @@ std::optional<QByteArray> ChartFileBytes(const ChartState& state, QString* error
   return bytes;
 }
 
-bool SaveChartFile(const QString& path, const ChartState& state, QString* error) {
+bool SaveChartFile(const QString& path, const ChartState& state, QString* error,
+                   std::optional<FileStamp>* stamp) {
   const auto fail = [&](const QString& why) {
     if (error) {
       *error =
@@ -253,6 +287,12 @@ bool SaveChartFile(const QString& path, const ChartState& state, QString* error)
   const auto bytes = ChartFileBytes(state, &why);
   if (!bytes) return fail(why);
   if (!WriteFileSafely(path, *bytes, &why)) return fail(why);
+  // What was written is all chart lines.
+  struct stat status {};
+  if (stamp) {
+    *stamp = stat(QFile::encodeName(path).constData(), &status) == 0 ? std::optional(StampOf(status, *bytes))
+                                                                     : std::nullopt;
+  }
   return true;
 }
 

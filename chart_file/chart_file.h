@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/chart_state.h"
+#include "chart_file/file_stamp.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,7 +18,8 @@ inline constexpr qsizetype MaxChartFileBytes = qsizetype{64} * 1024 * 1024;
 
 struct LoadResult {
   bool opened = false;
-  QString error;  // why the file could not be opened
+  QString error;                   // why the file could not be opened
+  std::optional<FileStamp> stamp;  // of the file as it was read
 };
 
 // Reads the chart file into `state`. Cells the file has no line for keep their text; a
@@ -26,6 +28,11 @@ struct LoadResult {
 // regular file and one whose chart lines pass MaxChartFileBytes; reads no further than
 // those lines.
 LoadResult LoadChartFile(const QString& path, ChartState& state);
+
+// The stamp of the chart file `path` as it is now: its size and time and the hash of the
+// chart's lines, those LoadChartFile reads (beyond them any write shows in the size or the
+// time). Nothing where LoadChartFile would not read it.
+std::optional<FileStamp> TakeChartFileStamp(const QString& path);
 
 // The same on the file's bytes; false, with `state` untouched, beyond MaxChartFileBytes.
 bool ReadChartBytes(QByteArrayView bytes, ChartState& state);
@@ -40,7 +47,9 @@ QString UnstorableReason(QStringView text);
 std::optional<QByteArray> ChartFileBytes(const ChartState& state, QString* error);
 
 // Writes the chart to `path` as WriteFileSafely does: a failed save leaves the old file as
-// it was, a saved one keeps its owner, group, mode and links. On failure `error` says why.
-bool SaveChartFile(const QString& path, const ChartState& state, QString* error);
+// it was, a saved one keeps its owner, group, mode and links. On failure `error` says why;
+// on success `stamp`, if given, is the stamp of the file written.
+bool SaveChartFile(const QString& path, const ChartState& state, QString* error,
+                   std::optional<FileStamp>* stamp = nullptr);
 
 }  // namespace tavorin

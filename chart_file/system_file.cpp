@@ -73,6 +73,8 @@ bool ReadableFile::Open(const QString& path, QString* error) {
   return true;
 }
 
+bool ReadableFile::Restat() { return fstat(m_fd, &m_status) == 0; }
+
 qsizetype ReadableFile::Read(QByteArray& bytes, qsizetype most, QString* error) {
   const qsizetype start = bytes.size();
   bytes.resize(start + most);

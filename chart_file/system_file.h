@@ -47,6 +47,8 @@ class ReadableFile final {
   // On failure `error` gives the reason.
   bool Open(const QString& path, QString* error);
   const struct stat& Status() const { return m_status; }
+  // The status again, as the file is now.
+  bool Restat();
   // Appends at most `most` bytes to `bytes`: the count read, 0 at the end, -1 on an error
   // given in `error`.
   qsizetype Read(QByteArray& bytes, qsizetype most, QString* error);

@@ -110,8 +110,9 @@ TEST_P(Keeping, OwnerGroupModeAndLinks) {
   const QString otherName = folder + QStringLiteral("/kopija.tvr");
   ASSERT_TRUE(QDir().mkpath(folder));
   WriteFile(path, BytesOf(ChartCaptioned("Stara")));
-  if (c.secondName)
+  if (c.secondName) {
     ASSERT_EQ(link(QFile::encodeName(path).constData(), QFile::encodeName(otherName).constData()), 0);
+  }
   ASSERT_EQ(chown(QFile::encodeName(path).constData(), c.owner, c.group), 0);
   ASSERT_EQ(chmod(QFile::encodeName(path).constData(), c.mode), 0);
   ASSERT_EQ(chown(QFile::encodeName(folder).constData(), c.folderOwner, kClass), 0);
@@ -128,7 +129,9 @@ TEST_P(Keeping, OwnerGroupModeAndLinks) {
   EXPECT_EQ(status.st_mode & 07777, c.mode);
   EXPECT_EQ(status.st_nlink, c.secondName ? 2u : 1u);
   EXPECT_EQ(ReadTestFile(path), BytesOf(chart));
-  if (c.secondName) EXPECT_EQ(ReadTestFile(otherName), BytesOf(chart)) << "the other name kept the old chart";
+  if (c.secondName) {
+    EXPECT_EQ(ReadTestFile(otherName), BytesOf(chart)) << "the other name kept the old chart";
+  }
   EXPECT_EQ(Entries(folder), entriesBefore) << "a temporary file or a copy was left";
 }
 
