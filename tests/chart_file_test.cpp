@@ -31,12 +31,6 @@ ChartState Before() {
   return state;
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 // ---- writing -------------------------------------------------------------------------
 
 TEST(ChartFileBytes, AnUntouchedChartIs26Lines) {
@@ -88,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, Unstorable,
 TEST(SaveChartFile, WritesAndReplacesTheFile) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("Ljubljana.tvr"));
-  WriteFile(path, "old contents that are longer than the new ones ...........................");
+  WriteTestFile(path, "old contents that are longer than the new ones ...........................");
   ChartState state;
   state.caption = QStringLiteral("Ljubljana");
   QString error;
@@ -101,7 +95,7 @@ TEST(SaveChartFile, AFailedSaveReportsAndLeavesTheOldFileAlone) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("star.tvr"));
   const QByteArray old = Lines({"Stari", "1"});
-  WriteFile(path, old);
+  WriteTestFile(path, old);
   ChartState state;
   state.caption = QStringLiteral("Tokio 東京");
   QString error;
@@ -348,7 +342,7 @@ TEST(LoadChartFile, ReportsAFileThatCannotBeOpenedAndChangesNothing) {
 TEST(LoadChartFile, ReadsTheFile) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("k.tvr"));
-  WriteFile(path, Lines({"Koper", "2", "5,5"}));
+  WriteTestFile(path, Lines({"Koper", "2", "5,5"}));
   ChartState state = Before();
   ASSERT_TRUE(LoadChartFile(path, state).opened);
   EXPECT_EQ(state.caption, QStringLiteral("Koper"));

@@ -24,6 +24,31 @@ struct ProgramRun {
   QStringList errorLines;
 };
 
+// Runs `program` in `folder` without a display, as a user would; `runtimeDir` gives Qt the
+// runtime folder it asks for.
+ProgramRun RunProgram(const QString& program, const QStringList& arguments, const QString& folder,
+                      bool runtimeDir = true) {
+  QProcess process;
+  process.setWorkingDirectory(folder);
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));  // the export must not need one
+  environment.remove(QStringLiteral("DISPLAY"));
+  environment.insert(QStringLiteral("T"), QStringLiteral(TAVORIN_BINARY));
+  if (runtimeDir) {
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
+  } else {
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+  }
+  process.setProcessEnvironment(environment);
+  process.start(program, arguments);
+  EXPECT_TRUE(process.waitForFinished(30'000));
+  ProgramRun run;
+  run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+  run.errorLines = QString::fromLocal8Bit(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+  return run;
+}
+
 class ExportCommand : public ::testing::Test {
  protected:
   QTemporaryDir m_dir;
@@ -31,19 +56,13 @@ class ExportCommand : public ::testing::Test {
   QString Path(const QString& name) const { return m_dir.filePath(name); }
 
   ProgramRun Tavorin(const QStringList& arguments) const {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));  // the export must not need one
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(TAVORIN_BINARY), arguments);
-    EXPECT_TRUE(process.waitForFinished(30'000));
-    ProgramRun run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.errorLines = QString::fromLocal8Bit(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
-    return run;
+    return RunProgram(QStringLiteral(TAVORIN_BINARY), arguments, m_dir.path());
+  }
+
+  // Through bash, so that arguments can be bytes that are no UTF-8: `script` has the
+  // program as $T.
+  ProgramRun Script(const QString& script, bool runtimeDir = true) const {
+    return RunProgram(QStringLiteral("bash"), {QStringLiteral("-c"), script}, m_dir.path(), runtimeDir);
   }
 
   QString WriteChart(const QString& name, const QByteArray& bytes) const {
@@ -279,16 +298,9 @@ TEST_P(ExportClash, RefusesThatChartAndWritesTheOthers) {
   QHash<QString, QByteArray> before;
   for (const QString& file : c.files) before[file] = ReadTestFile(Path(file));
 
-  QProcess process;
-  process.setWorkingDirectory(m_dir.path());
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
-  process.setProcessEnvironment(environment);
-  process.start(QStringLiteral(TAVORIN_BINARY), QStringList{QStringLiteral("--export")} + c.arguments);
-  ASSERT_TRUE(process.waitForFinished(30'000));
-  const QStringList lines =
-      QString::fromLocal8Bit(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
-  EXPECT_EQ(process.exitCode(), 1) << lines.join(u'\n');
+  const ProgramRun run = Tavorin(QStringList{QStringLiteral("--export")} + c.arguments);
+  const QStringList& lines = run.errorLines;
+  EXPECT_EQ(run.exitCode, 1) << lines.join(u'\n');
   ASSERT_EQ(lines.size(), c.refusedInputs.size()) << lines.join(u'\n');
   for (qsizetype i = 0; i < lines.size(); ++i) {
     EXPECT_TRUE(lines[i].startsWith(QStringLiteral("tavorin: ") + c.refusedInputs[i])) << lines[i];
@@ -342,29 +354,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- names as the system has them, and what is printed ---------------------------------
 
-// Runs the program through bash, so that arguments can be bytes that are no UTF-8: `script`
-// gets the program as $T.
-ProgramRun RunScript(const QString& folder, const QString& script, bool withRuntimeDir = true) {
-  QProcess process;
-  process.setWorkingDirectory(folder);
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-  environment.remove(QStringLiteral("DISPLAY"));
-  environment.insert(QStringLiteral("T"), QStringLiteral(TAVORIN_BINARY));
-  if (withRuntimeDir) {
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
-  } else {
-    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-  }
-  process.setProcessEnvironment(environment);
-  process.start(QStringLiteral("bash"), {QStringLiteral("-c"), script});
-  EXPECT_TRUE(process.waitForFinished(30'000));
-  ProgramRun run;
-  run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  run.errorLines = QString::fromLocal8Bit(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
-  return run;
-}
-
 TEST_F(ExportCommand, ANameThatIsNoUtf8IsRefusedNotMangled) {
   QFile::copy(Golden("ljubljana"), Path(QStringLiteral("dobro.tvr")));
   const struct {
@@ -378,7 +367,7 @@ TEST_F(ExportCommand, ANameThatIsNoUtf8IsRefusedNotMangled) {
       {"one of a folder's", R"(mkdir -p out && exec "$T" --export out/ $'\xc8ate\x9e.tvr' dobro.tvr)", 1, 1},
   };
   for (const auto& c : cases) {
-    const ProgramRun run = RunScript(m_dir.path(), QString::fromLatin1(c.script));
+    const ProgramRun run = Script(QString::fromLatin1(c.script));
     EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
     ASSERT_EQ(run.errorLines.size(), c.refused) << c.name << ": " << run.errorLines.join(u'\n');
     EXPECT_TRUE(run.errorLines[0].contains(QStringLiteral("UTF-8"))) << run.errorLines[0];
@@ -392,7 +381,7 @@ TEST_F(ExportCommand, ANameThatIsNoUtf8IsRefusedNotMangled) {
 
 TEST_F(ExportCommand, AFailureIsOneLineWhateverQtWouldSay) {
   // Without XDG_RUNTIME_DIR Qt has a notice of its own to print.
-  const ProgramRun run = RunScript(m_dir.path(), QStringLiteral(R"(exec "$T" --export s.png ni.tvr)"), false);
+  const ProgramRun run = Script(QStringLiteral(R"(exec "$T" --export s.png ni.tvr)"), false);
   EXPECT_EQ(run.exitCode, 1);
   ASSERT_EQ(run.errorLines.size(), 1) << run.errorLines.join(u'\n');
   EXPECT_TRUE(run.errorLines[0].startsWith(QStringLiteral("tavorin: "))) << run.errorLines[0];

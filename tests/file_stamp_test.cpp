@@ -16,12 +16,6 @@
 namespace tavorin {
 namespace {
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 void SetModified(const QString& path, const timespec& when) {
   const timespec times[2] = {when, when};
   ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
@@ -77,14 +71,14 @@ INSTANTIATE_TEST_SUITE_P(Changes, Stamps,
                                                         const timespec before = ModifiedOf(path);
                                                         QByteArray bytes = ReadTestFile(path);
                                                         bytes[0] = 'X';
-                                                        WriteFile(path, bytes);
+                                                        WriteTestFile(path, bytes);
                                                         SetModified(path, before);
                                                       },
                                                       true},
                                            ChangeCase{"LongerWithTheTimePutBack",
                                                       [](const QString& path) {
                                                         const timespec before = ModifiedOf(path);
-                                                        WriteFile(path, ReadTestFile(path) + "odveč\r\n");
+                                                        WriteTestFile(path, ReadTestFile(path) + "odveč\r\n");
                                                         SetModified(path, before);
                                                       },
                                                       true},

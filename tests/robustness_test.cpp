@@ -29,16 +29,6 @@
 namespace tavorin {
 namespace {
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QStringList Entries(const QString& dir) {
-  return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
 // A chart too large for the small disks below.
 ChartState BigChart() {
   ChartState state;
@@ -52,11 +42,12 @@ class SaveFaults : public ::testing::Test {
   QString m_path = m_dir.filePath(QStringLiteral("Ljubljana.tvr"));
   QByteArray m_old = "Ljubljana\r\n1\r\n-0,3\r\n";
 
-  void SetUp() override { WriteFile(m_path, m_old); }
+  void SetUp() override { WriteTestFile(m_path, m_old); }
 
   void ExpectOldFileWhole(const QString& dir) const {
     EXPECT_EQ(ReadTestFile(m_path), m_old);
-    EXPECT_EQ(Entries(dir), QStringList{QStringLiteral("Ljubljana.tvr")}) << "a temporary file was left";
+    EXPECT_EQ(FolderEntries(dir), QStringList{QStringLiteral("Ljubljana.tvr")})
+        << "a temporary file was left";
   }
 };
 
@@ -69,19 +60,66 @@ TEST_F(SaveFaults, DyingBeforeTheOldFileIsReplacedLeavesItWhole) {
   ExpectOldFileWhole(m_dir.path());
 }
 
-TEST_F(SaveFaults, AWriteThatFailsBelowTheSaveFailsItAndKeepsTheOldFile) {
-  // The system refuses to let files grow past 4 KiB, as a full disk would.
-  const int status = InChild([&] {
+// The wait status of a child that saves a big chart to `path` while the system refuses to
+// let files grow past 4 KiB, as a full disk would: it exits with 0 when the save failed
+// with a message holding `expected`, 1 when it claimed success, 2 for another message.
+int SaveUnderFileSizeLimit(const QString& path, const QString& expected) {
+  return InChild([&] {
     signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{4096, 4096};
     setrlimit(RLIMIT_FSIZE, &limit);
     QString error;
-    const bool saved = SaveChartFile(m_path, BigChart(), &error);
-    _exit(saved ? 1 : error.contains(QStringLiteral("Ljubljana.tvr")) ? 0 : 2);
+    const bool saved = SaveChartFile(path, BigChart(), &error);
+    _exit(saved ? 1 : error.contains(expected) ? 0 : 2);
   });
+}
+
+TEST_F(SaveFaults, AWriteThatFailsBelowTheSaveFailsItAndKeepsTheOldFile) {
+  const int status = SaveUnderFileSizeLimit(m_path, QStringLiteral("Ljubljana.tvr"));
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save claimed success; 2: no message naming the file";
   ExpectOldFileWhole(m_dir.path());
+}
+
+// ---- failing in place ------------------------------------------------------------------
+
+// A file with a second name is written in place: these faults hit that path.
+class InPlaceFaults : public ::testing::Test {
+ protected:
+  QTemporaryDir m_dir;
+  QString m_path = m_dir.filePath(QStringLiteral("naloga.tvr"));
+  QString m_link = m_dir.filePath(QStringLiteral("kopija.tvr"));
+  QByteArray m_old = QByteArray("Stara\r\n1\r\n");
+
+  void SetUp() override {
+    WriteTestFile(m_path, m_old);
+    ASSERT_EQ(link(QFile::encodeName(m_path).constData(), QFile::encodeName(m_link).constData()), 0);
+  }
+};
+
+TEST_F(InPlaceFaults, AWriteThatFailsMidwayPutsTheOldContentBack) {
+  // Files may not grow past 4 KiB: the new content fails after its first 4 KiB are written
+  // over the old.
+  const int status = SaveUnderFileSizeLimit(m_path, QStringLiteral("stara vsebina je ostala"));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "1: the save claimed success; 2: the message does not say the old content stayed";
+  EXPECT_EQ(ReadTestFile(m_path), m_old);
+  EXPECT_EQ(ReadTestFile(m_link), m_old);
+  EXPECT_EQ(FolderEntries(m_dir.path()),
+            (QStringList{QStringLiteral("kopija.tvr"), QStringLiteral("naloga.tvr")}));
+}
+
+TEST_F(InPlaceFaults, DyingMidwayLeavesACopyOfTheOldContent) {
+  const int status = InChild([&] {
+    g_saveHalfDone = [] { raise(SIGKILL); };
+    SaveChartFile(m_path, BigChart(), nullptr);
+  });
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was to die midway";
+  const QStringList copies =
+      QDir(m_dir.path()).entryList({QStringLiteral("naloga.tvr.kopija-*")}, QDir::Files | QDir::Hidden);
+  ASSERT_EQ(copies.size(), 1) << FolderEntries(m_dir.path()).join(u' ');
+  EXPECT_EQ(ReadTestFile(m_dir.filePath(copies.front())), m_old);
 }
 
 TEST_F(SaveFaults, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
@@ -91,13 +129,13 @@ TEST_F(SaveFaults, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
     GTEST_SKIP() << "cannot mount a small disk here; the write limit test stands for it";
   }
   const QString path = disk + QStringLiteral("/Ljubljana.tvr");
-  WriteFile(path, m_old);
+  WriteTestFile(path, m_old);
   QString error;
   EXPECT_FALSE(SaveChartFile(path, BigChart(), &error));
   EXPECT_TRUE(error.contains(QStringLiteral("Ljubljana.tvr"))) << error;
   EXPECT_FALSE(error.contains(QStringLiteral("Unknown error"))) << "the system's reason is lost: " << error;
   EXPECT_EQ(ReadTestFile(path), m_old);
-  EXPECT_EQ(Entries(disk), QStringList{QStringLiteral("Ljubljana.tvr")});
+  EXPECT_EQ(FolderEntries(disk), QStringList{QStringLiteral("Ljubljana.tvr")});
   // And a chart that fits still saves on the same disk.
   ChartState small;
   small.caption = QStringLiteral("Koper");
@@ -114,7 +152,7 @@ class HostileFiles : public ::testing::Test {
   // Loads and draws the file; a value the chart cannot place is a clear error, not more.
   ChartState LoadAndDraw(const QByteArray& bytes, bool* floatError = nullptr) {
     const QString path = m_dir.filePath(QStringLiteral("f.tvr"));
-    WriteFile(path, bytes);
+    WriteTestFile(path, bytes);
     ChartState state;
     EXPECT_TRUE(LoadChartFile(path, state).opened);
     QImage picture;

@@ -11,10 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <grp.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <csignal>
 #include <cstring>
 #include <optional>
 
@@ -37,20 +35,10 @@ ChartState ChartCaptioned(const char* caption) {
 
 QByteArray BytesOf(const ChartState& chart) { return *ChartFileBytes(chart, nullptr); }
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 struct stat StatusOf(const QString& path) {
   struct stat status {};
   EXPECT_EQ(lstat(QFile::encodeName(path).constData(), &status), 0) << path;
   return status;
-}
-
-QStringList Entries(const QString& dir) {
-  return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 struct SaveOutcome {
@@ -109,7 +97,7 @@ TEST_P(Keeping, OwnerGroupModeAndLinks) {
   const QString path = folder + QStringLiteral("/naloga.tvr");
   const QString otherName = folder + QStringLiteral("/kopija.tvr");
   ASSERT_TRUE(QDir().mkpath(folder));
-  WriteFile(path, BytesOf(ChartCaptioned("Stara")));
+  WriteTestFile(path, BytesOf(ChartCaptioned("Stara")));
   if (c.secondName) {
     ASSERT_EQ(link(QFile::encodeName(path).constData(), QFile::encodeName(otherName).constData()), 0);
   }
@@ -117,7 +105,7 @@ TEST_P(Keeping, OwnerGroupModeAndLinks) {
   ASSERT_EQ(chmod(QFile::encodeName(path).constData(), c.mode), 0);
   ASSERT_EQ(chown(QFile::encodeName(folder).constData(), c.folderOwner, kClass), 0);
   ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), c.folderMode), 0);
-  const QStringList entriesBefore = Entries(folder);
+  const QStringList entriesBefore = FolderEntries(folder);
 
   const ChartState chart = ChartCaptioned("Nova");
   const SaveOutcome outcome = SaveInChild(path, chart, c.saver);
@@ -132,7 +120,7 @@ TEST_P(Keeping, OwnerGroupModeAndLinks) {
   if (c.secondName) {
     EXPECT_EQ(ReadTestFile(otherName), BytesOf(chart)) << "the other name kept the old chart";
   }
-  EXPECT_EQ(Entries(folder), entriesBefore) << "a temporary file or a copy was left";
+  EXPECT_EQ(FolderEntries(folder), entriesBefore) << "a temporary file or a copy was left";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -166,7 +154,7 @@ class Refusing : public ::testing::Test {
 };
 
 TEST_F(Refusing, AReadOnlyFileAlsoForRoot) {
-  WriteFile(m_path, m_old);
+  WriteTestFile(m_path, m_old);
   ASSERT_EQ(chmod(QFile::encodeName(m_path).constData(), 0444), 0);
   ExpectRefused(SaveInChild(m_path, ChartCaptioned("Nova")), "samo za branje");
   EXPECT_EQ(ReadTestFile(m_path), m_old);
@@ -176,7 +164,7 @@ TEST_F(Refusing, AReadOnlyFileAlsoForRoot) {
 TEST_F(Refusing, AFileThePupilMayNotWrite) {
   if (!IsRoot()) GTEST_SKIP() << "needs root to switch users";
   ASSERT_EQ(chmod(QFile::encodeName(m_dir.path()).constData(), 0777), 0);
-  WriteFile(m_path, m_old);
+  WriteTestFile(m_path, m_old);
   ASSERT_EQ(chown(QFile::encodeName(m_path).constData(), kTeacher, kClass), 0);
   ASSERT_EQ(chmod(QFile::encodeName(m_path).constData(), 0644), 0);
   ExpectRefused(SaveInChild(m_path, ChartCaptioned("Nova"), kNobody), "samo za branje");
@@ -218,60 +206,6 @@ INSTANTIATE_TEST_SUITE_P(Nodes, NotARegularFile,
                                            NodeCase{"Fifo", S_IFIFO, "cev"},
                                            NodeCase{"DeviceNode", S_IFCHR, "naprava"}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// ---- failing in place ------------------------------------------------------------------
-
-// A file with a second name is written in place: these faults hit that path.
-class InPlaceFaults : public ::testing::Test {
- protected:
-  QTemporaryDir m_dir;
-  QString m_path = m_dir.filePath(QStringLiteral("naloga.tvr"));
-  QString m_link = m_dir.filePath(QStringLiteral("kopija.tvr"));
-  QByteArray m_old = BytesOf(ChartCaptioned("Stara"));
-
-  void SetUp() override {
-    WriteFile(m_path, m_old);
-    ASSERT_EQ(link(QFile::encodeName(m_path).constData(), QFile::encodeName(m_link).constData()), 0);
-  }
-
-  static ChartState Big() {
-    ChartState chart;
-    chart.caption = QString(200'000, u'K');
-    return chart;
-  }
-};
-
-TEST_F(InPlaceFaults, AWriteThatFailsMidwayPutsTheOldContentBack) {
-  // Files may not grow past 4 KiB: the new content fails after its first 4 KiB are written
-  // over the old.
-  const int status = InChild([&] {
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{4096, 4096};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    QString error;
-    const bool saved = SaveChartFile(m_path, Big(), &error);
-    _exit(saved ? 1 : error.contains(QStringLiteral("stara vsebina je ostala")) ? 0 : 2);
-  });
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0)
-      << "1: the save claimed success; 2: the message does not say the old content stayed";
-  EXPECT_EQ(ReadTestFile(m_path), m_old);
-  EXPECT_EQ(ReadTestFile(m_link), m_old);
-  EXPECT_EQ(StatusOf(m_path).st_nlink, 2u);
-  EXPECT_EQ(Entries(m_dir.path()), (QStringList{QStringLiteral("kopija.tvr"), QStringLiteral("naloga.tvr")}));
-}
-
-TEST_F(InPlaceFaults, DyingMidwayLeavesACopyOfTheOldContent) {
-  const int status = InChild([&] {
-    g_saveHalfDone = [] { raise(SIGKILL); };
-    SaveChartFile(m_path, Big(), nullptr);
-  });
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was to die midway";
-  const QStringList copies =
-      QDir(m_dir.path()).entryList({QStringLiteral("naloga.tvr.kopija-*")}, QDir::Files | QDir::Hidden);
-  ASSERT_EQ(copies.size(), 1) << Entries(m_dir.path()).join(u' ');
-  EXPECT_EQ(ReadTestFile(m_dir.filePath(copies.front())), m_old);
-}
 
 }  // namespace
 }  // namespace tavorin

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <ostream>
 
@@ -16,6 +17,10 @@ namespace tavorin {
 // Files under tests/data.
 QString TestDataPath(const QString& relative);
 QByteArray ReadTestFile(const QString& path);
+// Fails the test where the file cannot be written whole.
+void WriteTestFile(const QString& path, const QByteArray& bytes);
+// Every name in the folder, hidden ones too.
+QStringList FolderEntries(const QString& dir);
 
 // True for a pixel whose grey level is below 128.
 bool IsDark(QRgb pixel);
