@@ -206,6 +206,8 @@ std::optional<QByteArray> ReadChartLines(const QString& path, ReadableFile& file
                                          QString* why) {
   if (!file.Open(path, why)) return std::nullopt;
   QByteArray bytes;
+  // Room for all it may read at once: growing would hold old and new buffers together.
+  bytes.reserve(std::min(static_cast<qsizetype>(file.Status().st_size), MaxChartFileBytes) + 1);
   for (qsizetype checkAt = 64 * 1024;; checkAt = std::min(2 * checkAt, MaxChartFileBytes + 1)) {
     const qsizetype count = file.Read(bytes, checkAt - bytes.size(), why);
     if (count < 0) return std::nullopt;
