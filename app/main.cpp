@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/platform.h"
 #include "app/translation.h"
+#include "chart_file/system_file.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -27,6 +28,12 @@ bool HasDisplay() {
 #endif
 }
 
+// Without a window, the program's own line is all a failure prints: Qt's notices (no
+// XDG_RUNTIME_DIR and the like) stay out of it.
+void KeepQtNoticesOut(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtFatalMsg) QTextStream(stderr) << message << Qt::endl;
+}
+
 void SetIdentity() {
   QCoreApplication::setApplicationName(QStringLiteral("tavorin"));
   QCoreApplication::setApplicationVersion(QStringLiteral(TAVORIN_VERSION));
@@ -37,6 +44,8 @@ void SetIdentity() {
 int main(int argc, char* argv[]) {
   // Only which platform the application needs; the parser below decides what to do.
   const bool headless = tavorin::IsHeadlessCall(Arguments(argc, argv));
+  // Names the system has otherwise than as text: never opened or saved under another name.
+  const QHash<QString, QString> undecodable = tavorin::UndecodableArguments(argc, argv);
   const bool window = !headless && HasDisplay();
   // The usage line names the program, not the path it was started from.
   char name[] = "tavorin";
@@ -45,6 +54,7 @@ int main(int argc, char* argv[]) {
   if (window) {
     app = std::make_unique<QApplication>(argc, argv);
   } else {
+    qInstallMessageHandler(KeepQtNoticesOut);
     // The export draws on an image and needs no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     app = std::make_unique<QGuiApplication>(argc, argv);
@@ -72,7 +82,7 @@ int main(int argc, char* argv[]) {
     parser.process(QCoreApplication::arguments());
   if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
   // The window takes no option: any other is the export's.
-  if (headless || !parser.optionNames().isEmpty()) return tavorin::RunHeadless(parser);
+  if (headless || !parser.optionNames().isEmpty()) return tavorin::RunHeadless(parser, undecodable);
   if (!window) {
     QTextStream(stderr) << "tavorin: ni zaslona za okno (DISPLAY ni nastavljen); sliko naredi z --export.\n";
     return 1;
@@ -83,7 +93,13 @@ int main(int argc, char* argv[]) {
   tavorin::TForm1 form(dialogs, clipboard);
   dialogs.SetParent(&form);
   // The first file is the chart; further ones are ignored.
-  form.FormCreate(parser.positionalArguments());
+  QStringList files = parser.positionalArguments();
+  if (!files.isEmpty() && undecodable.contains(files.front())) {
+    // An empty chart with no name, not a new chart under a changed one.
+    form.ReportError(QStringLiteral("Datoteke ni mogoče odpreti: %1.").arg(undecodable.value(files.front())));
+    files.clear();
+  }
+  form.FormCreate(files);
   form.show();
   return QApplication::exec();
 }

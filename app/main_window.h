@@ -41,6 +41,10 @@ class TForm1 final : public QMainWindow, public ChartView {
   // What Slika shows: the picture of the last redraw.
   const QImage& Picture() const;
 
+  // Errors wait for their box until the event that raised them has returned and no other
+  // box or dialog is open: a box run inside a resize or paint event re-enters it.
+  void ReportError(const QString& message);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -53,9 +57,6 @@ class TForm1 final : public QMainWindow, public ChartView {
   // Runs an event handler; an error it raises is shown and ends it.
   template <typename Handler>
   void Handle(Handler&& handler);
-  // Errors wait for their box until the event that raised them has returned and no other
-  // box or dialog is open: a box run inside a resize or paint event re-enters it.
-  void ReportError(const QString& message);
   void ScheduleErrors();
   void ShowErrors();
 

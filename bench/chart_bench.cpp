@@ -61,14 +61,15 @@ void BM_LoadChartFile(benchmark::State& loop) {
 }
 BENCHMARK(BM_LoadChartFile);
 
-// A 100 MB file of one line: loading it and drawing its caption, each pass linear.
+// A file of one line nearly as long as a chart file may be: loading it and drawing its
+// caption, each pass linear.
 void BM_LoadAndDrawHugeLine(benchmark::State& loop) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("huge.tvr"));
   {
     QFile file(path);
     file.open(QIODevice::WriteOnly);
-    file.write(QByteArray(100'000'000, 'M'));
+    file.write(QByteArray(MaxChartFileBytes - 1024, 'M'));
   }
   QImage picture;
   for (auto _ : loop) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 
 namespace tavorin {
 
@@ -87,6 +88,13 @@ QString FileErrorReason(const QString& systemMessage) {
     return QString::fromUtf16(kUnknown);
   }
   return QStringLiteral("sistem pravi: %1").arg(message);
+}
+
+QString FileErrorReason(int error) {
+  for (const SystemReason& entry : kSystemReasons) {
+    if (entry.code == error) return QString::fromUtf16(entry.reason);
+  }
+  return QStringLiteral("sistem pravi: %1").arg(QString::fromLocal8Bit(std::strerror(error)));
 }
 
 }  // namespace tavorin

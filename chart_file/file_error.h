@@ -10,5 +10,7 @@ namespace tavorin {
 // is passed on in the system's words; it is never "Unknown error". A reason of its own
 // comes back unchanged.
 QString FileErrorReason(const QString& systemMessage);
+// The same words for an errno value; one the program has no words for in the system's own.
+QString FileErrorReason(int error);
 
 }  // namespace tavorin

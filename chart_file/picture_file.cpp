@@ -3,8 +3,7 @@
 #include "chart/chart_error.h"
 #include "chart/draw_chart.h"
 #include "chart/vector_canvas.h"
-#include "chart_file/atomic_file.h"
-#include "chart_file/file_error.h"
+#include "chart_file/safe_file.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -135,7 +134,7 @@ QString WritePicture(const ChartState& state, int height, int scale, PictureForm
     return floatError.message();
   }
   if (!error.isEmpty()) return fail(error);
-  if (!WriteFileAtomically(path, bytes, &error)) return fail(FileErrorReason(error));
+  if (!WriteFileSafely(path, bytes, &error)) return fail(error);
   return {};
 }
 

@@ -2,7 +2,7 @@
 
 #include "chart_file/file_error.h"
 #include "chart/chart_state.h"
-#include "chart_file/atomic_file.h"
+#include "chart_file/safe_file.h"
 #include "chart_file/picture_file.h"
 #include "test_support.h"
 
@@ -68,7 +68,7 @@ class FileFailure : public ::testing::Test {
   QTemporaryDir m_dir;
   QString SaveError(const QString& path) {
     QString error;
-    EXPECT_FALSE(WriteFileAtomically(path, "x", &error));
+    EXPECT_FALSE(WriteFileSafely(path, "x", &error));
     return FileErrorReason(error);
   }
 };
