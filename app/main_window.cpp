@@ -173,6 +173,10 @@ Answer TForm1::CommandDialogs::Ask(const QString& question) {
   return Modal([&](ChartDialogs& dialogs) { return dialogs.Ask(question); });
 }
 
+bool TForm1::CommandDialogs::Confirm(const QString& question) {
+  return Modal([&](ChartDialogs& dialogs) { return dialogs.Confirm(question); });
+}
+
 std::optional<QString> TForm1::CommandDialogs::OpenPath() {
   return Modal([](ChartDialogs& dialogs) { return dialogs.OpenPath(); });
 }

@@ -16,6 +16,7 @@ namespace {
 class NoDialogs final : public ChartDialogs {
  public:
   Answer Ask(const QString&) override { return Answer::No; }
+  bool Confirm(const QString&) override { return false; }
   std::optional<QString> OpenPath() override { return std::nullopt; }
   std::optional<QString> SavePath() override { return std::nullopt; }
   std::optional<QString> SavePicturePath() override { return std::nullopt; }

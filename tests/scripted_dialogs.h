@@ -29,6 +29,11 @@ class ScriptedDialogs final : public ChartDialogs {
     questions << question;
     return Next(answers, Answer::Cancel);
   }
+  // Takes its answer from the same script, in the order asked.
+  bool Confirm(const QString& question) override {
+    questions << question;
+    return Next(answers, Answer::Cancel) == Answer::Yes;
+  }
   std::optional<QString> OpenPath() override {
     ++openDialogs;
     return Next(openPaths, std::optional<QString>());
