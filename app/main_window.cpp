@@ -181,8 +181,8 @@ std::optional<QString> TForm1::CommandDialogs::OpenPath() {
   return Modal([](ChartDialogs& dialogs) { return dialogs.OpenPath(); });
 }
 
-std::optional<QString> TForm1::CommandDialogs::SavePath() {
-  return Modal([](ChartDialogs& dialogs) { return dialogs.SavePath(); });
+std::optional<QString> TForm1::CommandDialogs::SavePath(const QString& suggested) {
+  return Modal([&](ChartDialogs& dialogs) { return dialogs.SavePath(suggested); });
 }
 
 std::optional<QString> TForm1::CommandDialogs::SavePicturePath() {

@@ -15,7 +15,8 @@ namespace {
 
 QString Filter() { return QStringLiteral("Tavorin (*.%1)").arg(QLatin1StringView(ChartFileSuffix)); }
 
-std::optional<QString> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode) {
+std::optional<QString> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
+                                     const QString& suggested = {}) {
   QFileDialog dialog(parent, mode == QFileDialog::AcceptOpen ? QStringLiteral("Odpri tavorin")
                                                              : QStringLiteral("Shrani tavorin"));
   dialog.setNameFilter(Filter());
@@ -24,7 +25,9 @@ std::optional<QString> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mo
     dialog.setFileMode(QFileDialog::AnyFile);  // the chosen file need not exist
   } else {
     dialog.setDefaultSuffix(QLatin1StringView(ChartFileSuffix));
+    // The file commands ask in Slovenian, and "Ne" brings the user back here.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!suggested.isEmpty()) dialog.selectFile(suggested);
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front();
@@ -66,7 +69,9 @@ bool WindowDialogs::Confirm(const QString& question) {
 
 std::optional<QString> WindowDialogs::OpenPath() { return RunFileDialog(m_parent, QFileDialog::AcceptOpen); }
 
-std::optional<QString> WindowDialogs::SavePath() { return RunFileDialog(m_parent, QFileDialog::AcceptSave); }
+std::optional<QString> WindowDialogs::SavePath(const QString& suggested) {
+  return RunFileDialog(m_parent, QFileDialog::AcceptSave, suggested);
+}
 
 std::optional<QString> WindowDialogs::SavePicturePath() {
   QFileDialog dialog(m_parent, QStringLiteral("Shrani sliko"));

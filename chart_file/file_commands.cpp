@@ -150,10 +150,10 @@ bool SaveChart(ChartDocument& document, ChartDialogs& dialogs) {
 
 bool SaveChartAs(ChartDocument& document, ChartDialogs& dialogs) {
   std::optional<QString> path;
-  // "Ne" to replacing a file goes back to the choice, as the platform's own question does:
-  // the user slipped and wants another name, not to give up saving.
+  // "Ne" to replacing a file goes back to the choice, at that name, as the platform's own
+  // question does: the user slipped and wants another name, not to give up saving.
   do {
-    path = dialogs.SavePath();
+    path = dialogs.SavePath(path.value_or(QString()));
     if (!path || path->isEmpty()) return false;
   } while (QFileInfo::exists(*path) && !dialogs.Confirm(ReplaceQuestion(*path)));
   // A failed save keeps the chosen name, so the next Save tries there again; the file as the

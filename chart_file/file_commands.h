@@ -24,7 +24,8 @@ class ChartDialogs {
   // A question with the buttons Yes and No; true only for Yes.
   virtual bool Confirm(const QString& question) = 0;
   virtual std::optional<QString> OpenPath() = 0;
-  virtual std::optional<QString> SavePath() = 0;
+  // Starts at `suggested` where one is given: the folder and the name in it.
+  virtual std::optional<QString> SavePath(const QString& suggested = {}) = 0;
   // Where to save a picture of the chart; its ending names the format.
   virtual std::optional<QString> SavePicturePath() = 0;
   virtual void ShowError(const QString& message) = 0;

@@ -322,6 +322,8 @@ TEST_P(Replacing, AnExistingFileIsReplacedOnlyOnYes) {
     if (!save.first.empty()) questions.removeFirst();
     EXPECT_EQ(questions, QStringList(c.questions, ReplaceQuestion(Path("a.tvr"))));
     EXPECT_EQ(m_dialogs.saveDialogs, int(c.chosen.size()));
+    // after "Ne" the dialog comes back at the name refused
+    if (c.chosen.size() > 1) EXPECT_EQ(m_dialogs.saveSuggestions.value(1), Path("a.tvr"));
     if (c.savedTo) {
       EXPECT_EQ(Saved(c.savedTo), before);
       if (save.keepsName) {

@@ -24,6 +24,7 @@ class ScriptedDialogs final : public ChartDialogs {
   QStringList errors;
   int openDialogs = 0;
   int saveDialogs = 0;
+  QStringList saveSuggestions;
 
   Answer Ask(const QString& question) override {
     questions << question;
@@ -38,8 +39,9 @@ class ScriptedDialogs final : public ChartDialogs {
     ++openDialogs;
     return Next(openPaths, std::optional<QString>());
   }
-  std::optional<QString> SavePath() override {
+  std::optional<QString> SavePath(const QString& suggested) override {
     ++saveDialogs;
+    saveSuggestions << suggested;
     return Next(savePaths, std::optional<QString>());
   }
   std::optional<QString> SavePicturePath() override { return Next(picturePaths, std::optional<QString>()); }
