@@ -272,7 +272,7 @@ TEST_F(FileCommands, SaveCancelledDoesNothing) {
 
 // ---- replacing a file chosen in a save dialog ----------------------------------------
 
-// Every way a save dialog comes up, and the questions before it.
+// A command that saves, and the answers to the question it may ask first.
 struct DialogSave {
   const char* name;
   std::function<bool(ChartDocument&, ChartDialogs&)> command;
@@ -280,10 +280,11 @@ struct DialogSave {
   bool keepsName;            // the chart is still under the file saved (New empties it)
 };
 
-// Open's own dialog is left unscripted: cancelled after the save.
-const DialogSave kDialogSaves[] = {
-    {"SaveAs", SaveChartAs, {}, true},
-    {"SaveWithoutAName", SaveChart, {}, true},
+// Save, and the saves New, Open and closing start: through the save dialog for a chart
+// without a name, straight to the file for one with it. Open's own dialog is left
+// unscripted: cancelled after the save.
+const DialogSave kSaves[] = {
+    {"Save", SaveChart, {}, true},
     {"NewFirst", NewChart, {Answer::Yes}, false},
     {"OpenFirst", OpenChart, {Answer::Yes}, true},
     {"Closing", MayCloseChart, {Answer::Yes}, true},
@@ -302,7 +303,9 @@ class Replacing : public FileCommands, public ::testing::WithParamInterface<Repl
 
 TEST_P(Replacing, AnExistingFileIsReplacedOnlyOnYes) {
   const ReplaceCase& c = GetParam();
-  for (const DialogSave& save : kDialogSaves) {
+  std::vector<DialogSave> saves{{"SaveAs", SaveChartAs, {}, true}};
+  saves.insert(saves.end(), std::begin(kSaves), std::end(kSaves));
+  for (const DialogSave& save : saves) {
     SCOPED_TRACE(save.name);
     QTemporaryDir dir;
     m_dir.swap(dir);
@@ -367,14 +370,6 @@ TEST_F(FileCommands, AFailedSaveAsOverAFileDoesNotAskAgainAtTheNextSave) {
 
 // ---- a file changed on disk meanwhile ------------------------------------------------
 
-// Every save without a dialog, and the question before it.
-const DialogSave kOwnFileSaves[] = {
-    {"Save", SaveChart, {}, true},
-    {"NewFirst", NewChart, {Answer::Yes}, false},
-    {"OpenFirst", OpenChart, {Answer::Yes}, true},
-    {"Closing", MayCloseChart, {Answer::Yes}, true},
-};
-
 struct OnDiskCase {
   const char* name;
   std::function<void(const QString& path)> meanwhile;
@@ -393,7 +388,7 @@ class ChangedOnDisk : public FileCommands, public ::testing::WithParamInterface<
 TEST_P(ChangedOnDisk, AsksBeforeOverwritingAnotherWrite) {
   const OnDiskCase& c = GetParam().change;
   const Answer answer = GetParam().answer;
-  for (const DialogSave& save : kOwnFileSaves) {
+  for (const DialogSave& save : kSaves) {
     SCOPED_TRACE(save.name);
     QTemporaryDir dir;
     m_dir.swap(dir);
