@@ -173,12 +173,16 @@ Answer TForm1::CommandDialogs::Ask(const QString& question) {
   return Modal([&](ChartDialogs& dialogs) { return dialogs.Ask(question); });
 }
 
+bool TForm1::CommandDialogs::Confirm(const QString& question) {
+  return Modal([&](ChartDialogs& dialogs) { return dialogs.Confirm(question); });
+}
+
 std::optional<QString> TForm1::CommandDialogs::OpenPath() {
   return Modal([](ChartDialogs& dialogs) { return dialogs.OpenPath(); });
 }
 
-std::optional<QString> TForm1::CommandDialogs::SavePath() {
-  return Modal([](ChartDialogs& dialogs) { return dialogs.SavePath(); });
+std::optional<QString> TForm1::CommandDialogs::SavePath(const QString& suggested) {
+  return Modal([&](ChartDialogs& dialogs) { return dialogs.SavePath(suggested); });
 }
 
 std::optional<QString> TForm1::CommandDialogs::SavePicturePath() {

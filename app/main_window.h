@@ -79,8 +79,9 @@ class TForm1 final : public QMainWindow, public ChartView {
    public:
     explicit CommandDialogs(TForm1& form) : m_form(form) {}
     Answer Ask(const QString& question) override;
+    bool Confirm(const QString& question) override;
     std::optional<QString> OpenPath() override;
-    std::optional<QString> SavePath() override;
+    std::optional<QString> SavePath(const QString& suggested) override;
     std::optional<QString> SavePicturePath() override;
     void ShowError(const QString& message) override { m_form.ReportError(message); }
 

@@ -1,6 +1,7 @@
 #include "app/platform.h"
 
 #include "chart_file/chart_file.h"
+#include "chart_file/save_questions.h"
 
 #include <QClipboard>
 #include <QFileDialog>
@@ -14,7 +15,8 @@ namespace {
 
 QString Filter() { return QStringLiteral("Tavorin (*.%1)").arg(QLatin1StringView(ChartFileSuffix)); }
 
-std::optional<QString> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode) {
+std::optional<QString> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
+                                     const QString& suggested = {}) {
   QFileDialog dialog(parent, mode == QFileDialog::AcceptOpen ? QStringLiteral("Odpri tavorin")
                                                              : QStringLiteral("Shrani tavorin"));
   dialog.setNameFilter(Filter());
@@ -23,10 +25,32 @@ std::optional<QString> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mo
     dialog.setFileMode(QFileDialog::AnyFile);  // the chosen file need not exist
   } else {
     dialog.setDefaultSuffix(QLatin1StringView(ChartFileSuffix));
+    // The file commands ask in Slovenian, and "Ne" brings the user back here.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!suggested.isEmpty()) dialog.selectFile(suggested);
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front();
+}
+
+// Escape and the close box take Cancel where it is offered, otherwise No.
+Answer RunQuestion(QWidget* parent, const QString& question, QMessageBox::StandardButtons buttons,
+                   QMessageBox::StandardButton defaultButton) {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Tavorin"), question, buttons, parent);
+  // Qt's own Slovenian catalogue has no words for the standard buttons.
+  box.button(QMessageBox::Yes)->setText(QStringLiteral("&Da"));
+  box.button(QMessageBox::No)->setText(QStringLiteral("&Ne"));
+  if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) {
+    cancel->setText(u'&' + QString::fromUtf16(CancelAnswer));
+    box.setEscapeButton(cancel);
+  } else {
+    box.setEscapeButton(QMessageBox::No);
+  }
+  box.setDefaultButton(defaultButton);
+  box.exec();
+  if (box.clickedButton() == box.button(QMessageBox::Yes)) return Answer::Yes;
+  if (box.clickedButton() == box.button(QMessageBox::No)) return Answer::No;
+  return Answer::Cancel;
 }
 
 }  // namespace
@@ -34,25 +58,20 @@ std::optional<QString> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mo
 void SystemClipboard::SetImage(const QImage& image) { QGuiApplication::clipboard()->setImage(image); }
 
 Answer WindowDialogs::Ask(const QString& question) {
-  QMessageBox box(QMessageBox::Question, QStringLiteral("Tavorin"), question,
-                  QMessageBox::Yes | QMessageBox::No, m_parent);
-  // Escape and the close box answer neither: a hidden button takes them.
-  // Qt's own Slovenian catalogue has no words for the standard buttons.
-  box.button(QMessageBox::Yes)->setText(QStringLiteral("&Da"));
-  box.button(QMessageBox::No)->setText(QStringLiteral("&Ne"));
-  QPushButton* neither = box.addButton(QMessageBox::Cancel);
-  neither->hide();
-  box.setEscapeButton(neither);
-  box.setDefaultButton(QMessageBox::Yes);
-  box.exec();
-  if (box.clickedButton() == box.button(QMessageBox::Yes)) return Answer::Yes;
-  if (box.clickedButton() == box.button(QMessageBox::No)) return Answer::No;
-  return Answer::Cancel;
+  return RunQuestion(m_parent, question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                     QMessageBox::Yes);
+}
+
+bool WindowDialogs::Confirm(const QString& question) {
+  // Enter alone does not replace a file.
+  return RunQuestion(m_parent, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == Answer::Yes;
 }
 
 std::optional<QString> WindowDialogs::OpenPath() { return RunFileDialog(m_parent, QFileDialog::AcceptOpen); }
 
-std::optional<QString> WindowDialogs::SavePath() { return RunFileDialog(m_parent, QFileDialog::AcceptSave); }
+std::optional<QString> WindowDialogs::SavePath(const QString& suggested) {
+  return RunFileDialog(m_parent, QFileDialog::AcceptSave, suggested);
+}
 
 std::optional<QString> WindowDialogs::SavePicturePath() {
   QFileDialog dialog(m_parent, QStringLiteral("Shrani sliko"));

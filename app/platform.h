@@ -26,8 +26,9 @@ class WindowDialogs final : public ChartDialogs {
   void SetParent(QWidget* parent) { m_parent = parent; }
 
   Answer Ask(const QString& question) override;
+  bool Confirm(const QString& question) override;
   std::optional<QString> OpenPath() override;
-  std::optional<QString> SavePath() override;
+  std::optional<QString> SavePath(const QString& suggested) override;
   std::optional<QString> SavePicturePath() override;
   void ShowError(const QString& message) override;
 

@@ -16,8 +16,9 @@ namespace {
 class NoDialogs final : public ChartDialogs {
  public:
   Answer Ask(const QString&) override { return Answer::No; }
+  bool Confirm(const QString&) override { return false; }
   std::optional<QString> OpenPath() override { return std::nullopt; }
-  std::optional<QString> SavePath() override { return std::nullopt; }
+  std::optional<QString> SavePath(const QString&) override { return std::nullopt; }
   std::optional<QString> SavePicturePath() override { return std::nullopt; }
   void ShowError(const QString&) override {}
 };

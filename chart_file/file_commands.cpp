@@ -2,6 +2,7 @@
 
 #include "chart_file/chart_file.h"
 #include "chart_file/picture_file.h"
+#include "chart_file/save_questions.h"
 
 #include <QFileInfo>
 
@@ -35,7 +36,11 @@ namespace {
 
 bool SaveTo(ChartDocument& document, ChartDialogs& dialogs, const QString& path) {
   QString error;
-  if (SaveChartFile(path, document.Chart(), &error)) return true;
+  std::optional<FileStamp> stamp;
+  if (SaveChartFile(path, document.Chart(), &error, &stamp)) {
+    document.SetStamp(stamp);
+    return true;
+  }
   dialogs.ShowError(error);
   return false;
 }
@@ -60,9 +65,21 @@ bool AskToSave(ChartDocument& document, ChartDialogs& dialogs, const char16_t* q
   return false;
 }
 
+// Whether a save to the chart's own file may go ahead: another program or window may have
+// written it since. A file that has gone is written again: there is nothing to lose.
+bool MaySaveOverOwnFile(const ChartDocument& document, ChartDialogs& dialogs) {
+  const QString& path = document.FileName();
+  if (!QFileInfo::exists(path)) return true;
+  if (TakeChartFileStamp(path) == document.Stamp()) return true;
+  // With no stamp there was no file when the chart got its name: one has appeared.
+  return dialogs.Confirm(document.Stamp() ? ChangedOnDiskQuestion(path) : ReplaceQuestion(path));
+}
+
 // The chart as it stands in `path` (empty for a new one): shown, drawn, nothing unsaved.
-void ShowSavedChart(ChartDocument& document, const ChartState& chart, const QString& path) {
+void ShowSavedChart(ChartDocument& document, const ChartState& chart, const QString& path,
+                    const std::optional<FileStamp>& stamp) {
   document.SetFileName(path);
+  document.SetStamp(stamp);
   document.SetChart(chart);
   document.View().UpdateCaption();
   document.View().Redraw();
@@ -79,7 +96,7 @@ bool NewChart(ChartDocument& document, ChartDialogs& dialogs) {
   if (!SaveChangesFirst(document, dialogs)) return false;
   ChartState chart = WithoutCells(document.Chart());
   chart.caption.clear();  // the preset stays
-  ShowSavedChart(document, chart, {});
+  ShowSavedChart(document, chart, {}, std::nullopt);
   return true;
 }
 
@@ -97,7 +114,7 @@ bool OpenChartFile(ChartDocument& document, ChartDialogs& dialogs, const QString
     dialogs.ShowError(loaded.error);
     return false;
   }
-  ShowSavedChart(document, chart, path);
+  ShowSavedChart(document, chart, path, loaded.stamp);
   return true;
 }
 
@@ -123,7 +140,8 @@ bool SavePicture(ChartDocument& document, ChartDialogs& dialogs) {
 
 bool SaveChart(ChartDocument& document, ChartDialogs& dialogs) {
   if (!document.FileName().isEmpty()) {
-    if (!SaveTo(document, dialogs, document.FileName())) return false;
+    if (!MaySaveOverOwnFile(document, dialogs) || !SaveTo(document, dialogs, document.FileName()))
+      return false;
     document.SetModified(false);
     return true;
   }
@@ -131,10 +149,17 @@ bool SaveChart(ChartDocument& document, ChartDialogs& dialogs) {
 }
 
 bool SaveChartAs(ChartDocument& document, ChartDialogs& dialogs) {
-  const auto path = dialogs.SavePath();
-  if (!path || path->isEmpty()) return false;
-  // A failed save keeps the chosen name, so the next Save tries there again.
+  std::optional<QString> path;
+  // "Ne" to replacing a file goes back to the choice, at that name, as the platform's own
+  // question does: the user slipped and wants another name, not to give up saving.
+  do {
+    path = dialogs.SavePath(path.value_or(QString()));
+    if (!path || path->isEmpty()) return false;
+  } while (QFileInfo::exists(*path) && !dialogs.Confirm(ReplaceQuestion(*path)));
+  // A failed save keeps the chosen name, so the next Save tries there again; the file as the
+  // user agreed to replace it is what that Save must find.
   document.SetFileName(*path);
+  document.SetStamp(TakeChartFileStamp(*path));
   if (!SaveTo(document, dialogs, *path)) return false;
   document.View().UpdateCaption();
   document.SetModified(false);
@@ -153,10 +178,12 @@ void OpenChartAtStart(ChartDocument& document, ChartDialogs& dialogs, const QStr
       dialogs.ShowError(loaded.error);
     } else {
       document.SetFileName(path);  // a new chart, to be saved there
+      document.SetStamp(std::nullopt);
     }
     return;
   }
   document.SetFileName(path);
+  document.SetStamp(loaded.stamp);
   document.SetChart(chart);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/chart_state.h"
+#include "chart_file/file_stamp.h"
 
 #include <QString>
 
@@ -18,10 +19,13 @@ enum class Answer { Yes, No, Cancel };
 class ChartDialogs {
  public:
   virtual ~ChartDialogs() = default;
-  // A question with the buttons Yes and No; closing it otherwise is Cancel.
+  // A question with the buttons Yes, No and Cancel; closing it otherwise is Cancel.
   virtual Answer Ask(const QString& question) = 0;
+  // A question with the buttons Yes and No; true only for Yes.
+  virtual bool Confirm(const QString& question) = 0;
   virtual std::optional<QString> OpenPath() = 0;
-  virtual std::optional<QString> SavePath() = 0;
+  // Starts at `suggested` where one is given: the folder and the name in it.
+  virtual std::optional<QString> SavePath(const QString& suggested = {}) = 0;
   // Where to save a picture of the chart; its ending names the format.
   virtual std::optional<QString> SavePicturePath() = 0;
   virtual void ShowError(const QString& message) = 0;
@@ -55,6 +59,9 @@ class ChartDocument final {
   void SetFileName(const QString& path) { m_fileName = path; }
   bool Modified() const { return m_modified; }
   void SetModified(bool modified) { m_modified = modified; }
+  // The file as this chart last read or wrote it; nothing while no file was there.
+  const std::optional<FileStamp>& Stamp() const { return m_stamp; }
+  void SetStamp(const std::optional<FileStamp>& stamp) { m_stamp = stamp; }
 
   // The user's own changes: each one is kept as unsaved and redrawn.
   void EditCell(int month, int row, const QString& text);
@@ -65,6 +72,7 @@ class ChartDocument final {
   ChartView& m_view;
   ChartState m_chart;
   QString m_fileName;
+  std::optional<FileStamp> m_stamp;
   bool m_modified = false;
 };
 

@@ -7,7 +7,8 @@ namespace tavorin {
 
 // Asked before a save would replace what the user may not mean to: an existing file
 // chosen in a save dialog (whose own question would be in English), and a file changed on
-// disk since the chart was opened or saved. "Ne" stops the save.
+// disk since the chart was opened or saved. "Ne" stops that save: the dialog comes back,
+// or the command is cancelled.
 inline QString ReplaceQuestion(const QString& path) {
   return QStringLiteral("Datoteka »%1« že obstaja. Jo zamenjam?").arg(QFileInfo(path).fileName());
 }

@@ -3,6 +3,7 @@
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
 #include "chart_file/picture_file.h"
+#include "chart_file/save_questions.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
 
@@ -13,6 +14,9 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace tavorin {
 namespace {
@@ -266,13 +270,209 @@ TEST_F(FileCommands, SaveCancelledDoesNothing) {
   EXPECT_EQ(m_document.FileName(), QString());
 }
 
-TEST_F(FileCommands, SaveAsReplacesAnExistingFileWithoutAQuestion) {
+// ---- replacing a file chosen in a save dialog ----------------------------------------
+
+// A command that saves, and the answers to the question it may ask first.
+struct DialogSave {
+  const char* name;
+  std::function<bool(ChartDocument&, ChartDialogs&)> command;
+  std::deque<Answer> first;  // to the unsaved-changes question, if any
+  bool keepsName;            // the chart is still under the file saved (New empties it)
+};
+
+// Save, and the saves New, Open and closing start: through the save dialog for a chart
+// without a name, straight to the file for one with it. Open's own dialog is left
+// unscripted: cancelled after the save.
+const DialogSave kSaves[] = {
+    {"Save", SaveChart, {}, true},
+    {"NewFirst", NewChart, {Answer::Yes}, false},
+    {"OpenFirst", OpenChart, {Answer::Yes}, true},
+    {"Closing", MayCloseChart, {Answer::Yes}, true},
+};
+
+struct ReplaceCase {
+  const char* name;
+  std::deque<Answer> confirms;     // to the replace question, in turn
+  std::deque<const char*> chosen;  // in the save dialog, in turn; nullptr cancels
+  int questions;                   // replace questions asked
+  const char* savedTo;             // or nullptr: nothing written
+  friend void PrintTo(const ReplaceCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class Replacing : public FileCommands, public ::testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(Replacing, AnExistingFileIsReplacedOnlyOnYes) {
+  const ReplaceCase& c = GetParam();
+  std::vector<DialogSave> saves{{"SaveAs", SaveChartAs, {}, true}};
+  saves.insert(saves.end(), std::begin(kSaves), std::end(kSaves));
+  for (const DialogSave& save : saves) {
+    SCOPED_TRACE(save.name);
+    QTemporaryDir dir;
+    m_dir.swap(dir);
+    WriteFile("a.tvr", "old");
+    m_document.SetFileName({});
+    m_document.SetModified(true);
+    const ChartState before = m_document.Chart();
+    m_dialogs = ScriptedDialogs();
+    m_dialogs.answers = save.first;
+    m_dialogs.answers.insert(m_dialogs.answers.end(), c.confirms.begin(), c.confirms.end());
+    for (const char* name : c.chosen)
+      m_dialogs.savePaths.push_back(name ? std::optional(Path(name)) : std::nullopt);
+
+    const bool done = save.command(m_document, m_dialogs);
+
+    QStringList questions = m_dialogs.questions;
+    if (!save.first.empty()) questions.removeFirst();
+    EXPECT_EQ(questions, QStringList(c.questions, ReplaceQuestion(Path("a.tvr"))));
+    EXPECT_EQ(m_dialogs.saveDialogs, int(c.chosen.size()));
+    // after "Ne" the dialog comes back at the name refused
+    if (c.chosen.size() > 1) EXPECT_EQ(m_dialogs.saveSuggestions.value(1), Path("a.tvr"));
+    if (c.savedTo) {
+      EXPECT_EQ(Saved(c.savedTo), before);
+      if (save.keepsName) {
+        EXPECT_EQ(m_document.FileName(), Path(c.savedTo));
+      }
+    } else {
+      EXPECT_FALSE(done);
+      EXPECT_TRUE(m_document.Modified());
+      EXPECT_EQ(m_document.Chart(), before);
+    }
+    if (!c.savedTo || std::string(c.savedTo) != "a.tvr") {
+      EXPECT_EQ(ReadTestFile(Path("a.tvr")), QByteArray("old"));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, Replacing,
+    ::testing::Values(ReplaceCase{"ANewFileAsksNothing", {}, {"b.tvr"}, 0, "b.tvr"},
+                      ReplaceCase{"Yes", {Answer::Yes}, {"a.tvr"}, 1, "a.tvr"},
+                      // "Ne" goes back to the dialog, where another name may be chosen
+                      ReplaceCase{"NoThenAnotherName", {Answer::No}, {"a.tvr", "b.tvr"}, 1, "b.tvr"},
+                      ReplaceCase{"NoThenCancelled", {Answer::No}, {"a.tvr", nullptr}, 1, nullptr},
+                      ReplaceCase{"UnansweredIsNo", {Answer::Cancel}, {"a.tvr", nullptr}, 1, nullptr},
+                      ReplaceCase{"NoThenYes", {Answer::No, Answer::Yes}, {"a.tvr", "a.tvr"}, 2, "a.tvr"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileCommands, AFailedSaveAsOverAFileDoesNotAskAgainAtTheNextSave) {
+  // A read-only file: the save is refused and leaves it as it was.
   WriteFile("a.tvr", "old");
+  m_dialogs.answers = {Answer::Yes};
   m_dialogs.savePaths = {Path("a.tvr")};
-  EXPECT_TRUE(SaveChartAs(m_document, m_dialogs));
-  EXPECT_TRUE(m_dialogs.questions.isEmpty());
+  ASSERT_TRUE(QFile::setPermissions(Path("a.tvr"), QFile::ReadOwner));
+  EXPECT_FALSE(SaveChartAs(m_document, m_dialogs));
+  EXPECT_EQ(m_dialogs.errors.size(), 1);
+  ASSERT_TRUE(QFile::setPermissions(Path("a.tvr"), QFile::ReadOwner | QFile::WriteOwner));
+  EXPECT_TRUE(SaveChart(m_document, m_dialogs));  // the user said "Da" to this very file
+  EXPECT_EQ(m_dialogs.questions.size(), 1);
   EXPECT_EQ(Saved("a.tvr"), m_document.Chart());
 }
+
+// ---- a file changed on disk meanwhile ------------------------------------------------
+
+struct OnDiskCase {
+  const char* name;
+  std::function<void(const QString& path)> meanwhile;
+  bool asked;
+  bool onStartUp = false;  // the chart named at start-up by a path with no file yet
+};
+
+struct OnDiskRow {
+  OnDiskCase change;
+  Answer answer;
+  friend void PrintTo(const OnDiskRow& r, std::ostream* out) { *out << r.change.name; }
+};
+
+class ChangedOnDisk : public FileCommands, public ::testing::WithParamInterface<OnDiskRow> {};
+
+TEST_P(ChangedOnDisk, AsksBeforeOverwritingAnotherWrite) {
+  const OnDiskCase& c = GetParam().change;
+  const Answer answer = GetParam().answer;
+  for (const DialogSave& save : kSaves) {
+    SCOPED_TRACE(save.name);
+    QTemporaryDir dir;
+    m_dir.swap(dir);
+    const QString path = Path("a.tvr");
+    m_dialogs = ScriptedDialogs();
+    m_document.SetModified(false);  // as the last round's "Ne" left it
+    if (c.onStartUp) {
+      OpenChartAtStart(m_document, m_dialogs, path);
+    } else {
+      ASSERT_TRUE(SaveChartFile(path, ChartWith({u"5"}, {}), nullptr));
+      m_dialogs.openPaths = {path};
+      ASSERT_TRUE(OpenChart(m_document, m_dialogs));
+    }
+    ASSERT_EQ(m_document.FileName(), path);
+    m_document.EditCell(1, TemperatureRow, QStringLiteral("7"));
+    const ChartState mine = m_document.Chart();
+    c.meanwhile(path);
+    const QByteArray theirs = QFile::exists(path) ? ReadTestFile(path) : QByteArray();
+    m_dialogs = ScriptedDialogs();
+    m_dialogs.answers = save.first;
+    if (c.asked) m_dialogs.answers.push_back(answer);
+
+    const bool done = save.command(m_document, m_dialogs);
+
+    QStringList questions = m_dialogs.questions;
+    if (!save.first.empty()) questions.removeFirst();
+    const QString question = c.onStartUp ? ReplaceQuestion(path) : ChangedOnDiskQuestion(path);
+    EXPECT_EQ(questions, c.asked ? QStringList{question} : QStringList());
+    EXPECT_EQ(m_dialogs.saveDialogs, 0);
+    const bool written = !c.asked || answer == Answer::Yes;
+    if (written) {
+      EXPECT_EQ(Saved("a.tvr"), mine);
+      if (save.keepsName) {  // its own write is no change
+        const qsizetype asked = m_dialogs.questions.size();
+        m_document.EditCell(2, TemperatureRow, QStringLiteral("8"));
+        EXPECT_TRUE(SaveChart(m_document, m_dialogs));
+        EXPECT_EQ(m_dialogs.questions.size(), asked);
+      }
+    } else {
+      EXPECT_FALSE(done);
+      EXPECT_EQ(ReadTestFile(path), theirs);
+      EXPECT_TRUE(m_document.Modified());
+      EXPECT_EQ(m_document.Chart(), mine);
+      EXPECT_EQ(m_document.FileName(), path);
+    }
+  }
+}
+
+const OnDiskCase kOnDisk[] = {
+    {"Unchanged", [](const QString&) {}, false},
+    {"WrittenByAnother",
+     [](const QString& path) { ASSERT_TRUE(SaveChartFile(path, ChartWith({u"9"}, {}), nullptr)); }, true},
+    {"OnlyItsTimeChanged",
+     [](const QString& path) {
+       const timespec times[2] = {{0, UTIME_NOW}, {1'000'000'000, 0}};
+       ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+     },
+     true},
+    // Nothing there to lose: written again without a question.
+    {"Removed", [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); }, false},
+    {"NewChartNoFileAppearing", [](const QString&) {}, false, true},
+    {"NewChartWhileAFileAppeared",
+     [](const QString& path) { ASSERT_TRUE(SaveChartFile(path, ChartWith({u"9"}, {}), nullptr)); }, true,
+     true},
+};
+
+std::vector<OnDiskRow> OnDiskRows() {
+  std::vector<OnDiskRow> rows;
+  for (const OnDiskCase& c : kOnDisk) {
+    rows.push_back({c, Answer::Yes});
+    if (c.asked) {
+      rows.push_back({c, Answer::No});
+      rows.push_back({c, Answer::Cancel});
+    }
+  }
+  return rows;
+}
+
+std::string OnDiskRowName(const ::testing::TestParamInfo<OnDiskRow>& info) {
+  static const char* const answers[] = {"Yes", "No", "Unanswered"};
+  return std::string(info.param.change.name) + answers[int(info.param.answer)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ChangedOnDisk, ::testing::ValuesIn(OnDiskRows()), OnDiskRowName);
 
 TEST_F(FileCommands, AFailedSaveShowsItsErrorAndKeepsTheFlag) {
   m_document.SetModified(true);

@@ -24,17 +24,24 @@ class ScriptedDialogs final : public ChartDialogs {
   QStringList errors;
   int openDialogs = 0;
   int saveDialogs = 0;
+  QStringList saveSuggestions;
 
   Answer Ask(const QString& question) override {
     questions << question;
     return Next(answers, Answer::Cancel);
   }
+  // Takes its answer from the same script, in the order asked.
+  bool Confirm(const QString& question) override {
+    questions << question;
+    return Next(answers, Answer::Cancel) == Answer::Yes;
+  }
   std::optional<QString> OpenPath() override {
     ++openDialogs;
     return Next(openPaths, std::optional<QString>());
   }
-  std::optional<QString> SavePath() override {
+  std::optional<QString> SavePath(const QString& suggested) override {
     ++saveDialogs;
+    saveSuggestions << suggested;
     return Next(savePaths, std::optional<QString>());
   }
   std::optional<QString> SavePicturePath() override { return Next(picturePaths, std::optional<QString>()); }

@@ -2,11 +2,14 @@
 
 #include "app/chart_table.h"
 #include "app/main_window.h"
+#include "app/platform.h"
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
 #include "chart_file/picture_file.h"
+#include "chart_file/save_questions.h"
 #include "scripted_dialogs.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -14,11 +17,15 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
+
+#include <functional>
 
 namespace tavorin {
 
@@ -608,6 +615,77 @@ class WindowTest final : public QObject {
     m_dialogs.answers = {Answer::No};
     QVERIFY(m_form->close());
     QVERIFY(!m_form->isVisible());
+  }
+
+  // The platform's own boxes: the unsaved-changes question with its visible third answer,
+  // and the replace and changed-on-disk questions with two.
+  void questionBoxes_data() {
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<int>("answer");
+    const QString cancel = QString::fromUtf16(CancelAnswer);
+    const QString path = QStringLiteral("/tmp/Ljubljana.tvr");
+    const std::pair<const char*, QString> questions[] = {
+        {"unsaved", QString::fromUtf16(AskSaveChanges)},
+        {"replace", ReplaceQuestion(path)},
+        {"changed", ChangedOnDiskQuestion(path)},
+    };
+    for (const auto& [name, question] : questions) {
+      const bool unsaved = question == QString::fromUtf16(AskSaveChanges);
+      const int neither = int(unsaved ? Answer::Cancel : Answer::No);
+      const std::pair<QString, int> presses[] = {
+          {QStringLiteral("Da"), int(Answer::Yes)},
+          {QStringLiteral("Ne"), int(Answer::No)},
+          {QStringLiteral("Escape"), neither},
+          {QStringLiteral("close box"), neither},
+          // Enter alone replaces nothing
+          {QStringLiteral("Enter"), int(unsaved ? Answer::Yes : Answer::No)},
+      };
+      for (const auto& [press, answer] : presses)
+        QTest::addRow("%s, %s", name, qPrintable(press)) << question << press << answer;
+      if (unsaved)
+        QTest::addRow("%s, %s", name, qPrintable(cancel)) << question << cancel << int(Answer::Cancel);
+    }
+  }
+
+  void questionBoxes() {
+    QFETCH(QString, question);
+    QFETCH(QString, press);
+    QFETCH(int, answer);
+    const bool unsaved = question == QString::fromUtf16(AskSaveChanges);
+    QString shown;
+    QStringList buttons;
+    std::function<void()> answerBox = [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) {
+        QTimer::singleShot(10, this, answerBox);
+        return;
+      }
+      shown = box->text();
+      for (QAbstractButton* button : box->buttons()) {
+        if (button->isVisible()) buttons << button->text().remove(u'&');
+      }
+      if (press == QStringLiteral("Escape")) {
+        QTest::keyClick(box, Qt::Key_Escape);
+      } else if (press == QStringLiteral("Enter")) {
+        QTest::keyClick(box, Qt::Key_Return);
+      } else if (press == QStringLiteral("close box")) {
+        box->close();
+      } else {
+        for (QAbstractButton* button : box->buttons()) {
+          if (button->text().remove(u'&') == press) button->click();
+        }
+      }
+    };
+    QTimer::singleShot(0, this, answerBox);
+    WindowDialogs dialogs;
+    const Answer got = unsaved ? dialogs.Ask(question) : dialogs.Confirm(question) ? Answer::Yes : Answer::No;
+    QCOMPARE(int(got), answer);
+    QCOMPARE(shown, question);
+    buttons.sort();
+    QStringList expected{QStringLiteral("Da"), QStringLiteral("Ne")};
+    if (unsaved) expected << QString::fromUtf16(CancelAnswer);
+    QCOMPARE(buttons, expected);
   }
 };
 
