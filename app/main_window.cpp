@@ -122,7 +122,6 @@ void TForm1::SetUpForm() {
   m_note->setAutoFillBackground(true);
   m_note->setFrameStyle(QFrame::Box | QFrame::Plain);
   m_note->setMargin(3);
-  m_note->setWordWrap(true);
   m_note->setMaximumWidth(kNoteWidth);
   m_noteTimer = new QTimer(this);
   m_noteTimer->setSingleShot(true);
@@ -322,6 +321,7 @@ void TForm1::ImeKrajaPaste(const QString& text) {
 void TForm1::ShowNote(QWidget* near, const QRect& area, const QString& note) {
   if (note.isEmpty()) return;
   m_note->setText(note);
+  m_note->setWordWrap(m_note->fontMetrics().horizontalAdvance(note) > kNoteWidth);
   m_note->adjustSize();
   m_note->move(near->mapToGlobal(area.bottomLeft() + QPoint(0, 2)));
   m_note->show();
@@ -360,6 +360,12 @@ void TForm1::dropEvent(QDropEvent* event) {
   QMetaObject::invokeMethod(
       this, [this, path] { Handle([&] { OpenDroppedChart(m_document, m_commandDialogs, path); }); },
       Qt::QueuedConnection);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // The note floats above every window: it goes with the focus, to a dialog or elsewhere.
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) m_note->hide();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -52,6 +52,7 @@ class TForm1 final : public QMainWindow, public ChartView {
   void ReportError(const QString& message);
 
  protected:
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
