@@ -4,14 +4,24 @@
 
 namespace tavorin {
 
-void ChartPicture::SetPicture(const QImage& picture) {
+void ChartPicture::SetPicture(const QImage& picture, const QImage& screen) {
   m_picture = picture;
+  m_screen = screen;
+  m_ratio = devicePixelRatioF();
+  if (!m_screen.isNull()) m_screen.setDevicePixelRatio(double(m_screen.width()) / m_picture.width());
   update();
+  emit pictureChanged();
 }
 
 void ChartPicture::paintEvent(QPaintEvent*) {
+  const QImage& shown = ScreenPicture();
+  // Moved to a screen of another density: drawn afresh once this paint is over.
+  if (devicePixelRatioF() != m_ratio)
+    QMetaObject::invokeMethod(this, &ChartPicture::resized, Qt::QueuedConnection);
   QPainter painter(this);
-  painter.drawImage(QPoint(0, 0), m_picture);
+  // Between whole ratios the larger drawing is brought down to the screen's pixels smoothly.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(QRectF(QPointF(0, 0), shown.deviceIndependentSize()), shown);
 }
 
 void ChartPicture::resizeEvent(QResizeEvent* event) {

@@ -5,18 +5,24 @@
 
 namespace tavorin {
 
-// Shows the picture of the last redraw, unscaled, from its top-left corner.
+// Shows the picture of the last redraw, unscaled, from its top-left corner. On a denser
+// screen it shows a larger drawing of the same chart in its place, so the chart stays sharp.
 class ChartPicture final : public QWidget {
   Q_OBJECT
  public:
   using QWidget::QWidget;
 
-  void SetPicture(const QImage& picture);
+  // `screen`, when not null, is the chart drawn at a whole scale for this screen.
+  void SetPicture(const QImage& picture, const QImage& screen = {});
+  // The chart's own picture, whatever the screen.
   const QImage& Picture() const { return m_picture; }
+  const QImage& ScreenPicture() const { return m_screen.isNull() ? m_picture : m_screen; }
 
  signals:
-  // The picture is to be drawn again at the new size.
+  // The picture is to be drawn again at the new size, or for a screen of another density.
   void resized();
+  // A new picture is shown.
+  void pictureChanged();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -24,6 +30,8 @@ class ChartPicture final : public QWidget {
 
  private:
   QImage m_picture;
+  QImage m_screen;
+  qreal m_ratio = 1;  // of the screen the pictures were drawn for
 };
 
 }  // namespace tavorin

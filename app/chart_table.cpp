@@ -2,12 +2,19 @@
 
 #include "chart/mapping.h"
 #include "chart_file/chart_file.h"
+#include "chart_file/cp1250_letters.h"
 
+#include <QAction>
 #include <QBrush>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTimer>
+
+#include <memory>
 
 namespace tavorin {
 
@@ -24,6 +31,16 @@ bool MakesCharacter(const QKeyEvent& key) {
   return !key.text().isEmpty() && key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab;
 }
 
+// The paste item of a line edit's own context menu: Qt 6.4 names none of its items, but
+// each shows its keys after a tab.
+QAction* PasteItem(const QMenu& menu) {
+  const QString keys = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+  for (QAction* item : menu.actions()) {
+    if (item->text().endsWith(keys)) return item;
+  }
+  return nullptr;
+}
+
 const QColor kInvalidText(0xc0, 0x00, 0x00);
 constexpr qsizetype kShownLength = 256;
 
@@ -36,8 +53,38 @@ void MarkCellText(QWidget* editor, bool valid) {
 
 }  // namespace
 
-QValidator::State StorableTextValidator::validate(QString& text, int&) const {
-  return UnstorableReason(text).isEmpty() ? Acceptable : Invalid;
+QValidator::State StorableTextValidator::validate(QString& text, int& position) const {
+  if (UnstorableReason(text).isEmpty()) return Acceptable;
+  if (text.contains(u'\r') || text.contains(u'\n')) return Invalid;
+  const FoldedText storable = FoldToCp1250(text);
+  // What was left out or composed stood before the caret: the text was just typed there.
+  position = static_cast<int>(
+      std::clamp<qsizetype>(position - (text.size() - storable.text.size()), 0, storable.text.size()));
+  text = storable.text;
+  if (!storable.note.isEmpty()) emit folded(storable.note);
+  return Acceptable;
+}
+
+PasteCatcher::PasteCatcher(QLineEdit& edit) : QObject(&edit), m_edit(edit) { edit.installEventFilter(this); }
+
+bool PasteCatcher::eventFilter(QObject* object, QEvent* event) {
+  if (object != &m_edit || m_edit.isReadOnly()) return false;
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+    emit pasted(QGuiApplication::clipboard()->text());
+    return true;
+  }
+  if (event->type() == QEvent::ContextMenu) {
+    // The line edit's own menu, its paste item rewired.
+    const std::unique_ptr<QMenu> menu(m_edit.createStandardContextMenu());
+    if (QAction* paste = PasteItem(*menu)) {
+      paste->disconnect();
+      connect(paste, &QAction::triggered, this,
+              [this] { emit pasted(QGuiApplication::clipboard()->text()); });
+    }
+    menu->exec(static_cast<QContextMenuEvent*>(event)->globalPos());
+    return true;
+  }
+  return false;
 }
 
 ChartTableModel::ChartTableModel(const ChartDocument& document, QObject* parent)
@@ -92,7 +139,10 @@ void ChartTableModel::Reload() { emit dataChanged(index(0, 0), index(rowCount() 
 CellEditor::CellEditor(const QModelIndex& index, QWidget* parent)
     : QLineEdit(parent), m_index(index), m_original(index.data(Qt::EditRole).toString()) {
   setFrame(false);
-  setValidator(new StorableTextValidator(this));
+  auto* validator = new StorableTextValidator(this);
+  setValidator(validator);
+  connect(validator, &StorableTextValidator::folded, this, &CellEditor::noted);
+  connect(new PasteCatcher(*this), &PasteCatcher::pasted, this, &CellEditor::pasted);
   connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
     MarkCellText(this, ConvertCellText(text).isValid());
     if (!m_loading) emit edited();
@@ -115,6 +165,9 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
   // Every change reaches the chart at once, not when editing ends.
   connect(editor, &CellEditor::edited, this,
           [this, editor] { emit const_cast<CellDelegate*>(this)->commitData(editor); });
+  connect(editor, &CellEditor::pasted, &m_table,
+          [this, editor](const QString& text) { emit m_table.pasted(editor->Index(), text); });
+  connect(editor, &CellEditor::noted, &m_table, &ChartTable::noted);
   return editor;
 }
 
@@ -245,6 +298,10 @@ void ChartTable::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
 
 void ChartTable::keyPressEvent(QKeyEvent* event) {
   if (MakesCharacter(*event)) emit keyTyped();
+  if (event->matches(QKeySequence::Paste) && currentIndex().isValid()) {
+    emit pasted(currentIndex(), QGuiApplication::clipboard()->text());
+    return;
+  }
   QTableView::keyPressEvent(event);
 }
 

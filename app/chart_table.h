@@ -11,13 +11,35 @@
 
 namespace tavorin {
 
-// Refuses text a chart file could not keep as it is, so what the window shows is what the
-// file holds.
+// Keeps text a chart file can hold as it is, so what the window shows is what the file
+// holds: letters code page 1250 lacks are folded or left out, and said so; a line break is
+// refused.
 class StorableTextValidator final : public QValidator {
   Q_OBJECT
  public:
   using QValidator::QValidator;
   State validate(QString& text, int& position) const override;
+
+ signals:
+  // Letters were changed or left out; `note` says which and why.
+  void folded(const QString& note) const;
+};
+
+// Hands a line edit's pastes (the paste keys, its context menu's item) to the window, which
+// places them: a pasted table fills many cells, a pasted caption keeps one line.
+class PasteCatcher final : public QObject {
+  Q_OBJECT
+ public:
+  explicit PasteCatcher(QLineEdit& edit);
+
+ signals:
+  void pasted(const QString& text);
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override;
+
+ private:
+  QLineEdit& m_edit;
 };
 
 // The 24 data cells of a chart document; month headers above, units on the left. A change
@@ -65,6 +87,10 @@ class CellEditor final : public QLineEdit {
  signals:
   // The text changed by anything but Load: typing, cut, paste, undo, an input method.
   void edited();
+  // Text was pasted into the editor; the window places it.
+  void pasted(const QString& text);
+  // Letters typed or dropped in were folded; `note` says which.
+  void noted(const QString& note);
 
  private:
   QPersistentModelIndex m_index;
@@ -114,6 +140,10 @@ class ChartTable final : public QTableView {
  signals:
   // A key that makes a character was pressed in the grid or its cell editor.
   void keyTyped();
+  // Text was pasted into the cell `index`, its editor open or not.
+  void pasted(const QModelIndex& index, const QString& text);
+  // Letters typed into a cell were folded; `note` says which.
+  void noted(const QString& note);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -7,6 +7,9 @@
 #include "chart/draw_chart.h"
 #include "chart/mapping.h"
 #include "chart_file/chart_file.h"
+#include "chart_file/cp1250_letters.h"
+#include "chart_file/paste.h"
+#include "chart_file/picture_file.h"
 #include "ui_main_window.h"
 
 #include <QAction>
@@ -21,6 +24,10 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 namespace tavorin {
 
@@ -29,6 +36,9 @@ namespace {
 // The client area below the menu, at 96 pixels per inch; Qt scales the whole window on
 // denser screens.
 constexpr QSize kClientSize(502, 383);
+
+constexpr int kNoteMilliseconds = 8000;
+constexpr int kNoteWidth = 360;
 
 QFont WindowFont() {
   QFont font = ChartQFont(ChartFont::Label);
@@ -55,7 +65,15 @@ void TForm1::SetUpForm() {
   connect(m_ui->Shani1, &QAction::triggered, this, &TForm1::Shani1Click);
   connect(m_ui->Shranikot1, &QAction::triggered, this, &TForm1::Shranikot1Click);
   connect(m_ui->ShraniSliko1, &QAction::triggered, this, &TForm1::ShraniSliko1Click);
+  connect(m_ui->Natisni1, &QAction::triggered, this, &TForm1::Natisni1Click);
   connect(m_ui->Izhod1, &QAction::triggered, this, &TForm1::Izhod1Click);
+  // Qt 6.4 has no standard key for Save as, nor for Quit on every platform.
+  m_ui->Nova1->setShortcut(QKeySequence::New);
+  m_ui->Odpri1->setShortcut(QKeySequence::Open);
+  m_ui->Shani1->setShortcut(QKeySequence::Save);
+  m_ui->Shranikot1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  m_ui->Natisni1->setShortcut(QKeySequence::Print);
+  m_ui->Izhod1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   m_presets = {m_ui->Moz1, m_ui->Moz2, m_ui->Moz3};
   for (int mode = FirstScaleMode; mode <= LastScaleMode; ++mode) {
     connect(m_presets[static_cast<std::size_t>(mode - FirstScaleMode)], &QAction::triggered, this,
@@ -73,12 +91,42 @@ void TForm1::SetUpForm() {
   tabela->verticalHeader()->setFixedWidth(tabela->horizontalHeader()->defaultSectionSize());
   connect(m_model, &ChartTableModel::cellEdited, this, &TForm1::TabelaSetEditText);
   connect(tabela, &ChartTable::keyTyped, this, &TForm1::TabelaKeyPress);
+  connect(tabela, &ChartTable::pasted, this, &TForm1::TabelaPaste);
+  connect(tabela, &ChartTable::noted, this, [this](const QString& note) {
+    ShowNote(m_ui->Tabela, m_ui->Tabela->visualRect(m_ui->Tabela->currentIndex()), note);
+  });
 
-  m_ui->ImeKraja->setValidator(new StorableTextValidator(m_ui->ImeKraja));
+  auto* captionValidator = new StorableTextValidator(m_ui->ImeKraja);
+  m_ui->ImeKraja->setValidator(captionValidator);
+  connect(captionValidator, &StorableTextValidator::folded, this,
+          [this](const QString& note) { ShowNote(m_ui->ImeKraja, m_ui->ImeKraja->rect(), note); });
+  connect(new PasteCatcher(*m_ui->ImeKraja), &PasteCatcher::pasted, this, &TForm1::ImeKrajaPaste);
   connect(m_ui->ImeKraja, &QLineEdit::textChanged, this, &TForm1::ImeKrajaChange);
   connect(m_ui->Slika, &ChartPicture::resized, this, &TForm1::FormResize);
   connect(m_ui->Gumbek, &QPushButton::clicked, this, &TForm1::GumbekClick);
   for (QLabel* label : findChildren<QLabel*>()) label->adjustSize();
+
+  // Never so small that the chart, its caption included, or the instructions beside it are
+  // cut: a copy would lose them without a word.
+  m_ui->Slika->setMinimumHeight(MinChartImageHeight);
+  for (QWidget* panel : {m_ui->Panel1, m_ui->Panel2}) {
+    const QRect shown = panel->childrenRect();
+    panel->setMinimumWidth(shown.right() + 1);
+    if (panel == m_ui->Panel2) panel->setMinimumHeight(std::max(MinChartImageHeight, shown.bottom() + 1));
+  }
+
+  m_note = new QLabel(this, Qt::ToolTip);
+  m_note->setObjectName(QStringLiteral("note"));
+  m_note->setForegroundRole(QPalette::ToolTipText);
+  m_note->setBackgroundRole(QPalette::ToolTipBase);
+  m_note->setAutoFillBackground(true);
+  m_note->setFrameStyle(QFrame::Box | QFrame::Plain);
+  m_note->setMargin(3);
+  m_note->setMaximumWidth(kNoteWidth);
+  m_noteTimer = new QTimer(this);
+  m_noteTimer->setSingleShot(true);
+  m_noteTimer->setInterval(kNoteMilliseconds);
+  connect(m_noteTimer, &QTimer::timeout, m_note, &QWidget::hide);
 }
 
 void TForm1::FormCreate(const QStringList& files) {
@@ -107,14 +155,20 @@ const QImage& TForm1::Picture() const { return m_ui->Slika->Picture(); }
 int TForm1::PictureHeight() const { return m_ui->Slika->height(); }
 
 void TForm1::DrawChart() {
-  QImage picture;
+  const QSize size(ChartImageWidth, PictureHeight());
+  // On a denser screen the chart is drawn larger for the screen alone; the copy and the
+  // errors are those of the chart's own picture.
+  const int scale =
+      std::clamp(static_cast<int>(std::ceil(m_ui->Slika->devicePixelRatioF())), 1, MaxChartScale);
+  QImage picture, screen;
   try {
-    tavorin::DrawChart(m_document.Chart(), QSize(ChartImageWidth, PictureHeight()), picture);
+    tavorin::DrawChart(m_document.Chart(), size, picture);
+    if (scale > 1) tavorin::DrawChart(m_document.Chart(), size, screen, scale);
   } catch (const ChartFloatError&) {
-    m_ui->Slika->SetPicture(picture);  // what was drawn before the bad value
+    m_ui->Slika->SetPicture(picture, screen);  // what was drawn before the bad value
     throw;
   }
-  m_ui->Slika->SetPicture(picture);
+  m_ui->Slika->SetPicture(picture, screen);
   m_standingFailure.clear();
 }
 
@@ -234,6 +288,51 @@ void TForm1::ShraniSliko1Click() {
   Handle([this] { SavePicture(m_document, m_commandDialogs); });
 }
 
+void TForm1::Natisni1Click() {
+  const ChartState chart = m_document.Chart();
+  const int height = PictureHeight();
+  ++m_openDialogs;
+  m_printer->Print([this, chart, height](QPagedPaintDevice& printer) {
+    if (const QString error = PrintChart(chart, height, printer); !error.isEmpty()) ReportError(error);
+  });
+  --m_openDialogs;
+  ScheduleErrors();
+}
+
+void TForm1::TabelaPaste(const QModelIndex& index, const QString& text) {
+  const PastePlan plan = PlanPaste(text, ChartTableModel::Month(index), ChartTableModel::Row(index));
+  ShowNote(m_ui->Tabela, m_ui->Tabela->visualRect(index), plan.note);
+  if (!plan.spread) {
+    // One value goes where the caret is, as a paste into the editor does.
+    if (auto* editor = qobject_cast<QLineEdit*>(m_ui->Tabela->indexWidget(index))) {
+      editor->insert(plan.value);
+    } else {
+      TabelaSetEditText(ChartTableModel::Month(index), ChartTableModel::Row(index), plan.value);
+      m_model->Reload();
+    }
+    return;
+  }
+  Handle([&] { m_document.EditCells(plan.cells); });
+  m_model->Reload();
+}
+
+void TForm1::ImeKrajaPaste(const QString& text) {
+  const FoldedText caption = FoldToCp1250(CaptionFromPaste(text));
+  ShowNote(m_ui->ImeKraja, m_ui->ImeKraja->rect(), caption.note);
+  m_ui->ImeKraja->insert(caption.text);
+}
+
+void TForm1::ShowNote(QWidget* near, const QRect& area, const QString& note) {
+  if (note.isEmpty()) return;
+  m_note->setText(note);
+  m_note->setWordWrap(m_note->fontMetrics().horizontalAdvance(note) > kNoteWidth);
+  m_note->adjustSize();
+  m_note->move(near->mapToGlobal(area.bottomLeft() + QPoint(0, 2)));
+  m_note->show();
+  m_note->raise();
+  m_noteTimer->start();
+}
+
 void TForm1::Izhod1Click() { close(); }
 
 namespace {
@@ -265,6 +364,12 @@ void TForm1::dropEvent(QDropEvent* event) {
   QMetaObject::invokeMethod(
       this, [this, path] { Handle([&] { OpenDroppedChart(m_document, m_commandDialogs, path); }); },
       Qt::QueuedConnection);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // The note floats above every window: it goes with the focus, to a dialog or elsewhere.
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) m_note->hide();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

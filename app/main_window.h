@@ -10,6 +10,9 @@
 #include <memory>
 
 class QAction;
+class QLabel;
+class QModelIndex;
+class QTimer;
 
 namespace Ui {
 class Form1;
@@ -41,11 +44,15 @@ class TForm1 final : public QMainWindow, public ChartView {
   // What Slika shows: the picture of the last redraw.
   const QImage& Picture() const;
 
+  // Where "Natisni ..." prints; the platform's dialog unless set.
+  void SetPrinter(ChartPrinter& printer) { m_printer = &printer; }
+
   // Errors wait for their box until the event that raised them has returned and no other
   // box or dialog is open: a box run inside a resize or paint event re-enters it.
   void ReportError(const QString& message);
 
  protected:
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -71,6 +78,12 @@ class TForm1 final : public QMainWindow, public ChartView {
   void Shani1Click();
   void Shranikot1Click();
   void ShraniSliko1Click();
+  void Natisni1Click();
+  void TabelaPaste(const QModelIndex& index, const QString& text);
+  void ImeKrajaPaste(const QString& text);
+  // A short note below `area` of `near` on what an edit changed or left out; nothing for an
+  // empty one. A tooltip of its own: it waits for no mouse and takes no room in the layout.
+  void ShowNote(QWidget* near, const QRect& area, const QString& note);
   void Izhod1Click();
 
   // The dialogs as the file commands see them: questions and file dialogs at once, errors
@@ -104,6 +117,11 @@ class TForm1 final : public QMainWindow, public ChartView {
   std::unique_ptr<Ui::Form1> m_ui;
   ChartTableModel* m_model = nullptr;
   std::array<QAction*, 3> m_presets{};
+  QLabel* m_note = nullptr;
+  QTimer* m_noteTimer = nullptr;
+
+  PreviewPrinter m_previewPrinter{this};
+  ChartPrinter* m_printer = &m_previewPrinter;
 };
 
 }  // namespace tavorin

@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 namespace tavorin {
@@ -54,6 +56,17 @@ Answer RunQuestion(QWidget* parent, const QString& question, QMessageBox::Standa
 }
 
 }  // namespace
+
+void PreviewPrinter::Print(const PrintFunction& print) {
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintPreviewDialog dialog(&printer, m_parent);
+  dialog.setWindowTitle(QStringLiteral("Natisni tavorin"));
+  // The preview draws the page as often as it needs; printing from it draws it once more.
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
+    if (target) print(*target);
+  });
+  dialog.exec();
+}
 
 void SystemClipboard::SetImage(const QImage& image) { QGuiApplication::clipboard()->setImage(image); }
 

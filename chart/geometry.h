@@ -18,6 +18,10 @@ inline constexpr int MonthCount = 12;
 // The picture is always this wide; its height follows the window.
 inline constexpr int ChartImageWidth = 244;
 inline constexpr int DefaultChartImageHeight = 291;
+// The lowest picture that still holds the whole chart: the caption's 16-pixel cell ends on
+// row 253.
+inline constexpr int MinChartImageHeight = 254;
+static_assert(MinChartImageHeight == NameY + 16);
 
 // Centre of month n, 1 = January.
 constexpr int MonthX(int n) { return ChartLeft + MonthOffset + (n - 1) * MonthWidth; }

@@ -25,6 +25,12 @@ void ChartDocument::EditCaption(const QString& text) {
   m_view.Redraw();
 }
 
+void ChartDocument::EditCells(const std::vector<PastedCell>& cells) {
+  for (const PastedCell& cell : cells) Cell(m_chart, cell.month, cell.row) = cell.text;
+  m_modified = true;
+  m_view.Redraw();
+}
+
 void ChartDocument::ChooseScaleMode(int scaleMode) {
   m_chart.ScaleMode = scaleMode;
   ApplyScaleMode(scaleMode, m_chart.params);

@@ -2,6 +2,7 @@
 
 #include "chart/chart_state.h"
 #include "chart_file/file_stamp.h"
+#include "chart_file/paste.h"
 
 #include <QString>
 
@@ -66,6 +67,8 @@ class ChartDocument final {
   // The user's own changes: each one is kept as unsaved and redrawn.
   void EditCell(int month, int row, const QString& text);
   void EditCaption(const QString& text);
+  // Several cells at once, as a paste sets them: one change, one redraw.
+  void EditCells(const std::vector<PastedCell>& cells);
   void ChooseScaleMode(int scaleMode);
 
  private:

@@ -1,5 +1,6 @@
 // The window on the offscreen platform, driven as a user would drive it.
 
+#include "app/chart_picture.h"
 #include "app/chart_table.h"
 #include "app/main_window.h"
 #include "app/platform.h"
@@ -13,18 +14,23 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPrinter>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
+#include <cmath>
 #include <functional>
 
 namespace tavorin {
@@ -577,7 +583,8 @@ class WindowTest final : public QObject {
     const qsizetype picture = items.indexOf(Find<QAction>("ShraniSliko1"));
     QVERIFY(picture > 0);
     QCOMPARE(items.at(picture - 1), Find<QAction>("Shranikot1"));
-    QVERIFY(items.at(picture + 1)->isSeparator());
+    QCOMPARE(items.at(picture + 1), Find<QAction>("Natisni1"));
+    QVERIFY(items.at(picture + 2)->isSeparator());
     QCOMPARE(Find<QAction>("ShraniSliko1")->text().remove(u'&'), QStringLiteral("Shrani sliko ..."));
 
     QTest::keyClicks(Find<QLineEdit>("ImeKraja"), QStringLiteral("Bled"));
@@ -596,6 +603,252 @@ class WindowTest final : public QObject {
     QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
     Find<QAction>("Shani1")->trigger();
     QCOMPARE(QFileInfo(Path("c.tvr")).size(), huge.size() + 2 + 3 + 24 * 2);  // all 26 lines
+  }
+
+  // Cells are "month,row=text" for each cell the paste changed.
+  void pasteFillsCellsAsOneChange_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QPoint>("cell");    // where it is pasted (column, row)
+    QTest::addColumn<QString>("cells");  // "month,row=text;..."
+    QTest::addColumn<QString>("note");   // a part of the note; empty for none
+    QTest::newRow("one row of tabs") << QStringLiteral("1\t2\t3") << QPoint(0, 0)
+                                     << QStringLiteral("1,1=1;2,1=2;3,1=3") << QString();
+    QTest::newRow("a row past December")
+        << QStringLiteral("4\t5\t6\t7") << QPoint(9, 1) << QStringLiteral("10,2=4;11,2=5;12,2=6")
+        << QStringLiteral("Izpuščeno, ker v tabeli ni prostora: »7«");
+    QTest::newRow("two rows") << QStringLiteral("1\t2\t3\r\n10\t20\t30\r\n") << QPoint(0, 0)
+                              << QStringLiteral("1,1=1;2,1=2;3,1=3;1,2=10;2,2=20;3,2=30") << QString();
+    QTest::newRow("months down a web table, minus signs")
+        << QString::fromUtf8("21,1\n\u22122,1\n\u20133\n") << QPoint(4, 0)
+        << QStringLiteral("5,1=21,1;6,1=-2,1;7,1=-3") << QString();
+    QTest::newRow("months with both values") << QStringLiteral("1,5\t50\n2\t 60 \n") << QPoint(0, 0)
+                                             << QStringLiteral("1,1=1,5;1,2=50;2,1=2;2,2=60") << QString();
+    QTest::newRow("one spreadsheet cell")
+        << QStringLiteral("21,1\n") << QPoint(2, 1) << QStringLiteral("3,2=21,1") << QString();
+    QTest::newRow("a value in blanks")
+        << QString::fromUtf8(" 12,5\u00a0") << QPoint(0, 0) << QStringLiteral("1,1=12,5") << QString();
+    QTest::newRow("a letter folded") << QString::fromUtf8("5\t6\u00e3") << QPoint(0, 0)
+                                     << QStringLiteral("1,1=5;2,1=6a") << QString::fromUtf8("\u00e3 → a");
+  }
+
+  void pasteFillsCellsAsOneChange() {
+    QFETCH(QString, text);
+    QFETCH(QPoint, cell);
+    QFETCH(QString, cells);
+    QFETCH(QString, note);
+    Start();
+    auto* tabela = Find<QTableView>("Tabela");
+    tabela->setCurrentIndex(tabela->model()->index(cell.y(), cell.x()));
+    QTRY_VERIFY(Editor() && Editor() != Find<QLineEdit>("ImeKraja"));
+    QSignalSpy redraws(Find<ChartPicture>("Slika"), &ChartPicture::pictureChanged);
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(Editor(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(redraws.size(), 1);
+    QVERIFY(m_form->Document().Modified());
+    ChartState expected;
+    for (const QString& entry : cells.split(u';')) {
+      const qsizetype comma = entry.indexOf(u','), equals = entry.indexOf(u'=');
+      Cell(expected, entry.left(comma).toInt(), entry.mid(comma + 1, equals - comma - 1).toInt()) =
+          entry.mid(equals + 1);
+    }
+    QCOMPARE(m_form->Document().Chart(), expected);
+    ExpectAgreement();
+    auto* shown = Find<QLabel>("note");
+    QCOMPARE(shown->isVisible(), !note.isEmpty());
+    if (!note.isEmpty()) QVERIFY2(shown->text().contains(note), qPrintable(shown->text()));
+    // The note is a window of its own: the layout keeps its size.
+    QCOMPARE(Find<QWidget>("Slika")->height(), DefaultChartImageHeight);
+  }
+
+  // The context menu's item of the cell editor and of the caption field pastes as the keys do.
+  void contextMenuPasteIsPlanned() {
+    Start();
+    const auto pasteFromMenu = [this](QWidget* widget) {
+      // Picks the paste item once the menu is up.
+      QTimer poll;
+      connect(&poll, &QTimer::timeout, this, [&poll] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        poll.stop();
+        const QString keys = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        for (QAction* item : menu->actions()) {
+          if (item->text().endsWith(keys)) item->trigger();
+        }
+        menu->close();
+      });
+      poll.start(10);
+      QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2), widget->mapToGlobal(QPoint(2, 2)));
+      QApplication::sendEvent(widget, &event);
+    };
+    QApplication::clipboard()->setText(QStringLiteral("7\t8"));
+    pasteFromMenu(Editor());
+    QCOMPARE(m_form->Document().Chart().temperatures[0], QStringLiteral("7"));
+    QCOMPARE(m_form->Document().Chart().temperatures[1], QStringLiteral("8"));
+    QApplication::clipboard()->setText(QStringLiteral("\r\nLjubljana\r\nBežigrad\r\n"));
+    pasteFromMenu(Find<QLineEdit>("ImeKraja"));
+    QCOMPARE(m_form->Document().Chart().caption, QStringLiteral("Ljubljana"));
+    ExpectAgreement();
+  }
+
+  void captionPasteKeepsTheFirstLineFolded() {
+    Start();
+    QLineEdit* caption = Find<QLineEdit>("ImeKraja");
+    caption->setFocus();
+    QApplication::clipboard()->setText(QString::fromUtf8("S\u00e3o Paulo\nBrazilija"));
+    QTest::keyClick(caption, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(m_form->Document().Chart().caption, QStringLiteral("Sao Paulo"));
+    QVERIFY(Find<QLabel>("note")->isVisible());
+    QVERIFY(Find<QLabel>("note")->text().contains(QString::fromUtf8("\u00e3 → a")));
+  }
+
+  void lettersAreFoldedAsTyped_data() {
+    QTest::addColumn<QString>("field");  // ImeKraja, or Tabela for its first cell
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("ã in the caption") << QStringLiteral("ImeKraja") << QString::fromUtf8("S\u00e3o")
+                                      << QStringLiteral("Sao") << QString::fromUtf8("zamenjano \u00e3 → a");
+    QTest::newRow("å in the caption") << QStringLiteral("ImeKraja") << QString::fromUtf8("\u00c5rhus")
+                                      << QStringLiteral("Arhus") << QString::fromUtf8("zamenjano \u00c5 → A");
+    QTest::newRow("ø refused") << QStringLiteral("ImeKraja") << QString::fromUtf8("Troms\u00f8")
+                               << QStringLiteral("Troms") << QString::fromUtf8("izpuščeno \u00f8");
+    QTest::newRow("ố to ô") << QStringLiteral("ImeKraja") << QString::fromUtf8("H\u1ed1")
+                            << QString::fromUtf8("H\u00f4") << QString::fromUtf8("\u1ed1 → \u00f4");
+    QTest::newRow("č kept, no note") << QStringLiteral("ImeKraja") << QString::fromUtf8("Čakovec")
+                                     << QString::fromUtf8("Čakovec") << QString();
+    QTest::newRow("minus sign in a cell") << QStringLiteral("Tabela") << QString::fromUtf8("\u22123,5")
+                                          << QStringLiteral("-3,5") << QString::fromUtf8("\u2212 → -");
+    QTest::newRow("ø refused in a cell") << QStringLiteral("Tabela") << QString::fromUtf8("4\u00f8")
+                                         << QStringLiteral("4") << QString::fromUtf8("izpuščeno \u00f8");
+  }
+
+  void lettersAreFoldedAsTyped() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QFETCH(QString, note);
+    Start();
+    QLineEdit* edit = field == u"ImeKraja" ? Find<QLineEdit>("ImeKraja") : Editor();
+    edit->setFocus();
+    Type(edit, typed);
+    QCOMPARE(edit->text(), kept);
+    QCOMPARE(field == u"ImeKraja" ? m_form->Document().Chart().caption
+                                  : m_form->Document().Chart().temperatures[0],
+             kept);
+    QCOMPARE(edit->cursorPosition(), kept.size());
+    auto* shown = Find<QLabel>("note");
+    QCOMPARE(shown->isVisible(), !note.isEmpty());
+    if (!note.isEmpty()) QVERIFY2(shown->text().contains(note), qPrintable(shown->text()));
+  }
+
+  void menusShowTheStandardShortcuts_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::newRow("new") << QStringLiteral("Nova1") << QKeySequence(QKeySequence::New);
+    QTest::newRow("open") << QStringLiteral("Odpri1") << QKeySequence(QKeySequence::Open);
+    QTest::newRow("save") << QStringLiteral("Shani1") << QKeySequence(QKeySequence::Save);
+    QTest::newRow("save as") << QStringLiteral("Shranikot1") << QKeySequence(QStringLiteral("Ctrl+Shift+S"));
+    QTest::newRow("print") << QStringLiteral("Natisni1") << QKeySequence(QKeySequence::Print);
+    QTest::newRow("quit") << QStringLiteral("Izhod1") << QKeySequence(QStringLiteral("Ctrl+Q"));
+  }
+
+  void menusShowTheStandardShortcuts() {
+    QFETCH(QString, action);
+    QFETCH(QKeySequence, keys);
+    Start();
+    auto* item = Find<QAction>(action.toLatin1().constData());
+    QCOMPARE(item->shortcut(), keys);
+    QVERIFY(!keys.isEmpty());
+    QVERIFY(Find<QMenu>("Datoteka1")->actions().contains(item));
+  }
+
+  void printIsInTheFileMenuAfterThePicture() {
+    Start();
+    const QList<QAction*> items = Find<QMenu>("Datoteka1")->actions();
+    QCOMPARE(items.indexOf(Find<QAction>("Natisni1")), items.indexOf(Find<QAction>("ShraniSliko1")) + 1);
+    QCOMPARE(Find<QAction>("Natisni1")->text().remove(u'&'), QStringLiteral("Natisni ..."));
+  }
+
+  void printWritesThePageOrDefersItsError() {
+    // Prints to a PDF file, as often as a preview would draw the page.
+    class PdfPrinter final : public ChartPrinter {
+     public:
+      QString path;
+      int pages = 0;
+      void Print(const PrintFunction& print) override {
+        for (int i = 0; i < 2; ++i) {
+          QPrinter printer(QPrinter::HighResolution);
+          printer.setOutputFormat(QPrinter::PdfFormat);
+          printer.setOutputFileName(path);
+          print(printer);
+          ++pages;
+        }
+      }
+    };
+    WriteFile("k.tvr", "Kraj\r\n1\r\n15\r\n");
+    Start({Path("k.tvr")});
+    PdfPrinter printer;
+    printer.path = Path("izpis.pdf");
+    m_form->SetPrinter(printer);
+    QTest::keyClick(m_form->windowHandle(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(printer.pages, 2);
+    QFile pdf(printer.path);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
+    QVERIFY(pdf.size() > 1000);
+    QVERIFY(!m_form->Document().Modified());
+
+    // A chart that cannot be drawn prints nothing; its one box comes once the dialog is gone.
+    Editor()->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("1e400"));
+    QTest::keyClick(Editor(), Qt::Key_V, Qt::ControlModifier);
+    QTRY_COMPARE(m_dialogs.errors.size(), 1);
+    m_dialogs.errors.clear();
+    printer.path = Path("ne.pdf");
+    m_form->findChild<QAction*>(QStringLiteral("Natisni1"))->trigger();
+    QCOMPARE(m_dialogs.errors.size(), 0);
+    QTRY_COMPARE(m_dialogs.errors.size(), 1);
+    QVERIFY2(m_dialogs.errors.size() == 1, qPrintable(m_dialogs.errors.join(u'|')));
+    QVERIFY(m_dialogs.errors.front().contains(QStringLiteral("1e400")));
+    QVERIFY(!QFileInfo::exists(printer.path));
+  }
+
+  void theWindowKeepsTheWholeChart() {
+    Start();
+    m_form->resize(1, 1);
+    QApplication::processEvents();
+    QWidget* slika = Find<QWidget>("Slika");
+    QCOMPARE(slika->height(), MinChartImageHeight);
+    QCOMPARE(m_form->Picture().height(), MinChartImageHeight);
+    const QRect client = m_form->centralWidget()->rect();
+    for (const char* name :
+         {"Tabela", "ImeKraja", "Label1", "Label2", "Label3", "Label4", "Label5", "Gumbek"}) {
+      auto* widget = Find<QWidget>(name);
+      const QRect area(widget->mapTo(m_form->centralWidget(), QPoint(0, 0)), widget->size());
+      QVERIFY2(client.contains(area), name);
+    }
+    QTest::mouseClick(Find<QWidget>("Gumbek"), Qt::LeftButton);
+    QCOMPARE(m_clipboard.image, Expected(m_form->Document().Chart()));
+  }
+
+  // Also run with QT_SCALE_FACTOR=2: the screen shows the chart drawn twice as large, the
+  // copy is the chart's own picture.
+  void sharpOnDenseScreens() {
+    WriteFile("k.tvr", "Kraj\r\n1\r\n15\r\n-3\r\n");
+    Start({Path("k.tvr")});
+    auto* slika = Find<ChartPicture>("Slika");
+    const int scale = static_cast<int>(std::ceil(slika->devicePixelRatioF()));
+    QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
+    QImage large;
+    DrawChart(m_form->Document().Chart(), QSize(ChartImageWidth, slika->height()), large, scale);
+    QCOMPARE(slika->ScreenPicture().size(), large.size());
+    large.setDevicePixelRatio(scale);
+    QCOMPARE(slika->ScreenPicture().convertToFormat(large.format()), large);
+    QTest::mouseClick(Find<QWidget>("Gumbek"), Qt::LeftButton);
+    QCOMPARE(m_clipboard.image.size(), QSize(ChartImageWidth, slika->height()));
+    QCOMPARE(m_clipboard.image, m_form->Picture());
+    if (qEnvironmentVariableIsSet("TAVORIN_EXPECT_SCALE"))
+      QCOMPARE(scale, qEnvironmentVariableIntValue("TAVORIN_EXPECT_SCALE"));
   }
 
   void closingAsksAndMayStayOpen() {
