@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need; with the
-# argument "fuzz", those of the fuzz targets (clang and its libFuzzer runtime).
+# argument "fuzz", those of the fuzz targets (clang and its libFuzzer runtime); with "bench",
+# the peer of the whole-process export runs.
 # Does nothing when they are all there, so every make target can call it.
 set -euo pipefail
 
@@ -12,6 +13,9 @@ packages=(
   xvfb xauth x11-utils
   dpkg-dev desktop-file-utils shared-mime-info
 )
+if [ "${1:-}" = bench ]; then
+  packages=(gnuplot-nox)
+fi
 if [ "${1:-}" = fuzz ]; then
   packages=(clang)
   # The runtime package carries clang's major version, which the installed clang tells.
