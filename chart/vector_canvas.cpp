@@ -1,143 +1,40 @@
 #include "chart/vector_canvas.h"
 
 #include "chart/label_cache.h"
-#include "chart/wide_pen.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygonF>
 
-#include <algorithm>
-#include <vector>
-
 namespace tavorin {
 
-namespace {
-
-// Beyond the picture by this much, nothing can show.
-constexpr Wide kMargin = 2;
-
-struct Vertex {
-  long double x, y;
-};
-
-// Sutherland-Hodgman against one side of the clip rectangle.
-template <typename Inside, typename Cross>
-std::vector<Vertex> ClipSide(const std::vector<Vertex>& polygon, Inside inside, Cross cross) {
-  std::vector<Vertex> out;
-  for (std::size_t i = 0; i < polygon.size(); ++i) {
-    const Vertex& a = polygon[i];
-    const Vertex& b = polygon[(i + 1) % polygon.size()];
-    if (inside(a)) out.push_back(a);
-    if (inside(a) != inside(b)) out.push_back(cross(a, b));
-  }
-  return out;
-}
-
-}  // namespace
-
-VectorCanvas::VectorCanvas(QPainter& painter, QSize size) : m_painter(painter), m_size(size) {
+VectorCanvas::VectorCanvas(QPainter& painter, QSize size) : VectorShapes(size), m_painter(painter) {
   m_painter.setPen(Qt::NoPen);
   m_painter.setClipRect(QRect(QPoint(0, 0), size));
 }
 
-void VectorCanvas::FillBox(Wide x0, Wide y0, Wide x1, Wide y1, QRgb color) {
-  x0 = std::max<Wide>(x0, -kMargin);
-  y0 = std::max<Wide>(y0, -kMargin);
-  x1 = std::min<Wide>(x1, m_size.width() + kMargin);
-  y1 = std::min<Wide>(y1, m_size.height() + kMargin);
-  if (x0 >= x1 || y0 >= y1) return;
-  m_painter.fillRect(QRectF(double(x0), double(y0), double(x1 - x0), double(y1 - y0)),
-                     QColor::fromRgba(color));
+void VectorCanvas::Box(int x, int y, int width, int height, QRgb color) {
+  m_painter.fillRect(QRectF(x, y, width, height), QColor::fromRgba(color));
 }
 
-void VectorCanvas::FillPolygon(const Wide (&xs)[4], const Wide (&ys)[4], QRgb color) {
-  std::vector<Vertex> polygon;
-  for (int i = 0; i < 4; ++i)
-    polygon.push_back({static_cast<long double>(xs[i]), static_cast<long double>(ys[i])});
-  const long double left = -kMargin, top = -kMargin;
-  const long double right = m_size.width() + kMargin, bottom = m_size.height() + kMargin;
-  const auto atX = [](long double x) {
-    return [x](const Vertex& a, const Vertex& b) {
-      return Vertex{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)};
-    };
-  };
-  const auto atY = [](long double y) {
-    return [y](const Vertex& a, const Vertex& b) {
-      return Vertex{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y};
-    };
-  };
-  polygon = ClipSide(
-      polygon, [&](const Vertex& v) { return v.x >= left; }, atX(left));
-  polygon = ClipSide(
-      polygon, [&](const Vertex& v) { return v.x <= right; }, atX(right));
-  polygon = ClipSide(
-      polygon, [&](const Vertex& v) { return v.y >= top; }, atY(top));
-  polygon = ClipSide(
-      polygon, [&](const Vertex& v) { return v.y <= bottom; }, atY(bottom));
-  if (polygon.size() < 3) return;
+void VectorCanvas::Polygon(std::span<const ShapeVertex> vertices, QRgb color) {
   QPolygonF shape;
-  for (const Vertex& v : polygon) shape << QPointF(double(v.x), double(v.y));
+  for (const ShapeVertex& v : vertices) shape << QPointF(double(v.x), double(v.y));
   m_painter.setBrush(QColor::fromRgba(color));
   m_painter.drawPolygon(shape);
 }
 
-void VectorCanvas::Segment(Point from, Point to) {
-  const Wide x1 = from.x, y1 = from.y, x2 = to.x, y2 = to.y;
-  if (m_penWidth > 1) {
-    const WidePenShape shape = WidePen(x1, y1, x2, y2, 1);
-    for (int i = 0; i < shape.boxCount; ++i) {
-      const PixelBox& box = shape.boxes[i];
-      FillBox(box.x0, box.y0, box.x1, box.y1, m_penColor);
-    }
-    if (shape.hasQuad) FillPolygon(shape.xs, shape.ys, m_penColor);
-    return;
-  }
-  if (x1 == x2 || y1 == y2) {
-    const PixelBox box = ThinLineBox(x1, y1, x2, y2);
-    FillBox(box.x0, box.y0, box.x1, box.y1, m_penColor);
-  } else {
-    // A slanted hair line, one pixel thick along its minor axis; the chart draws none.
-    const bool xMajor = (x2 > x1 ? x2 - x1 : x1 - x2) >= (y2 > y1 ? y2 - y1 : y1 - y2);
-    const Wide xs[4] = {x1, x2, x2 + (xMajor ? 0 : 1), x1 + (xMajor ? 0 : 1)};
-    const Wide ys[4] = {y1, y2, y2 + (xMajor ? 1 : 0), y1 + (xMajor ? 1 : 0)};
-    FillPolygon(xs, ys, m_penColor);
-  }
-}
-
-void VectorCanvas::Rectangle(Point corner1, Point corner2) {
-  const Wide x0 = std::min(corner1.x, corner2.x), x1 = std::max(corner1.x, corner2.x);
-  const Wide y0 = std::min(corner1.y, corner2.y), y1 = std::max(corner1.y, corner2.y);
-  if (x0 == x1 || y0 == y1) return;
-  FillBox(x0, y0, x1, y1, m_penColor);
-  if (x1 - x0 > 2 && y1 - y0 > 2) FillBox(x0 + 1, y0 + 1, x1 - 1, y1 - 1, m_brushColor);
-}
-
-std::int64_t VectorCanvas::TextWidth(QStringView text) { return TextAdvance(m_font, text); }
-
-void VectorCanvas::TextOut(Point at, QStringView text) {
-  if (text.isEmpty()) return;
-  const Wide x = at.x, y = at.y;
-  const int height = LabelHeight(m_font);
-  FillBox(x, y, x + TextAdvance(m_font, text), y + height, 0xffffffff);
-  if (y + 2 * height <= 0 || y - height >= m_size.height()) return;
+void VectorCanvas::Characters(std::int64_t top, std::span<const std::int64_t> lefts,
+                              const QString& characters) {
   // The family actually drawn with, so that a viewer looks for that one.
   QFont font = ChartQFont(m_font);
   font.setFamily(QFontInfo(font).family());
   const QFontMetrics metrics(font);
   m_painter.setFont(font);
   m_painter.setPen(Qt::black);
-  // One character at a time at its measured place, as the raster canvas does; only those
-  // that can show.
-  Wide left = x;
-  for (const QChar c : text) {
-    const int advance = static_cast<int>(TextAdvance(m_font, QStringView(&c, 1)));
-    if (left > m_size.width() + height) break;
-    if (left + advance + height > 0) {
-      m_painter.drawText(QPointF(double(left), double(y + metrics.ascent())), QString(c));
-    }
-    left += advance;
+  for (qsizetype i = 0; i < characters.size(); ++i) {
+    m_painter.drawText(QPointF(double(lefts[i]), double(top + metrics.ascent())), QString(characters[i]));
   }
   m_painter.setPen(Qt::NoPen);
 }

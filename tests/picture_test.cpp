@@ -92,10 +92,6 @@ bool DarkNear(const QImage& image, int x, int y, int distance) {
   return false;
 }
 
-bool InTextZone(int x, int y) {
-  return (y >= 236 && y <= 261) || (x >= 28 && x <= 217 && y >= 221 && y <= 235) || x <= 21 || x >= 223;
-}
-
 class ScaledPicture : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ScaledPicture, ReducedIsTheChartPictureOutsideTextAndCloseAlongTheLine) {
