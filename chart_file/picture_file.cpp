@@ -2,8 +2,10 @@
 
 #include "chart/chart_error.h"
 #include "chart/draw_chart.h"
+#include "chart/svg_canvas.h"
 #include "chart/vector_canvas.h"
 #include "chart_file/atomic_file.h"
+#include "chart_file/two_colour_image.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -11,7 +13,6 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSvgGenerator>
 
 #include <array>
 
@@ -21,6 +22,7 @@ namespace {
 
 constexpr int kDotsPerInch = 96;  // one chart pixel at the chart's design density
 constexpr int kPointsPerInch = 72;
+constexpr double kMillimetresPerInch = 25.4;
 
 struct FormatName {
   PictureFormat format;
@@ -49,19 +51,19 @@ QByteArray Encode(const ChartState& state, QSize size, int scale, PictureFormat 
     case PictureFormat::Bmp: {
       QImage picture;
       DrawChart(state, size, picture, scale);
+      // The chart's two colours at a bit a pixel; Qt's writer for whatever else it holds.
+      std::optional<QByteArray> twoColour =
+          format == PictureFormat::Png ? EncodeTwoColourPng(picture) : EncodeTwoColourBmp(picture);
+      if (twoColour) return *std::move(twoColour);
       QImageWriter writer(&buffer, PictureSuffix(format).toLatin1());
       if (!writer.write(picture)) *error = writer.errorString();
       break;
     }
     case PictureFormat::Svg: {
-      QSvgGenerator svg;
-      svg.setOutputDevice(&buffer);
-      svg.setSize(size);
-      svg.setViewBox(QRect(QPoint(0, 0), size));
-      svg.setResolution(kDotsPerInch);
-      svg.setTitle(state.caption.isEmpty() ? QStringLiteral("Tavorin") : state.caption);
-      QPainter painter(&svg);
-      DrawVector(painter, state, size);
+      SvgCanvas svg(buffer, size, kMillimetresPerInch / kDotsPerInch,
+                    state.caption.isEmpty() ? QStringLiteral("Tavorin") : state.caption);
+      DrawChartOn(svg, state);
+      if (!svg.Finish()) *error = buffer.errorString();
       break;
     }
     case PictureFormat::Pdf: {

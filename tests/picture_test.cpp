@@ -169,7 +169,7 @@ TEST_F(PictureFiles, VectorFilesKeepTheGeometryAndTheText) {
   ASSERT_EQ(WritePicture(state, DefaultChartImageHeight, 1, PictureFormat::Svg, Path("a.svg")), QString());
   const QByteArray svg = ReadTestFile(Path("a.svg"));
   EXPECT_TRUE(svg.contains("viewBox=\"0 0 244 291\""));
-  EXPECT_TRUE(svg.contains(">L</text>"));                                             // text stays text
+  EXPECT_TRUE(svg.contains(">Ljubljana</text>"));                                     // text stays text
   EXPECT_TRUE(svg.contains("<rect x=\"27\" y=\"17\" width=\"1\" height=\"203\"/>"));  // the left axis
 
   ASSERT_EQ(WritePicture(state, DefaultChartImageHeight, 1, PictureFormat::Pdf, Path("a.pdf")), QString());
