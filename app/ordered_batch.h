@@ -30,7 +30,7 @@ void RunInOrder(std::size_t count, int threads, Work work, Report report) {
     std::exception_ptr error;
   };
   const std::size_t ahead = 4 * static_cast<std::size_t>(std::max(threads, 1));
-  std::vector<Slot> slots(count);
+  std::vector<Slot> results(count);
   std::mutex mutex;
   std::condition_variable changed;
   std::size_t next = 0;      // the next job to start
@@ -51,7 +51,7 @@ void RunInOrder(std::size_t count, int threads, Work work, Report report) {
         slot.error = std::current_exception();
       }
       lock.lock();
-      slots[i] = std::move(slot);
+      results[i] = std::move(slot);
       changed.notify_all();
     }
   };
@@ -72,7 +72,7 @@ void RunInOrder(std::size_t count, int threads, Work work, Report report) {
 
   std::unique_lock lock(mutex);
   while (reported < count) {
-    Slot& slot = slots[reported];
+    Slot& slot = results[reported];
     changed.wait(lock, [&] { return slot.result || slot.error; });
     if (slot.error) std::rethrow_exception(slot.error);
     Result result = std::move(*slot.result);
