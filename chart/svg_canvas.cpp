@@ -57,6 +57,29 @@ class NumberText {
   bool m_separate = false;
 };
 
+// What the document needs of the chart's fonts, looked up once a thread.
+struct SvgFont {
+  int pixelSize = 0;
+  int ascent = 0;
+};
+struct SvgFonts {
+  QString family;    // the family actually drawn with, so that a viewer looks for that one
+  SvgFont fonts[2];  // by ChartFont
+};
+
+const SvgFonts& Fonts() {
+  thread_local const SvgFonts fonts = [] {
+    SvgFonts result;
+    result.family = QFontInfo(ChartQFont(ChartFont::Label)).family();
+    for (const ChartFont font : {ChartFont::Label, ChartFont::Caption}) {
+      const QFont qfont = ChartQFont(font);
+      result.fonts[int(font)] = {qfont.pixelSize(), QFontMetrics(qfont).ascent()};
+    }
+    return result;
+  }();
+  return fonts;
+}
+
 QString Number(std::int64_t value) { return NumberText().Add(value).Text(); }
 
 QString ColorName(QRgb color) {
@@ -85,10 +108,7 @@ SvgCanvas::SvgCanvas(QIODevice& device, QSize size, double millimetresPerPixel, 
   const auto millimetres = [&](int pixels) {
     return QString::number(pixels * millimetresPerPixel, 'g', 6) + QStringLiteral("mm");
   };
-  for (const ChartFont font : {ChartFont::Label, ChartFont::Caption}) {
-    m_ascent[int(font)] = QFontMetrics(ChartQFont(font)).ascent();
-  }
-  const QFont label = ChartQFont(ChartFont::Label);
+  const SvgFonts& fonts = Fonts();
   m_xml.writeStartDocument();
   m_xml.writeStartElement(QStringLiteral("svg"));
   m_xml.writeDefaultNamespace(QStringLiteral("http://www.w3.org/2000/svg"));
@@ -97,11 +117,10 @@ SvgCanvas::SvgCanvas(QIODevice& device, QSize size, double millimetresPerPixel, 
   m_xml.writeAttribute(QStringLiteral("viewBox"),
                        QStringLiteral("0 0 %1 %2").arg(size.width()).arg(size.height()));
   // One style for the whole chart: black shapes, the label font; each character has its
-  // own place, so no blank may be dropped. The family actually drawn with, so that a
-  // viewer looks for that one.
+  // own place, so no blank may be dropped.
   m_xml.writeAttribute(kFill, QStringLiteral("#000"));
-  m_xml.writeAttribute(QStringLiteral("font-family"), QFontInfo(label).family());
-  m_xml.writeAttribute(QStringLiteral("font-size"), Number(label.pixelSize()));
+  m_xml.writeAttribute(QStringLiteral("font-family"), fonts.family);
+  m_xml.writeAttribute(QStringLiteral("font-size"), Number(fonts.fonts[int(ChartFont::Label)].pixelSize));
   m_xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
   m_xml.writeTextElement(QStringLiteral("title"), XmlText(title));
   Box(0, 0, size.width(), size.height(), 0xffffffff);
@@ -144,9 +163,10 @@ void SvgCanvas::Characters(std::int64_t top, std::span<const std::int64_t> lefts
   if (text.isEmpty()) return;
   m_xml.writeStartElement(QStringLiteral("text"));
   m_xml.writeAttribute(kX, places.Text());
-  m_xml.writeAttribute(kY, Number(top + m_ascent[int(m_font)]));
+  const SvgFont& font = Fonts().fonts[int(m_font)];
+  m_xml.writeAttribute(kY, Number(top + font.ascent));
   if (m_font == ChartFont::Caption) {
-    m_xml.writeAttribute(QStringLiteral("font-size"), Number(ChartQFont(m_font).pixelSize()));
+    m_xml.writeAttribute(QStringLiteral("font-size"), Number(font.pixelSize));
     m_xml.writeAttribute(QStringLiteral("font-weight"), QStringLiteral("bold"));
   }
   m_xml.writeCharacters(text);

@@ -26,7 +26,6 @@ class SvgCanvas final : public VectorShapes {
   void WriteFill(QRgb color);
 
   QXmlStreamWriter m_xml;
-  int m_ascent[2] = {};  // by ChartFont
 };
 
 }  // namespace tavorin
