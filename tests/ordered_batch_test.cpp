@@ -149,8 +149,11 @@ TEST(OrderedBatch, ChartsDrawnInParallelAreByteForByteThoseOfASerialRun) {
     charts.push_back(state);
   }
   ASSERT_GE(charts.size(), 10u);
-  const std::vector<QByteArray> parallel = Pictures(charts, 4);
+  // Serial first: fontconfig and HarfBuzz set themselves up on first use in a way that
+  // ThreadSanitizer reports as a race, so the export too is to draw once before its threads
+  // start.
   const std::vector<QByteArray> serial = Pictures(charts, 1);
+  const std::vector<QByteArray> parallel = Pictures(charts, 4);
   ASSERT_EQ(parallel.size(), serial.size());
   for (std::size_t i = 0; i < serial.size(); ++i) {
     EXPECT_FALSE(serial[i].isEmpty()) << i;
