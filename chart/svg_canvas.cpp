@@ -106,7 +106,10 @@ QString XmlText(QStringView text) {
 SvgCanvas::SvgCanvas(QIODevice& device, QSize size, double millimetresPerPixel, const QString& title)
     : VectorShapes(size), m_xml(&device) {
   const auto millimetres = [&](int pixels) {
-    return QString::number(pixels * millimetresPerPixel, 'g', 6) + QStringLiteral("mm");
+    // A tenth of a micrometre, rounded down: a viewer that rounds sizes up still gets
+    // the picture's pixels.
+    return QString::number(std::floor(pixels * millimetresPerPixel * 1e4) / 1e4, 'g', 10) +
+           QStringLiteral("mm");
   };
   const SvgFonts& fonts = Fonts();
   m_xml.writeStartDocument();

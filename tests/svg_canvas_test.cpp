@@ -149,6 +149,7 @@ TEST(LeanSvg, PlainElementsOneStyleAndTextAsText) {
   EXPECT_EQ(elements.front().name, u"svg");
   EXPECT_EQ(Attribute(elements.front(), "viewBox"), u"0 0 244 291");
   EXPECT_EQ(Attribute(elements.front(), "width"), u"64.5583mm");
+  EXPECT_EQ(Attribute(elements.front(), "height"), u"76.9937mm");
   int texts = 0;
   for (const Element& element : elements) {
     EXPECT_TRUE(element.name == u"svg" || element.name == u"title" || element.name == u"rect" ||
