@@ -2,8 +2,8 @@
 BUILD_DIR  ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
-EXAMPLE    ?= examples/demo.tvr
-EXPORT_OUT ?= $(BUILD_DIR)/demo.png
+EXAMPLE    ?= examples/Ljubljana.tvr
+EXPORT_OUT ?= $(BUILD_DIR)/Ljubljana.png
 
 .PHONY: all deps configure build run test bench bench-export sanitize fuzz package-test clean
 

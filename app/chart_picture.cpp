@@ -14,4 +14,9 @@ void ChartPicture::paintEvent(QPaintEvent*) {
   painter.drawImage(QPoint(0, 0), m_picture);
 }
 
+void ChartPicture::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  emit resized();
+}
+
 }  // namespace tavorin

@@ -14,8 +14,13 @@ class ChartPicture final : public QWidget {
   void SetPicture(const QImage& picture);
   const QImage& Picture() const { return m_picture; }
 
+ signals:
+  // The picture is to be drawn again at the new size.
+  void resized();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QImage m_picture;

@@ -5,6 +5,7 @@
 
 #include <QBrush>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -16,6 +17,12 @@ constexpr std::array<const char16_t*, MonthCount> kMonthHeaders{u" JAN", u" FEB"
                                                                 u" MAJ", u" JUN", u" JUL", u" AVG",
                                                                 u" SEP", u" OKT", u" NOV", u" DEC"};
 constexpr std::array<const char16_t*, 2> kUnitHeaders{u"  °C", u"  mm"};
+
+// Printable characters, Backspace, Enter, Escape, Ctrl+letter: whatever carries a text.
+// Tab moves the focus out of the grid and is none of them.
+bool MakesCharacter(const QKeyEvent& key) {
+  return !key.text().isEmpty() && key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab;
+}
 
 const QColor kInvalidText(0xc0, 0x00, 0x00);
 constexpr qsizetype kShownLength = 256;
@@ -33,8 +40,8 @@ QValidator::State StorableTextValidator::validate(QString& text, int&) const {
   return UnstorableReason(text).isEmpty() ? Acceptable : Invalid;
 }
 
-ChartTableModel::ChartTableModel(ChartState& state, QObject* parent)
-    : QAbstractTableModel(parent), m_state(state) {}
+ChartTableModel::ChartTableModel(const ChartDocument& document, QObject* parent)
+    : QAbstractTableModel(parent), m_document(document) {}
 
 int ChartTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
 
@@ -44,7 +51,7 @@ int ChartTableModel::columnCount(const QModelIndex& parent) const {
 
 QVariant ChartTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
-  const QString& text = Cell(m_state, Month(index), Row(index));
+  const QString& text = Cell(m_document.Chart(), Month(index), Row(index));
   switch (role) {
     case Qt::DisplayRole:
       // A cell 35 pixels wide shows a few characters; laying out a whole huge one would hang.
@@ -62,11 +69,9 @@ QVariant ChartTableModel::data(const QModelIndex& index, int role) const {
 bool ChartTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::EditRole) return false;
   const QString text = value.toString();
-  QString& cell = Cell(m_state, Month(index), Row(index));
-  if (cell == text) return true;  // an editor leaving its cell: nothing changed
-  cell = text;
+  if (Cell(m_document.Chart(), Month(index), Row(index)) == text) return true;  // nothing changed
+  emit cellEdited(Month(index), Row(index), text);
   emit dataChanged(index, index);
-  emit cellEdited(Month(index), Row(index));
   return true;
 }
 
@@ -84,66 +89,168 @@ Qt::ItemFlags ChartTableModel::flags(const QModelIndex& index) const {
 
 void ChartTableModel::Reload() { emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1)); }
 
-QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
-  auto* editor = new QLineEdit(parent);
-  editor->setFrame(false);
-  editor->setValidator(new StorableTextValidator(editor));
-  // Every keystroke, paste or cut reaches the chart at once, not when editing ends.
-  connect(editor, &QLineEdit::textEdited, this, [this, editor](const QString& text) {
-    MarkCellText(editor, ConvertCellText(text).isValid());
-    emit const_cast<CellDelegate*>(this)->commitData(editor);
+CellEditor::CellEditor(const QModelIndex& index, QWidget* parent)
+    : QLineEdit(parent), m_index(index), m_original(index.data(Qt::EditRole).toString()) {
+  setFrame(false);
+  setValidator(new StorableTextValidator(this));
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+    MarkCellText(this, ConvertCellText(text).isValid());
+    if (!m_loading) emit edited();
   });
+}
+
+void CellEditor::Load(const QString& text) {
+  m_loading = true;
+  if (this->text() != text) setText(text);  // setText would also clear the undo steps
+  m_loading = false;
+  m_loaded = this->text();
+  MarkCellText(this, ConvertCellText(text).isValid());
+}
+
+CellDelegate::CellDelegate(ChartTable& table) : QStyledItemDelegate(&table), m_table(table) {}
+
+QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                    const QModelIndex& index) const {
+  auto* editor = new CellEditor(index, parent);
+  // Every change reaches the chart at once, not when editing ends.
+  connect(editor, &CellEditor::edited, this,
+          [this, editor] { emit const_cast<CellDelegate*>(this)->commitData(editor); });
   return editor;
 }
 
 void CellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
-  // Only what the user changed: an editor holds at most its maximum length of a longer text
-  // read from a file, and leaving the cell must not cut it.
-  auto* line = static_cast<QLineEdit*>(editor);
-  if (line->isModified()) model->setData(index, line->text(), Qt::EditRole);
+  // Only a changed text: an editor holds at most its maximum length of a longer text read
+  // from a file, and leaving the cell must not cut it.
+  auto* cell = static_cast<CellEditor*>(editor);
+  if (cell->Edited()) model->setData(index, cell->text(), Qt::EditRole);
 }
 
 void CellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
-  auto* line = static_cast<QLineEdit*>(editor);
+  auto* cell = static_cast<CellEditor*>(editor);
   const QString text = index.data(Qt::EditRole).toString();
-  // The model echoes what the editor just sent: keep the cursor where it is.
-  if (line->text() != text) {
-    line->setText(text);
-    line->selectAll();
+  if (cell->text() == text) {
+    cell->Load(text);  // the model echoes what the editor just sent: the cursor stays
+  } else {
+    cell->Load(text);
+    cell->selectAll();
   }
-  MarkCellText(editor, ConvertCellText(text).isValid());
+}
+
+bool CellDelegate::eventFilter(QObject* object, QEvent* event) {
+  auto* editor = qobject_cast<CellEditor*>(object);
+  if (!editor) return QStyledItemDelegate::eventFilter(object, event);
+  switch (event->type()) {
+    case QEvent::KeyPress:
+      return EditorKey(*editor, *static_cast<QKeyEvent*>(event)) ||
+             QStyledItemDelegate::eventFilter(object, event);
+    case QEvent::FocusOut:
+      // The editor stays, for a menu, a dialog or another control: nothing is lost and
+      // typing goes on where it was once the focus is back.
+      return false;
+    default:
+      return QStyledItemDelegate::eventFilter(object, event);
+  }
+}
+
+bool CellDelegate::EditorKey(CellEditor& editor, const QKeyEvent& key) {
+  if (MakesCharacter(key)) emit keyTyped();
+  const bool plain = (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  const int length = static_cast<int>(editor.text().size());
+  const bool noSelection = !editor.hasSelectedText();
+  const int start = noSelection ? editor.cursorPosition() : editor.selectionStart();
+  const int end = noSelection ? start : editor.selectionEnd();
+  switch (key.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      m_table.FocusNeighbour(key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier));
+      return true;
+    case Qt::Key_Escape:
+      // Back to the text the cell had when editing began; the model echoes it here.
+      if (editor.Index().isValid()) m_table.model()->setData(editor.Index(), editor.Original(), Qt::EditRole);
+      editor.selectAll();
+      return true;
+    case Qt::Key_Left:
+      // Into the next cell once the caret stands at the start of the text, or all is selected.
+      if (!plain || start != 0 || (end != 0 && end != length)) return false;
+      m_table.Step(-1, 0);
+      return true;
+    case Qt::Key_Right:
+      if (!plain || end != length || (start != end && start != 0)) return false;
+      m_table.Step(1, 0);
+      return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      if (!plain) return false;
+      m_table.Step(0, key.key() == Qt::Key_Down ? 1 : -1);
+      return true;
+    default:
+      return false;
+  }
 }
 
 ChartTable::ChartTable(QWidget* parent) : QTableView(parent) {
-  setItemDelegate(new CellDelegate(this));
+  auto* delegate = new CellDelegate(*this);
+  connect(delegate, &CellDelegate::keyTyped, this, &ChartTable::keyTyped);
+  setItemDelegate(delegate);
   setEditTriggers(QAbstractItemView::AllEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setTabKeyNavigation(true);
+  setTabKeyNavigation(false);
 }
 
-void ChartTable::EditCurrent() {
-  if (currentIndex().isValid() && state() != QAbstractItemView::EditingState) edit(currentIndex());
+void ChartTable::Step(int columns, int rows) {
+  const QModelIndex current = currentIndex();
+  if (!current.isValid() || !model()) return;
+  const int row = std::clamp(current.row() + rows, 0, model()->rowCount() - 1);
+  const int column = std::clamp(current.column() + columns, 0, model()->columnCount() - 1);
+  if (row != current.row() || column != current.column()) setCurrentIndex(model()->index(row, column));
+}
+
+void ChartTable::FocusNeighbour(bool next) {
+  QWidget* widget = this;
+  do {
+    widget = next ? widget->nextInFocusChain() : widget->previousInFocusChain();
+    if (widget != this && !isAncestorOf(widget) && widget->window() == window() &&
+        (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isVisible() &&
+        widget->isEnabled()) {
+      widget->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return;
+    }
+  } while (widget != this);
+}
+
+void ChartTable::EditCurrent(Qt::FocusReason reason) {
+  if (!currentIndex().isValid()) return;
+  if (QWidget* editor = indexWidget(currentIndex())) {
+    if (!editor->hasFocus()) editor->setFocus(reason);
+  } else if (state() != QAbstractItemView::EditingState) {
+    edit(currentIndex());
+  }
 }
 
 void ChartTable::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTableView::currentChanged(current, previous);
   if (hasFocus() || (focusWidget() && isAncestorOf(focusWidget()))) {
     // After the view has finished moving: it closes the previous editor on its own.
-    QTimer::singleShot(0, this, &ChartTable::EditCurrent);
+    QTimer::singleShot(0, this, [this] { EditCurrent(); });
   }
 }
 
 void ChartTable::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
   QTableView::closeEditor(editor, hint);
   // Enter closes the editor and opens it again, as long as the grid keeps the focus.
-  if (hasFocus()) QTimer::singleShot(0, this, &ChartTable::EditCurrent);
+  if (hasFocus()) QTimer::singleShot(0, this, [this] { EditCurrent(); });
+}
+
+void ChartTable::keyPressEvent(QKeyEvent* event) {
+  if (MakesCharacter(*event)) emit keyTyped();
+  QTableView::keyPressEvent(event);
 }
 
 void ChartTable::focusInEvent(QFocusEvent* event) {
   QTableView::focusInEvent(event);
-  EditCurrent();
+  EditCurrent(event->reason());  // come back by Tab, the editor selects its text
 }
 
 }  // namespace tavorin

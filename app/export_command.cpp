@@ -2,6 +2,7 @@
 
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
+#include "chart_file/system_file.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 namespace tavorin {
 
@@ -26,6 +29,50 @@ bool ParseInRange(const QString& text, int low, int high, int* value) {
   *value = text.toInt(&ok);
   return ok && *value >= low && *value <= high;
 }
+
+// Keeps the export from replacing what it must not: one of its inputs (under any name), or
+// a picture an earlier chart of the same run was to go to.
+class OutputGuard final {
+ public:
+  explicit OutputGuard(const QStringList& inputs) {
+    for (const QString& input : inputs) {
+      if (const auto file = IdentityOf(input)) m_inputs.push_back({input, *file});
+    }
+  }
+
+  // Why the picture of `input` may not go to `output`, or empty; claims `output` for it.
+  QString Claim(const QString& input, const QString& output) {
+    const QString path = QDir::cleanPath(QFileInfo(output).absoluteFilePath());
+    const std::optional<FileIdentity> file = IdentityOf(output);
+    for (const Input& other : m_inputs) {
+      if (file == other.file) {
+        return QStringLiteral("slika »%1« bi zamenjala vhodno datoteko »%2«, zato ni zapisana.")
+            .arg(QDir::toNativeSeparators(output), QDir::toNativeSeparators(other.name));
+      }
+    }
+    for (const Claimed& earlier : m_claimed) {
+      if (earlier.path == path || (file && file == IdentityOf(earlier.path))) {
+        return QStringLiteral("»%1« gre v isto sliko »%2« kot »%3«, zato ni zapisana.")
+            .arg(QDir::toNativeSeparators(input), QDir::toNativeSeparators(output),
+                 QDir::toNativeSeparators(earlier.input));
+      }
+    }
+    m_claimed.push_back({path, input});
+    return {};
+  }
+
+ private:
+  struct Input {
+    QString name;
+    FileIdentity file;
+  };
+  struct Claimed {
+    QString path;
+    QString input;
+  };
+  std::vector<Input> m_inputs;
+  std::vector<Claimed> m_claimed;
+};
 
 }  // namespace
 
@@ -47,8 +94,7 @@ bool IsHeadlessCall(const QStringList& arguments) {
   return false;
 }
 
-int RunHeadless(const QStringList& arguments) {
-  QCommandLineParser parser;
+void AddCommandLineOptions(QCommandLineParser& parser) {
   parser.setApplicationDescription(
       QStringLiteral("Tavorin: klimogram enega kraja.\n"
                      "Izvoz ene datoteke: --export SLIKA.png DATOTEKA.tvr (tudi .bmp, .svg, .pdf).\n"
@@ -76,8 +122,13 @@ int RunHeadless(const QStringList& arguments) {
   parser.addOptions({exportOption, heightOption, scaleOption, formatOption});
   parser.addPositionalArgument(QStringLiteral("DATOTEKA"), QStringLiteral("Datoteka tavorina (.tvr)."),
                                QStringLiteral("DATOTEKA..."));
-  parser.process(arguments);  // handles --help and --version itself
+}
 
+int RunHeadless(const QCommandLineParser& parser, const QHash<QString, QString>& undecodable) {
+  const QString exportOption = QStringLiteral("export");
+  const QString heightOption = QStringLiteral("height");
+  const QString scaleOption = QStringLiteral("scale");
+  const QString formatOption = QStringLiteral("format");
   const auto fail = [](const QString& message) {
     PrintLine(stderr, QStringLiteral("tavorin: ") + message);
     return 2;
@@ -97,6 +148,16 @@ int RunHeadless(const QStringList& arguments) {
                     .arg(MaxChartScale));
   }
   if (files.isEmpty()) return fail(QStringLiteral("manjka datoteka .tvr."));
+  if (const auto bad = undecodable.constFind(output); bad != undecodable.cend()) return fail(*bad + u'.');
+  OutputGuard guard(files);
+  // Why the chart of `file` is not exported to `target`, or empty when it was.
+  const auto exportTo = [&](const QString& file, const QString& target) {
+    if (const auto bad = undecodable.constFind(file); bad != undecodable.cend()) return *bad + u'.';
+    if (const QString clash = guard.Claim(file, target); !clash.isEmpty()) return clash;
+    request.chartFile = file;
+    request.output = target;
+    return ExportChart(request);
+  };
 
   if (!IsFolder(output)) {
     if (files.size() != 1) return fail(QStringLiteral("več datotek gre le v mapo: --export MAPA/."));
@@ -105,9 +166,7 @@ int RunHeadless(const QStringList& arguments) {
     const auto format = PictureFormatFor(output);
     if (!format) return fail(NoPictureFormatMessage(output));
     request.format = *format;
-    request.output = output;
-    request.chartFile = files.front();
-    const QString error = ExportChart(request);
+    const QString error = exportTo(files.front(), output);
     if (error.isEmpty()) return 0;
     PrintLine(stderr, QStringLiteral("tavorin: ") + error);
     return 1;
@@ -122,9 +181,8 @@ int RunHeadless(const QStringList& arguments) {
   // One process for all: fonts load once. A chart that fails is told, the others written.
   int failures = 0;
   for (const QString& file : files) {
-    request.chartFile = file;
-    request.output = folder.filePath(QFileInfo(file).completeBaseName() + u'.' + PictureSuffix(*format));
-    const QString error = ExportChart(request);
+    const QString error =
+        exportTo(file, folder.filePath(QFileInfo(file).completeBaseName() + u'.' + PictureSuffix(*format)));
     if (!error.isEmpty()) {
       PrintLine(stderr, QStringLiteral("tavorin: %1: %2").arg(file, error));
       ++failures;

@@ -2,8 +2,11 @@
 
 #include "chart_file/picture_file.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+
+class QCommandLineParser;
 
 namespace tavorin {
 
@@ -23,7 +26,12 @@ QString ExportChart(const ExportRequest& request);
 // Whether the arguments ask for no window (export, help, version).
 bool IsHeadlessCall(const QStringList& arguments);
 
-// The headless command line; needs a QGuiApplication. Returns the exit status.
-int RunHeadless(const QStringList& arguments);
+// The options of the whole command line, the window's and the export's.
+void AddCommandLineOptions(QCommandLineParser& parser);
+
+// The export, from a parsed command line; needs a QGuiApplication. `undecodable` holds the
+// arguments whose names the system has otherwise (UndecodableArguments): no chart is read
+// from or written to one of those. Returns the exit status.
+int RunHeadless(const QCommandLineParser& parser, const QHash<QString, QString>& undecodable = {});
 
 }  // namespace tavorin

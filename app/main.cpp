@@ -1,13 +1,15 @@
 #include "app/export_command.h"
 #include "app/main_window.h"
 #include "app/platform.h"
+#include "app/translation.h"
+#include "chart_file/system_file.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
+#include <QCommandLineParser>
 #include <QTextStream>
-#include <QTranslator>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -26,6 +28,12 @@ bool HasDisplay() {
 #endif
 }
 
+// Without a window, the program's own line is all a failure prints: Qt's notices (no
+// XDG_RUNTIME_DIR and the like) stay out of it.
+void KeepQtNoticesOut(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtFatalMsg) QTextStream(stderr) << message << Qt::endl;
+}
+
 void SetIdentity() {
   QCoreApplication::setApplicationName(QStringLiteral("tavorin"));
   QCoreApplication::setApplicationVersion(QStringLiteral(TAVORIN_VERSION));
@@ -34,34 +42,64 @@ void SetIdentity() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  const QStringList arguments = Arguments(argc, argv);
-
-  if (tavorin::IsHeadlessCall(arguments)) {
+  // Only which platform the application needs; the parser below decides what to do.
+  const bool headless = tavorin::IsHeadlessCall(Arguments(argc, argv));
+  // Names the system has otherwise than as text: never opened or saved under another name.
+  const QHash<QString, QString> undecodable = tavorin::UndecodableArguments(argc, argv);
+  const bool window = !headless && HasDisplay();
+  // The usage line names the program, not the path it was started from.
+  char name[] = "tavorin";
+  argv[0] = name;
+  std::unique_ptr<QGuiApplication> app;
+  if (window) {
+    app = std::make_unique<QApplication>(argc, argv);
+  } else {
+    qInstallMessageHandler(KeepQtNoticesOut);
     // The export draws on an image and needs no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    SetIdentity();
-    return tavorin::RunHeadless(QGuiApplication::arguments());
+    app = std::make_unique<QGuiApplication>(argc, argv);
   }
+  SetIdentity();
+  tavorin::InstallTranslations(*app);
 
-  if (!HasDisplay()) {
+  // One pass over what Qt has left of the arguments: it takes its own (-platform and the
+  // like). After "--" every argument is a file.
+  QCommandLineParser parser;
+  tavorin::AddCommandLineOptions(parser);
+  if (!parser.parse(QCoreApplication::arguments())) {
+    const QStringList unknown = parser.unknownOptionNames();
+    QTextStream(stderr) << "tavorin: "
+                        << (unknown.isEmpty()
+                                ? parser.errorText()
+                                : QStringLiteral("neznana izbira »%1%2«.")
+                                      .arg(unknown.front().size() == 1 ? u"-" : u"--", unknown.front()))
+                        << "\nUporaba: tavorin [DATOTEKA.tvr] ali tavorin --export IZHOD DATOTEKA.tvr ...; "
+                           "vse izbire: tavorin --help\n";
+    return 2;
+  }
+  // process() shows the help itself, and with --help-all Qt's own options too.
+  if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
+    parser.process(QCoreApplication::arguments());
+  if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
+  // The window takes no option: any other is the export's.
+  if (headless || !parser.optionNames().isEmpty()) return tavorin::RunHeadless(parser, undecodable);
+  if (!window) {
     QTextStream(stderr) << "tavorin: ni zaslona za okno (DISPLAY ni nastavljen); sliko naredi z --export.\n";
     return 1;
-  }
-  QApplication app(argc, argv);
-  SetIdentity();
-  // The standard buttons and file dialogs speak Slovenian with the rest.
-  QTranslator qtTranslations;
-  if (qtTranslations.load(QLocale(QLocale::Slovenian), QStringLiteral("qt"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QCoreApplication::installTranslator(&qtTranslations);
   }
 
   tavorin::WindowDialogs dialogs;
   tavorin::SystemClipboard clipboard;
   tavorin::TForm1 form(dialogs, clipboard);
   dialogs.SetParent(&form);
-  form.FormCreate(QApplication::arguments().mid(1));
+  // The first file is the chart; further ones are ignored.
+  QStringList files = parser.positionalArguments();
+  if (!files.isEmpty() && undecodable.contains(files.front())) {
+    // An empty chart with no name, not a new chart under a changed one.
+    form.ReportError(QStringLiteral("Datoteke ni mogoče odpreti: %1.").arg(undecodable.value(files.front())));
+    files.clear();
+  }
+  form.FormCreate(files);
   form.show();
   return QApplication::exec();
 }

@@ -7,21 +7,21 @@
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
 
 class QAction;
-class QFrame;
-class QLineEdit;
-class QPushButton;
+
+namespace Ui {
+class Form1;
+}
 
 namespace tavorin {
 
-class ChartPicture;
-class ChartTable;
 class ChartTableModel;
 
 // The one window: the data grid, the caption field, the chart with its copy button, the
-// menus. It holds the chart state and is the document the file commands act on.
-class TForm1 final : public QMainWindow, public ChartDocument {
+// menus. It shows its chart document and hands it what the user does.
+class TForm1 final : public QMainWindow, public ChartView {
   Q_OBJECT
  public:
   TForm1(ChartDialogs& dialogs, ChartClipboard& clipboard, QWidget* parent = nullptr);
@@ -30,12 +30,10 @@ class TForm1 final : public QMainWindow, public ChartDocument {
   // The start-up sequence, with the chart file named first in `files`, if any.
   void FormCreate(const QStringList& files);
 
-  const ChartState& Chart() const override { return m_state; }
-  void SetChart(const ChartState& chart) override;
-  const QString& FileName() const override { return m_chartFileName; }
-  void SetFileName(const QString& path) override { m_chartFileName = path; }
-  bool Modified() const override { return m_chartModified; }
-  void SetModified(bool modified) override { m_chartModified = modified; }
+  ChartDocument& Document() { return m_document; }
+  const ChartDocument& Document() const { return m_document; }
+
+  void ShowChart() override;
   void Redraw() override { DrawChart(); }
   void UpdateCaption() override;
   int PictureHeight() const override;
@@ -43,24 +41,27 @@ class TForm1 final : public QMainWindow, public ChartDocument {
   // What Slika shows: the picture of the last redraw.
   const QImage& Picture() const;
 
+  // Errors wait for their box until the event that raised them has returned and no other
+  // box or dialog is open: a box run inside a resize or paint event re-enters it.
+  void ReportError(const QString& message);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void BuildLayout();
-  void BuildMenus();
+  void SetUpForm();
   void DrawChart();
   void ShowCheckedPreset();
   // Runs an event handler; an error it raises is shown and ends it.
   template <typename Handler>
   void Handle(Handler&& handler);
+  void ScheduleErrors();
+  void ShowErrors();
 
-  void FitSlika();
   void FormResize();
-  void TabelaSetEditText();
+  void TabelaSetEditText(int month, int row, const QString& text);
   void TabelaKeyPress();
   void ImeKrajaChange(const QString& text);
   void GumbekClick();
@@ -72,20 +73,35 @@ class TForm1 final : public QMainWindow, public ChartDocument {
   void ShraniSliko1Click();
   void Izhod1Click();
 
+  // The dialogs as the file commands see them: questions and file dialogs at once, errors
+  // through ReportError.
+  class CommandDialogs final : public ChartDialogs {
+   public:
+    explicit CommandDialogs(TForm1& form) : m_form(form) {}
+    Answer Ask(const QString& question) override;
+    std::optional<QString> OpenPath() override;
+    std::optional<QString> SavePath() override;
+    std::optional<QString> SavePicturePath() override;
+    void ShowError(const QString& message) override { m_form.ReportError(message); }
+
+   private:
+    template <typename Dialog>
+    auto Modal(Dialog&& dialog);
+    TForm1& m_form;
+  };
+
   ChartDialogs& m_dialogs;
+  CommandDialogs m_commandDialogs{*this};
   ChartClipboard& m_clipboard;
 
-  ChartState m_state;
-  QString m_chartFileName;
-  bool m_chartModified = false;
-  bool m_showingError = false;
+  ChartDocument m_document{*this};
+  QStringList m_pendingErrors;
+  QString m_standingFailure;  // of the last redraw, until one succeeds
+  bool m_errorsScheduled = false;
+  int m_openDialogs = 0;
 
+  std::unique_ptr<Ui::Form1> m_ui;
   ChartTableModel* m_model = nullptr;
-  ChartTable* m_tabela = nullptr;
-  QLineEdit* m_imeKraja = nullptr;
-  QFrame* m_panel2 = nullptr;
-  ChartPicture* m_slika = nullptr;
-  QPushButton* m_gumbek = nullptr;
   std::array<QAction*, 3> m_presets{};
 };
 

@@ -44,7 +44,7 @@ BENCHMARK(BM_BlankImage);
 
 void DrawLoop(benchmark::State& loop, const ChartState& state) {
   QImage picture;
-  DrawChart(state, kSize, picture);  // fonts load and labels render once per run, not per redraw
+  DrawChart(state, kSize, picture);  // the font file is read once per run, not per redraw
   for (auto _ : loop) {
     DrawChart(state, kSize, picture);
     benchmark::DoNotOptimize(picture.constBits());
@@ -65,14 +65,15 @@ void BM_LoadChartFile(benchmark::State& loop) {
 }
 BENCHMARK(BM_LoadChartFile);
 
-// A 100 MB file of one line: loading it and drawing its caption, each pass linear.
+// A file of one line nearly as long as a chart file may be: loading it and drawing its
+// caption, each pass linear.
 void BM_LoadAndDrawHugeLine(benchmark::State& loop) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("huge.tvr"));
   {
     QFile file(path);
     file.open(QIODevice::WriteOnly);
-    file.write(QByteArray(100'000'000, 'M'));
+    file.write(QByteArray(MaxChartFileBytes - 1024, 'M'));
   }
   QImage picture;
   for (auto _ : loop) {

@@ -48,7 +48,7 @@ class WindowBench final : public QObject {
       QTest::keyClick(editor, Qt::Key_5);
       QTest::keyClick(editor, Qt::Key_Backspace);
     }
-    form.SetModified(false);
+    form.Document().SetModified(false);
   }
 
   void drawChartTwice() {

@@ -20,8 +20,9 @@ enum class ChartFont {
   Caption,  // 10 pt bold: the caption under the chart
 };
 
-// Drawing operations the chart is made of, with the pixel rules of the raster canvas.
-// Coordinates are 64-bit; whatever falls outside the image is cut off.
+// Drawing operations the chart is made of, with the pixel rules of the Windows GDI it was
+// laid out for (see ShapeCanvas). Coordinates are 64-bit; whatever falls outside the
+// picture is cut off.
 class ChartCanvas {
  public:
   virtual ~ChartCanvas() = default;
@@ -31,10 +32,13 @@ class ChartCanvas {
   virtual void SetBrushColor(QRgb color) = 0;
   virtual void SetFont(ChartFont font) = 0;
 
-  // Top-left corner of the text's cell box at `at`; the box is filled with the brush first.
+  // Top-left corner of the text's cell box at `at`; the box is filled with the brush first,
+  // then the glyphs are set in black.
   virtual void TextOut(Point at, QStringView text) = 0;
   virtual std::int64_t TextWidth(QStringView text) = 0;
 
+  // Lines in the 1-pixel pen are horizontal or vertical (the chart draws no other); a
+  // slanted one paints nothing.
   virtual void MoveTo(Point to) = 0;
   virtual void LineTo(Point to) = 0;
   virtual void Polyline(std::span<const Point> points) = 0;
@@ -42,34 +46,6 @@ class ChartCanvas {
   // Columns min(x) to max(x) - 1, rows min(y) to max(y) - 1: outline in the pen, inside
   // in the brush.
   virtual void Rectangle(Point corner1, Point corner2) = 0;
-};
-
-// The drawing state both canvases keep, and lines as segments from the current position.
-class SegmentCanvas : public ChartCanvas {
- public:
-  void SetPenColor(QRgb color) override { m_penColor = color; }
-  void SetPenWidth(int width) override { m_penWidth = width; }
-  void SetBrushColor(QRgb color) override { m_brushColor = color; }
-  void SetFont(ChartFont font) override { m_font = font; }
-
-  void MoveTo(Point to) override { m_position = to; }
-  void LineTo(Point to) override {
-    Segment(m_position, to);
-    m_position = to;
-  }
-  void Polyline(std::span<const Point> points) override {
-    for (std::size_t i = 1; i < points.size(); ++i) Segment(points[i - 1], points[i]);
-  }
-
- protected:
-  // A line from `from` to `to` in the current pen.
-  virtual void Segment(Point from, Point to) = 0;
-
-  QRgb m_penColor = 0xff000000;
-  int m_penWidth = 1;
-  QRgb m_brushColor = 0xffffffff;
-  ChartFont m_font = ChartFont::Label;
-  Point m_position;
 };
 
 }  // namespace tavorin

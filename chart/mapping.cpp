@@ -104,13 +104,8 @@ CellValue ConvertCellText(QStringView text) {
   return {value, CellTextKind::Number};
 }
 
-long double RoundHalfEven(long double x) {
-  const long double below = std::floor(x);
-  const long double fraction = x - below;  // exact
-  if (fraction > 0.5L) return below + 1;
-  if (fraction < 0.5L) return below;
-  return std::fmod(below, 2.0L) == 0 ? below : below + 1;
-}
+// The default rounding mode rounds ties to even; nothing in the program changes it.
+long double RoundHalfEven(long double x) { return std::nearbyint(x); }
 
 std::optional<std::int64_t> MapToY(int zeroY, double value, double scale) {
   const long double product = static_cast<long double>(value) * static_cast<long double>(scale);

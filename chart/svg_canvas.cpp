@@ -1,15 +1,11 @@
 #include "chart/svg_canvas.h"
 
-#include "chart/label_cache.h"
-
 #include <QColor>
 #include <QFontInfo>
-#include <QFontMetrics>
 #include <QIODevice>
 
 #include <charconv>
 #include <cmath>
-#include <string>
 
 namespace tavorin {
 
@@ -24,63 +20,45 @@ const QString kFill = QStringLiteral("fill");
 
 // Numbers written straight from their binary value, without a locale: whole ones as
 // integers, others in their shortest exact form; several of them apart by blanks.
-class NumberText {
- public:
-  NumberText& Add(std::int64_t value) {
-    char digits[24];
-    Separate();
-    m_text.append(digits, std::to_chars(std::begin(digits), std::end(digits), value).ptr);
-    return *this;
-  }
-  NumberText& Add(long double value) {
-    const double rounded = static_cast<double>(value);
-    if (std::abs(rounded) < 1e15 && rounded == std::trunc(rounded))
-      return Add(static_cast<std::int64_t>(rounded));
-    char digits[32];
-    Separate();
-    m_text.append(digits, std::to_chars(std::begin(digits), std::end(digits), rounded).ptr);
-    return *this;
-  }
-  NumberText& Comma() {
-    m_text += ',';
-    m_separate = false;
-    return *this;
-  }
-  QString Text() const { return QString::fromLatin1(m_text); }
+void AddNumber(std::string& text, std::int64_t value) {
+  char digits[24];
+  if (!text.empty() && text.back() != ',') text += ' ';
+  text.append(digits, std::to_chars(std::begin(digits), std::end(digits), value).ptr);
+}
 
- private:
-  void Separate() {
-    if (m_separate) m_text += ' ';
-    m_separate = true;
+void AddNumber(std::string& text, long double value) {
+  const double rounded = static_cast<double>(value);
+  if (std::abs(rounded) < 1e15 && rounded == std::trunc(rounded)) {
+    AddNumber(text, static_cast<std::int64_t>(rounded));
+    return;
   }
-  std::string m_text;
-  bool m_separate = false;
-};
+  char digits[32];
+  if (!text.empty() && text.back() != ',') text += ' ';
+  text.append(digits, std::to_chars(std::begin(digits), std::end(digits), rounded).ptr);
+}
 
-// What the document needs of the chart's fonts, looked up once a thread.
-struct SvgFont {
-  int pixelSize = 0;
-  int ascent = 0;
-};
+QString Number(std::int64_t value) {
+  std::string text;
+  AddNumber(text, value);
+  return QString::fromLatin1(text);
+}
+
+// What the document needs of the outline font, looked up once a thread.
 struct SvgFonts {
-  QString family;    // the family actually drawn with, so that a viewer looks for that one
-  SvgFont fonts[2];  // by ChartFont
+  QString family;        // the family actually drawn with, so that a viewer looks for that one
+  QString pixelSize[2];  // by ChartFont
 };
 
 const SvgFonts& Fonts() {
   thread_local const SvgFonts fonts = [] {
     SvgFonts result;
     result.family = QFontInfo(ChartQFont(ChartFont::Label)).family();
-    for (const ChartFont font : {ChartFont::Label, ChartFont::Caption}) {
-      const QFont qfont = ChartQFont(font);
-      result.fonts[int(font)] = {qfont.pixelSize(), QFontMetrics(qfont).ascent()};
-    }
+    for (const ChartFont font : {ChartFont::Label, ChartFont::Caption})
+      result.pixelSize[int(font)] = Number(ChartQFont(font).pixelSize());
     return result;
   }();
   return fonts;
 }
-
-QString Number(std::int64_t value) { return NumberText().Add(value).Text(); }
 
 QString ColorName(QRgb color) {
   if ((color & 0xffffff) == 0) return QStringLiteral("#000");
@@ -103,15 +81,15 @@ QString XmlText(QStringView text) {
 
 }  // namespace
 
-SvgCanvas::SvgCanvas(QIODevice& device, QSize size, double millimetresPerPixel, const QString& title)
-    : VectorShapes(size), m_xml(&device) {
+SvgCanvas::SvgCanvas(QIODevice& device, QSize size, double millimetresPerPixel, const QString& title,
+                     const ChartFaces& faces)
+    : ShapeCanvas(VectorBounds(size), 1, faces), m_xml(&device) {
   const auto millimetres = [&](int pixels) {
     // A tenth of a micrometre, rounded down: a viewer that rounds sizes up still gets
     // the picture's pixels.
     return QString::number(std::floor(pixels * millimetresPerPixel * 1e4) / 1e4, 'g', 10) +
            QStringLiteral("mm");
   };
-  const SvgFonts& fonts = Fonts();
   m_xml.writeStartDocument();
   m_xml.writeStartElement(QStringLiteral("svg"));
   m_xml.writeDefaultNamespace(QStringLiteral("http://www.w3.org/2000/svg"));
@@ -122,14 +100,15 @@ SvgCanvas::SvgCanvas(QIODevice& device, QSize size, double millimetresPerPixel, 
   // One style for the whole chart: black shapes, the label font; each character has its
   // own place, so no blank may be dropped.
   m_xml.writeAttribute(kFill, QStringLiteral("#000"));
-  m_xml.writeAttribute(QStringLiteral("font-family"), fonts.family);
-  m_xml.writeAttribute(QStringLiteral("font-size"), Number(fonts.fonts[int(ChartFont::Label)].pixelSize));
+  m_xml.writeAttribute(QStringLiteral("font-family"), Fonts().family);
+  m_xml.writeAttribute(QStringLiteral("font-size"), Fonts().pixelSize[int(ChartFont::Label)]);
   m_xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
   m_xml.writeTextElement(QStringLiteral("title"), XmlText(title));
-  Box(0, 0, size.width(), size.height(), 0xffffffff);
+  FillBox(QRect(QPoint(0, 0), size), 0xffffffff);
 }
 
 bool SvgCanvas::Finish() {
+  FlushText();
   m_xml.writeEndDocument();
   return !m_xml.hasError();
 }
@@ -138,42 +117,55 @@ void SvgCanvas::WriteFill(QRgb color) {
   if ((color & 0xffffff) != 0) m_xml.writeAttribute(kFill, ColorName(color));
 }
 
-void SvgCanvas::Box(int x, int y, int width, int height, QRgb color) {
+void SvgCanvas::FillBox(const QRect& box, QRgb color) {
+  FlushText();
   m_xml.writeEmptyElement(kRect);
-  m_xml.writeAttribute(kX, Number(x));
-  m_xml.writeAttribute(kY, Number(y));
-  m_xml.writeAttribute(kWidth, Number(width));
-  m_xml.writeAttribute(kHeight, Number(height));
+  m_xml.writeAttribute(kX, Number(box.x()));
+  m_xml.writeAttribute(kY, Number(box.y()));
+  m_xml.writeAttribute(kWidth, Number(box.width()));
+  m_xml.writeAttribute(kHeight, Number(box.height()));
   WriteFill(color);
 }
 
-void SvgCanvas::Polygon(std::span<const ShapeVertex> vertices, QRgb color) {
-  NumberText points;
-  for (const ShapeVertex& v : vertices) points.Add(v.x).Comma().Add(v.y);
-  m_xml.writeEmptyElement(QStringLiteral("polygon"));
-  m_xml.writeAttribute(QStringLiteral("points"), points.Text());
-  WriteFill(color);
-}
-
-void SvgCanvas::Characters(std::int64_t top, std::span<const std::int64_t> lefts, const QString& characters) {
-  QString text;
-  NumberText places;
-  for (qsizetype i = 0; i < characters.size(); ++i) {
-    if (!XmlCharacter(characters[i])) continue;
-    text += characters[i];
-    places.Add(lefts[i]);
+void SvgCanvas::FillQuad(const Quad& quad, QRgb color) {
+  const std::vector<Vertex> polygon = ClipQuad(quad, m_bounds);
+  if (polygon.size() < 3) return;
+  FlushText();
+  std::string points;
+  for (const Vertex& v : polygon) {
+    AddNumber(points, v.x);
+    points += ',';
+    AddNumber(points, v.y);
   }
-  if (text.isEmpty()) return;
+  m_xml.writeEmptyElement(QStringLiteral("polygon"));
+  m_xml.writeAttribute(QStringLiteral("points"), QString::fromLatin1(points));
+  WriteFill(color);
+}
+
+void SvgCanvas::DrawGlyph(const ChartFace& face, unsigned char byte, QPoint cell) {
+  const QChar c = ChartFace::CharOf(byte);
+  if (!XmlCharacter(c)) return;
+  // A text's glyphs come one after another on one cell row: one element for them all.
+  if (m_textFace != &face || m_textY != cell.y()) FlushText();
+  m_textFace = &face;
+  m_textY = cell.y();
+  m_text += c;
+  AddNumber(m_textPlaces, std::int64_t{cell.x()});
+}
+
+void SvgCanvas::FlushText() {
+  if (m_text.isEmpty()) return;
   m_xml.writeStartElement(QStringLiteral("text"));
-  m_xml.writeAttribute(kX, places.Text());
-  const SvgFont& font = Fonts().fonts[int(m_font)];
-  m_xml.writeAttribute(kY, Number(top + font.ascent));
-  if (m_font == ChartFont::Caption) {
-    m_xml.writeAttribute(QStringLiteral("font-size"), Number(font.pixelSize));
+  m_xml.writeAttribute(kX, QString::fromLatin1(m_textPlaces));
+  m_xml.writeAttribute(kY, Number(m_textY + m_textFace->ascent));
+  if (m_textFace->font == ChartFont::Caption) {
+    m_xml.writeAttribute(QStringLiteral("font-size"), Fonts().pixelSize[int(ChartFont::Caption)]);
     m_xml.writeAttribute(QStringLiteral("font-weight"), QStringLiteral("bold"));
   }
-  m_xml.writeCharacters(text);
+  m_xml.writeCharacters(m_text);
   m_xml.writeEndElement();
+  m_text.clear();
+  m_textPlaces.clear();
 }
 
 }  // namespace tavorin

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chart/vector_shapes.h"
+#include "chart/shape_canvas.h"
 
 #include <QSize>
 
@@ -8,16 +8,18 @@ class QPainter;
 
 namespace tavorin {
 
-// The vector shapes on a QPainter whose units are chart pixels (SVG and PDF through Qt's
-// writers), text as text.
-class VectorCanvas final : public VectorShapes {
+// ShapeCanvas for vector output on a QPainter whose units are chart pixels: the boxes and
+// quadrilaterals of what the raster canvas paints (its pixel rules at any resolution),
+// text as text in the outline font at the bitmap font's places. Geometry far outside the
+// picture is clipped first, so a PDF or SVG never holds a number a viewer cannot handle.
+class VectorCanvas final : public ShapeCanvas {
  public:
-  VectorCanvas(QPainter& painter, QSize size);
+  VectorCanvas(QPainter& painter, QSize size, const ChartFaces& faces = InstalledChartFaces());
 
  private:
-  void Box(int x, int y, int width, int height, QRgb color) override;
-  void Polygon(std::span<const ShapeVertex> vertices, QRgb color) override;
-  void Characters(std::int64_t top, std::span<const std::int64_t> lefts, const QString& characters) override;
+  void FillBox(const QRect& box, QRgb color) override;
+  void FillQuad(const Quad& quad, QRgb color) override;
+  void DrawGlyph(const ChartFace& face, unsigned char byte, QPoint cell) override;
 
   QPainter& m_painter;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/chart_state.h"
+#include "chart_file/file_stamp.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,19 +11,31 @@
 namespace tavorin {
 
 inline constexpr char ChartFileSuffix[] = "tvr";
+inline constexpr int ChartFileLines = 26;
+// The most the chart's lines may take, on reading and on saving: beyond it a file is
+// refused, so a device or a huge file can neither hang the program nor exhaust its memory.
+inline constexpr qsizetype MaxChartFileBytes = qsizetype{64} * 1024 * 1024;
 
 struct LoadResult {
   bool opened = false;
-  QString error;  // why the file could not be opened
+  QString error;                   // why the file could not be opened
+  std::optional<FileStamp> stamp;  // of the file as it was read
 };
 
 // Reads the chart file into `state`. Cells the file has no line for keep their text; a
-// line 2 that is no integer ends the reading with the preset unchanged. Only a file that
-// cannot be opened at all is reported.
+// line 2 that is no integer keeps the preset, and the cells are read from the lines after
+// it. Reports, and changes nothing for, a file that cannot be opened, one that is not a
+// regular file and one whose chart lines pass MaxChartFileBytes; reads no further than
+// those lines.
 LoadResult LoadChartFile(const QString& path, ChartState& state);
 
-// The same on the file's bytes.
-void ReadChartBytes(QByteArrayView bytes, ChartState& state);
+// The stamp of the chart file `path` as it is now: its size and time and the hash of the
+// chart's lines, those LoadChartFile reads (beyond them any write shows in the size or the
+// time). Nothing where LoadChartFile would not read it.
+std::optional<FileStamp> TakeChartFileStamp(const QString& path);
+
+// The same on the file's bytes; false, with `state` untouched, beyond MaxChartFileBytes.
+bool ReadChartBytes(QByteArrayView bytes, ChartState& state);
 
 // Why `text` would not read back from a chart file as it is (a character outside code
 // page 1250, a line break), or an empty string.
@@ -33,8 +46,10 @@ QString UnstorableReason(QStringView text);
 // which the reader drops, so that it does not end the file.
 std::optional<QByteArray> ChartFileBytes(const ChartState& state, QString* error);
 
-// Writes a temporary file beside `path` and puts it in place only once it is whole, so a
-// failed save leaves the old file as it was. On failure `error` says why.
-bool SaveChartFile(const QString& path, const ChartState& state, QString* error);
+// Writes the chart to `path` as WriteFileSafely does: a failed save leaves the old file as
+// it was, a saved one keeps its owner, group, mode and links. On failure `error` says why;
+// on success `stamp`, if given, is the stamp of the file written.
+bool SaveChartFile(const QString& path, const ChartState& state, QString* error,
+                   std::optional<FileStamp>* stamp = nullptr);
 
 }  // namespace tavorin

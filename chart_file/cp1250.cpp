@@ -67,6 +67,12 @@ std::optional<QByteArray> EncodeCp1250(QStringView text) {
 
 bool IsCp1250(QChar c) { return ByteOf(c.unicode()) != kNone; }
 
+std::optional<unsigned char> Cp1250Byte(QChar c) {
+  const std::uint16_t byte = ByteOf(c.unicode());
+  if (byte == kNone) return std::nullopt;
+  return static_cast<unsigned char>(byte);
+}
+
 qsizetype FirstNonCp1250(QStringView text) {
   for (qsizetype i = 0; i < text.size(); ++i) {
     if (!IsCp1250(text[i])) return i;

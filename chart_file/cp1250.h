@@ -17,6 +17,9 @@ std::optional<QByteArray> EncodeCp1250(QStringView text);
 
 bool IsCp1250(QChar c);
 
+// The byte of `c`, or nothing for a character outside the code page.
+std::optional<unsigned char> Cp1250Byte(QChar c);
+
 // The first character of `text` outside the code page, or -1.
 qsizetype FirstNonCp1250(QStringView text);
 

@@ -7,6 +7,30 @@
 
 namespace tavorin {
 
+void ChartDocument::SetChart(const ChartState& chart) {
+  m_chart = chart;
+  m_view.ShowChart();
+}
+
+void ChartDocument::EditCell(int month, int row, const QString& text) {
+  Cell(m_chart, month, row) = text;
+  m_modified = true;
+  m_view.Redraw();
+}
+
+void ChartDocument::EditCaption(const QString& text) {
+  m_chart.caption = text;
+  m_modified = true;
+  m_view.Redraw();
+}
+
+void ChartDocument::ChooseScaleMode(int scaleMode) {
+  m_chart.ScaleMode = scaleMode;
+  ApplyScaleMode(scaleMode, m_chart.params);
+  m_modified = true;
+  m_view.Redraw();
+}
+
 namespace {
 
 bool SaveTo(ChartDocument& document, ChartDialogs& dialogs, const QString& path) {
@@ -40,8 +64,8 @@ bool AskToSave(ChartDocument& document, ChartDialogs& dialogs, const char16_t* q
 void ShowSavedChart(ChartDocument& document, const ChartState& chart, const QString& path) {
   document.SetFileName(path);
   document.SetChart(chart);
-  document.UpdateCaption();
-  document.Redraw();
+  document.View().UpdateCaption();
+  document.View().Redraw();
   document.SetModified(false);
 }
 
@@ -90,7 +114,8 @@ bool SavePicture(ChartDocument& document, ChartDialogs& dialogs) {
     return false;
   }
   const int scale = *format == PictureFormat::Png || *format == PictureFormat::Bmp ? DefaultPrintScale : 1;
-  const QString error = WritePicture(document.Chart(), document.PictureHeight(), scale, *format, *path);
+  const QString error =
+      WritePicture(document.Chart(), document.View().PictureHeight(), scale, *format, *path);
   if (error.isEmpty()) return true;
   dialogs.ShowError(error);
   return false;
@@ -111,7 +136,7 @@ bool SaveChartAs(ChartDocument& document, ChartDialogs& dialogs) {
   // A failed save keeps the chosen name, so the next Save tries there again.
   document.SetFileName(*path);
   if (!SaveTo(document, dialogs, *path)) return false;
-  document.UpdateCaption();
+  document.View().UpdateCaption();
   document.SetModified(false);
   return true;
 }

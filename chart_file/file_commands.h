@@ -27,23 +27,45 @@ class ChartDialogs {
   virtual void ShowError(const QString& message) = 0;
 };
 
-// The chart the file commands act on, with its file name and unsaved-changes flag.
-class ChartDocument {
+// What shows a chart document: the window, or a stand-in in tests.
+class ChartView {
  public:
-  virtual ~ChartDocument() = default;
-  virtual const ChartState& Chart() const = 0;
-  // Shows `chart` in the window's controls; draws nothing and leaves the flag alone.
-  virtual void SetChart(const ChartState& chart) = 0;
-  virtual const QString& FileName() const = 0;
-  virtual void SetFileName(const QString& path) = 0;
-  virtual bool Modified() const = 0;
-  virtual void SetModified(bool modified) = 0;
+  virtual ~ChartView() = default;
+  // The whole chart was replaced (New, Open): show its texts and preset in the controls.
+  virtual void ShowChart() = 0;
   // Draws the chart afresh; throws ChartFloatError for a value it cannot place.
   virtual void Redraw() = 0;
   // Sets the window's caption from the file name.
   virtual void UpdateCaption() = 0;
   // Height of the picture shown, in chart pixels.
   virtual int PictureHeight() const = 0;
+};
+
+// The one owner of the chart state, its file name and its unsaved-changes flag.
+class ChartDocument final {
+ public:
+  explicit ChartDocument(ChartView& view) : m_view(view) {}
+
+  ChartView& View() const { return m_view; }
+
+  const ChartState& Chart() const { return m_chart; }
+  // Replaces the whole chart and shows it; draws nothing and leaves the flag alone.
+  void SetChart(const ChartState& chart);
+  const QString& FileName() const { return m_fileName; }
+  void SetFileName(const QString& path) { m_fileName = path; }
+  bool Modified() const { return m_modified; }
+  void SetModified(bool modified) { m_modified = modified; }
+
+  // The user's own changes: each one is kept as unsaved and redrawn.
+  void EditCell(int month, int row, const QString& text);
+  void EditCaption(const QString& text);
+  void ChooseScaleMode(int scaleMode);
+
+ private:
+  ChartView& m_view;
+  ChartState m_chart;
+  QString m_fileName;
+  bool m_modified = false;
 };
 
 // Each command returns false where it stopped: cancelled, or an error was shown.

@@ -4,13 +4,14 @@
 #include "chart/draw_chart.h"
 #include "chart/svg_canvas.h"
 #include "chart/vector_canvas.h"
-#include "chart_file/atomic_file.h"
+#include "chart_file/safe_file.h"
 #include "chart_file/two_colour_image.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -20,9 +21,11 @@ namespace tavorin {
 
 namespace {
 
-constexpr int kDotsPerInch = 96;  // one chart pixel at the chart's design density
-constexpr int kPointsPerInch = 72;
+// One chart pixel at the chart's design density: every picture keeps the size the chart has
+// on such a screen (244 pixels = 64.6 mm), a raster K times larger K times the density.
+constexpr int kDotsPerInch = 96;
 constexpr double kMillimetresPerInch = 25.4;
+constexpr int kPointsPerInch = 72;
 
 struct FormatName {
   PictureFormat format;
@@ -34,6 +37,14 @@ constexpr std::array<FormatName, 4> kFormats{{
     {PictureFormat::Svg, "svg"},
     {PictureFormat::Pdf, "pdf"},
 }};
+
+QPageSize PdfPageSize(QSize chartSize) {
+  // Qt's pages are whole points: 244 pixels are exactly 183, and a height that is not is
+  // rounded up rather than cut.
+  const auto points = [](int pixels) { return (pixels * kPointsPerInch + kDotsPerInch - 1) / kDotsPerInch; };
+  return QPageSize(QSize(points(chartSize.width()), points(chartSize.height())), QPageSize::Point, QString(),
+                   QPageSize::ExactMatch);
+}
 
 // Vector pictures: the chart drawn on `device`, which `painter` paints in chart pixels.
 void DrawVector(QPainter& painter, const ChartState& state, QSize size) {
@@ -51,6 +62,9 @@ QByteArray Encode(const ChartState& state, QSize size, int scale, PictureFormat 
     case PictureFormat::Bmp: {
       QImage picture;
       DrawChart(state, size, picture, scale);
+      const int dotsPerMetre = qRound(kDotsPerInch * scale * 1000 / kMillimetresPerInch);
+      picture.setDotsPerMeterX(dotsPerMetre);
+      picture.setDotsPerMeterY(dotsPerMetre);
       // The chart's two colours at a bit a pixel; Qt's writer for whatever else it holds.
       std::optional<QByteArray> twoColour =
           format == PictureFormat::Png ? EncodeTwoColourPng(picture) : EncodeTwoColourBmp(picture);
@@ -67,12 +81,10 @@ QByteArray Encode(const ChartState& state, QSize size, int scale, PictureFormat 
       break;
     }
     case PictureFormat::Pdf: {
-      // A chart pixel to a point: PDF pages are whole points, and so the page fits the
-      // chart exactly.
       QPdfWriter pdf(&buffer);
-      pdf.setResolution(kPointsPerInch);
+      pdf.setResolution(kDotsPerInch);
       pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-      pdf.setPageSize(QPageSize(QSizeF(size), QPageSize::Point, QString(), QPageSize::ExactMatch));
+      pdf.setPageSize(PdfPageSize(size));
       pdf.setTitle(state.caption.isEmpty() ? QStringLiteral("Tavorin") : state.caption);
       pdf.setCreator(QStringLiteral("Tavorin"));
       QPainter painter(&pdf);
@@ -123,7 +135,33 @@ QString WritePicture(const ChartState& state, int height, int scale, PictureForm
     return floatError.message();
   }
   if (!error.isEmpty()) return fail(error);
-  if (!WriteFileAtomically(path, bytes, &error)) return fail(error);
+  if (!WriteFileSafely(path, bytes, &error)) return fail(error);
+  return {};
+}
+
+QString PrintChart(const ChartState& state, int height, QPagedPaintDevice& printer) {
+  const QSize size(ChartImageWidth, height);
+  // A value the chart cannot place is found before anything reaches the printer.
+  try {
+    QImage probe;
+    DrawChart(state, size, probe);
+  } catch (const ChartFloatError& floatError) {
+    return floatError.message();
+  }
+  QPainter painter;
+  if (!painter.begin(&printer)) return QStringLiteral("Tiskalnik se ni odzval; tavorin ni natisnjen.");
+  // Device pixels per chart pixel, and the chart's corner in the middle of the paper, measured
+  // from the printable area where the painter starts.
+  const double dpiX = printer.logicalDpiX(), dpiY = printer.logicalDpiY();
+  const QPageLayout layout = printer.pageLayout();
+  const QRectF paper = layout.fullRectPixels(printer.logicalDpiX());
+  const QRectF printable = layout.paintRectPixels(printer.logicalDpiX());
+  const QSizeF chart(size.width() * dpiX / kDotsPerInch, size.height() * dpiY / kDotsPerInch);
+  painter.translate((paper.width() - chart.width()) / 2 - printable.left(),
+                    (paper.height() - chart.height()) / 2 - printable.top());
+  painter.scale(dpiX / kDotsPerInch, dpiY / kDotsPerInch);
+  DrawVector(painter, state, size);
+  if (!painter.end()) return QStringLiteral("Tiskanje se ni končalo; tavorin morda ni natisnjen.");
   return {};
 }
 

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QPagedPaintDevice;
+
 namespace tavorin {
 
 enum class PictureFormat { Png, Bmp, Svg, Pdf };
@@ -26,5 +28,10 @@ inline constexpr int MaxPictureHeight = 20000;
 // empty on success.
 QString WritePicture(const ChartState& state, int height, int scale, PictureFormat format,
                      const QString& path);
+
+// Prints `state`, `height` chart pixels high, on one page of `printer` with the vector canvas
+// at the chart's true size (as on a 96-dpi screen), centred on the paper. Nothing is printed
+// for a chart that cannot be drawn. Returns an error message, empty on success.
+QString PrintChart(const ChartState& state, int height, QPagedPaintDevice& printer);
 
 }  // namespace tavorin

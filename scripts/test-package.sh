@@ -20,7 +20,7 @@ desktop-file-validate /usr/share/applications/tavorin.desktop
 grep -q 'application/x-tavorin:\*\.tvr' /usr/share/mime/globs2 || { echo "the chart file type is not known" >&2; exit 1; }
 test -f /usr/share/icons/hicolor/scalable/apps/tavorin.svg
 out=$(mktemp -d)
-XDG_RUNTIME_DIR=$out /usr/bin/tavorin --export "$out/demo.png" /usr/share/tavorin/examples/demo.tvr
-test -s "$out/demo.png"
+XDG_RUNTIME_DIR=$out /usr/bin/tavorin --export "$out/Ljubljana.png" /usr/share/tavorin/examples/Ljubljana.tvr
+test -s "$out/Ljubljana.png"
 rm -rf "$out"
 echo "installed package works"

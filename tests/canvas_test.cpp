@@ -1,7 +1,7 @@
+#include "chart/chart_fonts.h"
 #include "chart/draw_chart.h"
-#include "chart/label_cache.h"
+#include "chart/edge_walk.h"
 #include "chart/raster_canvas.h"
-#include "chart/wide_int.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -89,22 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"FarAbove", {kMin, -1}, {kMax, -1}, {}},
                       LineCase{"FarBelow", {kMin, 12}, {kMax, 12}, {}},
                       LineCase{"FarRight", {12, kMin}, {12, kMax}, {}},
-                      LineCase{"Diagonal", {1, 1}, {5, 5}, PixelSet{{1, 1}, {2, 2}, {3, 3}, {4, 4}}},
-                      LineCase{"DiagonalFarAway",
-                               {kMin / 2, kMin / 2},
-                               {kMax / 2, kMax / 2},
-                               PixelSet{{0, 0},
-                                        {1, 1},
-                                        {2, 2},
-                                        {3, 3},
-                                        {4, 4},
-                                        {5, 5},
-                                        {6, 6},
-                                        {7, 7},
-                                        {8, 8},
-                                        {9, 9},
-                                        {10, 10},
-                                        {11, 11}}}),
+                      // The chart draws no slanted hair line; one paints nothing.
+                      LineCase{"Slanted", {1, 1}, {5, 5}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- rectangles ----------------------------------------------------------------------
@@ -259,7 +245,7 @@ TEST(Text, FillsItsCellBoxWhiteAndPaintsGlyphsBlack) {
   const auto width = canvas.TextWidth(u"150");
   ASSERT_GT(width, 0);
   canvas.TextOut({10, 8}, u"150");
-  const QRect box(10, 8, static_cast<int>(width), LabelHeight(ChartFont::Label));
+  const QRect box(10, 8, static_cast<int>(width), InstalledChartFaces()[ChartFont::Label].height);
   int black = 0;
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
@@ -291,14 +277,15 @@ TEST(Text, FarAwayTextPaintsNothing) {
   EXPECT_EQ(PixelsOf(s.image, kRed).size(), 144u);
 }
 
-TEST(Text, ATextTooWideToCacheDrawsLikeItsBeginning) {
+TEST(Text, ALongTextDrawsLikeItsBeginning) {
   // No kerning: the first glyphs of a long run stand where those of a short one do.
-  const QString longText(4 * MaxCachedLabelLength, u'W');
+  const qsizetype count = 4096;
+  const QString longText(count, u'W');
   const QString shortText(40, u'W');
   Surface wide(QSize(120, 20)), narrow(QSize(120, 20));
   wide.canvas.TextOut({3, 2}, longText);
   narrow.canvas.TextOut({3, 2}, shortText);
-  ASSERT_EQ(wide.canvas.TextWidth(longText), 4 * MaxCachedLabelLength * wide.canvas.TextWidth(u"W"));
+  ASSERT_EQ(wide.canvas.TextWidth(longText), count * wide.canvas.TextWidth(u"W"));
   EXPECT_EQ(wide.Black(), narrow.Black());
   EXPECT_FALSE(wide.Black().empty());
 }
@@ -328,6 +315,74 @@ TEST(Text, TheMiddleOfAHugeCaptionShowsAtItsPlace) {
   EXPECT_FALSE(huge.Black().empty());
   EXPECT_EQ(huge.Black(), small.Black());
 }
+
+struct ClipCase {
+  const char* name;
+  Point at;
+};
+
+class ClippedText : public ::testing::TestWithParam<ClipCase> {};
+
+TEST_P(ClippedText, ShowsWhatAnUnclippedOneShowsThere) {
+  // The same text on a large image, 100 pixels further in: the small image is a window on it.
+  constexpr int kInset = 100;
+  for (const ChartFont font : {ChartFont::Label, ChartFont::Caption}) {
+    Surface small(QSize(60, 20)), large(QSize(60 + 2 * kInset, 20 + 2 * kInset));
+    small.canvas.SetFont(font);
+    large.canvas.SetFont(font);
+    small.image.fill(kRed);
+    large.image.fill(kRed);
+    const Point at = GetParam().at;
+    small.canvas.TextOut(at, u"Ljubljana Šč°");
+    large.canvas.TextOut({at.x + kInset, at.y + kInset}, u"Ljubljana Šč°");
+    EXPECT_EQ(small.image, large.image.copy(kInset, kInset, 60, 20))
+        << DarkMap(small.image, small.image.rect());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, ClippedText,
+                         ::testing::Values(ClipCase{"Inside", {1, 2}}, ClipCase{"CutLeft", {-3, 2}},
+                                           ClipCase{"CutFarLeft", {-41, 2}}, ClipCase{"CutRight", {40, 2}},
+                                           ClipCase{"CutTop", {4, -6}}, ClipCase{"CutBottom", {4, 12}},
+                                           ClipCase{"OnlyTheEnd", {-70, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct PlacementCase {
+  ChartFont font;
+  int scale;
+};
+
+class TextPlacement : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(TextPlacement, EachCharacterStandsAtTheBitmapFontsAdvance) {
+  // At any scale, in the bitmap or the outline font, a text is its characters written one
+  // by one at the sum of the advances before them, so print pictures keep the screen's layout.
+  const QString text = QStringLiteral("Ljubljana 150 °C");
+  const int k = GetParam().scale;
+  QImage whole = BlankChartImage(QSize(130, 24) * k), single = whole;
+  RasterCanvas wholeCanvas(whole, k), singleCanvas(single, k);
+  wholeCanvas.SetFont(GetParam().font);
+  singleCanvas.SetFont(GetParam().font);
+  whole.fill(kRed);
+  single.fill(kRed);
+  wholeCanvas.TextOut({4, 3}, text);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    singleCanvas.TextOut({4 + singleCanvas.TextWidth(QStringView(text).left(i)), 3},
+                         QStringView(text).mid(i, 1));
+  }
+  EXPECT_EQ(whole, single);
+  EXPECT_EQ(wholeCanvas.TextWidth(text), InstalledChartFaces()[GetParam().font].Width(text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, TextPlacement,
+                         ::testing::Values(PlacementCase{ChartFont::Label, 1},
+                                           PlacementCase{ChartFont::Caption, 1},
+                                           PlacementCase{ChartFont::Label, 4},
+                                           PlacementCase{ChartFont::Caption, 4}),
+                         [](const auto& info) {
+                           return std::string(info.param.font == ChartFont::Caption ? "Caption" : "Label") +
+                                  "AtScale" + std::to_string(info.param.scale);
+                         });
 
 }  // namespace
 }  // namespace tavorin

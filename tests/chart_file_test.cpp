@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace tavorin {
 namespace {
 
@@ -27,12 +29,6 @@ ChartState Before() {
   ChartState state = ChartWith({u"1", u"2", u"3"}, {u"10", u"20"}, 2);
   state.caption = QStringLiteral("Prej");
   return state;
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 // ---- writing -------------------------------------------------------------------------
@@ -86,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, Unstorable,
 TEST(SaveChartFile, WritesAndReplacesTheFile) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("Ljubljana.tvr"));
-  WriteFile(path, "old contents that are longer than the new ones ...........................");
+  WriteTestFile(path, "old contents that are longer than the new ones ...........................");
   ChartState state;
   state.caption = QStringLiteral("Ljubljana");
   QString error;
@@ -99,7 +95,7 @@ TEST(SaveChartFile, AFailedSaveReportsAndLeavesTheOldFileAlone) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("star.tvr"));
   const QByteArray old = Lines({"Stari", "1"});
-  WriteFile(path, old);
+  WriteTestFile(path, old);
   ChartState state;
   state.caption = QStringLiteral("Tokio 東京");
   QString error;
@@ -254,14 +250,6 @@ const ReadCase kReadCases[] = {
        s.ScaleMode = -1;
        s.temperatures[0] = QStringLiteral("x");
      }},
-    // A line 2 that is no integer ends the reading; the preset stays what it was.
-    {"Line2NotANumber", Lines({"Kraj", "tri", "5"}),
-     [](ChartState& s) { s.caption = QStringLiteral("Kraj"); }},
-    {"Line2Hexadecimal", Lines({"Kraj", "0x3", "5"}),
-     [](ChartState& s) { s.caption = QStringLiteral("Kraj"); }},
-    {"Line2TooLarge", Lines({"Kraj", "2147483648", "5"}),
-     [](ChartState& s) { s.caption = QStringLiteral("Kraj"); }},
-    {"Line2Decimal", Lines({"Kraj", "2,5", "5"}), [](ChartState& s) { s.caption = QStringLiteral("Kraj"); }},
     {"Line2LargestInteger", Lines({"Kraj", "-2147483648"}),
      [](ChartState& s) {
        s.caption = QStringLiteral("Kraj");
@@ -291,6 +279,48 @@ const ReadCase kReadCases[] = {
 INSTANTIATE_TEST_SUITE_P(Files, Reading, ::testing::ValuesIn(kReadCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Line 2 in every notation the platform reads, and in some it does not: the 24 cells
+// survive either way, and a preset that is no integer stays what it was.
+struct Line2Case {
+  const char* line2;
+  std::optional<int> scaleMode;  // none: the chart's own stays
+  friend void PrintTo(const Line2Case& c, std::ostream* out) { *out << '"' << c.line2 << '"'; }
+};
+
+class Line2Notations : public ::testing::TestWithParam<Line2Case> {};
+
+TEST_P(Line2Notations, KeepEveryCell) {
+  QByteArray bytes = Lines({"Kraj", GetParam().line2});
+  ChartState expected = Before();
+  expected.caption = QStringLiteral("Kraj");
+  if (const auto mode = GetParam().scaleMode) Preset(expected, *mode);
+  for (int cell = 0; cell < 24; ++cell) {
+    const QByteArray text = (cell < 12 ? "t" : "p") + QByteArray::number(cell % 12 + 1) + ",5";
+    bytes += text + "\r\n";
+    Cell(expected, cell % 12 + 1, cell < 12 ? TemperatureRow : PrecipitationRow) = QString::fromLatin1(text);
+  }
+  ChartState state = Before();
+  ASSERT_TRUE(ReadChartBytes(bytes, state));
+  EXPECT_EQ(state, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Line2Notations,
+    ::testing::Values(Line2Case{"3", 3}, Line2Case{"$3", 3}, Line2Case{"0x3", 3}, Line2Case{"0X3", 3},
+                      Line2Case{"$a", 10}, Line2Case{"0xFf", 255}, Line2Case{"-$2", -2}, Line2Case{"+0x1", 1},
+                      Line2Case{"$7FFFFFFF", 2147483647}, Line2Case{"-0x80000000", -2147483647 - 1},
+                      Line2Case{"0000000000000000000000000000002", 2},
+                      // Only the first 32 characters of the run count.
+                      Line2Case{"00000000000000000000000000000002garbage", 2}, Line2Case{"2 and more", 2},
+                      Line2Case{"$80000000", std::nullopt}, Line2Case{"0x2", 2}, Line2Case{"$", std::nullopt},
+                      Line2Case{"0x", std::nullopt}, Line2Case{"$g", std::nullopt},
+                      Line2Case{"2,0", std::nullopt}, Line2Case{"1.0", std::nullopt},
+                      Line2Case{"2a", std::nullopt}, Line2Case{"tri", std::nullopt},
+                      Line2Case{"12345678901234567890", std::nullopt}, Line2Case{"2147483648", std::nullopt},
+                      Line2Case{"-2147483649", std::nullopt}, Line2Case{"--2", std::nullopt},
+                      Line2Case{"0b10", std::nullopt}),
+    [](const auto& info) { return "Row" + std::to_string(info.index); });
+
 TEST(Reading, ALineOfAnyLength) {
   ChartState state;
   const QByteArray longLine(3'000'000, '7');
@@ -312,7 +342,7 @@ TEST(LoadChartFile, ReportsAFileThatCannotBeOpenedAndChangesNothing) {
 TEST(LoadChartFile, ReadsTheFile) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("k.tvr"));
-  WriteFile(path, Lines({"Koper", "2", "5,5"}));
+  WriteTestFile(path, Lines({"Koper", "2", "5,5"}));
   ChartState state = Before();
   ASSERT_TRUE(LoadChartFile(path, state).opened);
   EXPECT_EQ(state.caption, QStringLiteral("Koper"));

@@ -1,10 +1,8 @@
 #include "chart/draw_chart.h"
 #include "chart/chart_error.h"
-#include "chart/label_cache.h"
+#include "chart/chart_fonts.h"
 #include "chart/raster_canvas.h"
 #include "test_support.h"
-
-#include <QFontMetrics>
 
 #include <gtest/gtest.h>
 
@@ -147,7 +145,21 @@ TEST(Texts, InitialsUnitsAndCaptionStandInPlace) {
   EXPECT_EQ(units[1].at, (Point{224, 7}));
   ASSERT_EQ(captions.size(), 1u);
   EXPECT_EQ(captions[0].at, (Point{122 - captions[0].width / 2, NameY}));
-  EXPECT_EQ(captions[0].width, TextAdvance(ChartFont::Caption, state.caption));
+  EXPECT_EQ(captions[0].width, 63);  // the 10-point strike emboldened, as GDI widens it
+}
+
+TEST(Texts, CaptionsOneHundredAndOneHundredAndOnePixelsWideStartAtTheSameColumn) {
+  const std::pair<const char16_t*, std::int64_t> cases[] = {{u"000000000000.", 100}, {u"00000000000%", 101}};
+  for (const auto& [caption, width] : cases) {
+    ChartState state = ChartWith({}, {});
+    state.caption = QString::fromUtf16(caption);
+    const auto recorded = Record(state);
+    const auto& texts = recorded->canvas.texts;
+    ASSERT_FALSE(texts.empty());
+    ASSERT_EQ(texts[0].font, ChartFont::Caption);
+    EXPECT_EQ(texts[0].width, width);
+    EXPECT_EQ(texts[0].at, (Point{72, NameY}));
+  }
 }
 
 TEST(Texts, CaptionCentring) {

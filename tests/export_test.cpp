@@ -4,12 +4,16 @@
 #include "chart_file/chart_file.h"
 #include "test_support.h"
 
+#include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace tavorin {
 namespace {
@@ -20,6 +24,31 @@ struct ProgramRun {
   QStringList errorLines;
 };
 
+// Runs `program` in `folder` without a display, as a user would; `runtimeDir` gives Qt the
+// runtime folder it asks for.
+ProgramRun RunProgram(const QString& program, const QStringList& arguments, const QString& folder,
+                      bool runtimeDir = true) {
+  QProcess process;
+  process.setWorkingDirectory(folder);
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));  // the export must not need one
+  environment.remove(QStringLiteral("DISPLAY"));
+  environment.insert(QStringLiteral("T"), QStringLiteral(TAVORIN_BINARY));
+  if (runtimeDir) {
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
+  } else {
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+  }
+  process.setProcessEnvironment(environment);
+  process.start(program, arguments);
+  EXPECT_TRUE(process.waitForFinished(30'000));
+  ProgramRun run;
+  run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+  run.errorLines = QString::fromLocal8Bit(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+  return run;
+}
+
 class ExportCommand : public ::testing::Test {
  protected:
   QTemporaryDir m_dir;
@@ -27,19 +56,13 @@ class ExportCommand : public ::testing::Test {
   QString Path(const QString& name) const { return m_dir.filePath(name); }
 
   ProgramRun Tavorin(const QStringList& arguments) const {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));  // the export must not need one
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(TAVORIN_BINARY), arguments);
-    EXPECT_TRUE(process.waitForFinished(30'000));
-    ProgramRun run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.errorLines = QString::fromLocal8Bit(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
-    return run;
+    return RunProgram(QStringLiteral(TAVORIN_BINARY), arguments, m_dir.path());
+  }
+
+  // Through bash, so that arguments can be bytes that are no UTF-8: `script` has the
+  // program as $T.
+  ProgramRun Script(const QString& script, bool runtimeDir = true) const {
+    return RunProgram(QStringLiteral("bash"), {QStringLiteral("-c"), script}, m_dir.path(), runtimeDir);
   }
 
   QString WriteChart(const QString& name, const QByteArray& bytes) const {
@@ -139,10 +162,6 @@ INSTANTIATE_TEST_SUITE_P(
                     {QStringLiteral("--height"), QStringLiteral("20001"), QStringLiteral("--export"),
                      QStringLiteral("%OUT%"), QStringLiteral("%GOOD%")},
                     2},
-        FailureCase{"UnknownOption",
-                    {QStringLiteral("--export"), QStringLiteral("%OUT%"), QStringLiteral("--barva"),
-                     QStringLiteral("%GOOD%")},
-                    1},
         FailureCase{"ScaleTooLarge",
                     {QStringLiteral("--scale"), QStringLiteral("9"), QStringLiteral("--export"),
                      QStringLiteral("%OUT%"), QStringLiteral("%GOOD%")},
@@ -241,6 +260,147 @@ TEST_F(ExportCommand, VectorPicturesIntoAFolder) {
   EXPECT_EQ(run.exitCode, 0) << run.errorLines.join(u'\n');
   EXPECT_TRUE(ReadTestFile(folder + QStringLiteral("/ljubljana.svg")).contains("<svg"));
   EXPECT_TRUE(ReadTestFile(folder + QStringLiteral("/preset3_mixed.svg")).contains("<svg"));
+}
+
+TEST_F(ExportCommand, AnUnknownOptionIsNamedWithTheUsageAndNothingStarts) {
+  const QString out = Path(QStringLiteral("out.png"));
+  const QStringList calls[] = {
+      {QStringLiteral("--bogus")},
+      {QStringLiteral("--bogus"), Golden("ljubljana")},
+      {QStringLiteral("--export"), out, QStringLiteral("--barva"), Golden("ljubljana")},
+  };
+  for (const QStringList& arguments : calls) {
+    const ProgramRun run = Tavorin(arguments);
+    EXPECT_EQ(run.exitCode, 2) << arguments.join(u' ').toStdString();
+    ASSERT_EQ(run.errorLines.size(), 2) << run.errorLines.join(u'\n').toStdString();
+    EXPECT_TRUE(run.errorLines[0].startsWith(QStringLiteral("tavorin: "))) << run.errorLines[0].toStdString();
+    EXPECT_TRUE(
+        run.errorLines[0].contains(arguments.contains(QStringLiteral("--barva")) ? u"--barva" : u"--bogus"));
+    EXPECT_TRUE(run.errorLines[1].contains(QStringLiteral("tavorin --help")))
+        << run.errorLines[1].toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+  }
+}
+
+// ---- outputs that would destroy a file ----------------------------------------------
+
+struct ClashCase {
+  const char* name;
+  QStringList files;          // made in the folder, each a copy of the example chart
+  QStringList links;          // "name>target": symlinks; "name=target": hard links
+  QStringList arguments;      // after --export; names are in the folder
+  QStringList refusedInputs;  // each told on its own line, naming what it clashes with
+  QStringList clashesWith;
+  QStringList written;  // pictures that must be there afterwards
+  friend void PrintTo(const ClashCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class ExportClash : public ExportCommand, public ::testing::WithParamInterface<ClashCase> {};
+
+TEST_P(ExportClash, RefusesThatChartAndWritesTheOthers) {
+  const ClashCase& c = GetParam();
+  const QByteArray chart = ReadTestFile(Golden("ljubljana"));
+  QDir().mkpath(Path(QStringLiteral("a")));
+  QDir().mkpath(Path(QStringLiteral("b")));
+  QDir().mkpath(Path(QStringLiteral("out")));
+  for (const QString& file : c.files) WriteChart(file, chart);
+  for (const QString& link : c.links) {
+    const bool symbolic = link.contains(u'>');
+    const QStringList parts = link.split(symbolic ? u'>' : u'=');
+    ASSERT_TRUE(symbolic ? QFile::link(parts[1], Path(parts[0]))
+                         : ::link(QFile::encodeName(Path(parts[1])).constData(),
+                                  QFile::encodeName(Path(parts[0])).constData()) == 0);
+  }
+  QHash<QString, QByteArray> before;
+  for (const QString& file : c.files) before[file] = ReadTestFile(Path(file));
+
+  const ProgramRun run = Tavorin(QStringList{QStringLiteral("--export")} + c.arguments);
+  const QStringList& lines = run.errorLines;
+  EXPECT_EQ(run.exitCode, 1) << lines.join(u'\n');
+  ASSERT_EQ(lines.size(), c.refusedInputs.size()) << lines.join(u'\n');
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    EXPECT_TRUE(lines[i].startsWith(QStringLiteral("tavorin: ") + c.refusedInputs[i])) << lines[i];
+    EXPECT_TRUE(lines[i].contains(u'»' + c.clashesWith[i] + u'«')) << lines[i];
+  }
+  for (const QString& file : c.files)
+    EXPECT_EQ(ReadTestFile(Path(file)), before[file]) << file << " was changed";
+  for (const QString& picture : c.written) EXPECT_FALSE(QImage(Path(picture)).isNull()) << picture;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExportClash,
+    ::testing::Values(
+        // A folder of mixed files: the picture among them is an input, not an output.
+        ClashCase{"InputIsAnOutputInTheFolder",
+                  {QStringLiteral("foto.png"), QStringLiteral("kraj.tvr")},
+                  {},
+                  {QStringLiteral("./"), QStringLiteral("foto.png"), QStringLiteral("kraj.tvr")},
+                  {QStringLiteral("foto.png")},
+                  {QStringLiteral("foto.png")},
+                  {QStringLiteral("kraj.png")}},
+        ClashCase{"AnotherInputsPicture",
+                  {QStringLiteral("kraj.tvr"), QStringLiteral("kraj.png")},
+                  {},
+                  {QStringLiteral("./"), QStringLiteral("kraj.tvr"), QStringLiteral("kraj.png")},
+                  {QStringLiteral("kraj.tvr"), QStringLiteral("kraj.png")},
+                  {QStringLiteral("kraj.png"), QStringLiteral("kraj.png")},
+                  {}},
+        ClashCase{"TwoInputsOneName",
+                  {QStringLiteral("a/x.tvr"), QStringLiteral("b/x.tvr")},
+                  {},
+                  {QStringLiteral("out/"), QStringLiteral("a/x.tvr"), QStringLiteral("b/x.tvr")},
+                  {QStringLiteral("b/x.tvr")},
+                  {QStringLiteral("a/x.tvr")},
+                  {QStringLiteral("out/x.png")}},
+        ClashCase{"ThroughASymlink",
+                  {QStringLiteral("self.tvr")},
+                  {QStringLiteral("self.png>self.tvr")},
+                  {QStringLiteral("self.png"), QStringLiteral("self.tvr")},
+                  {QString()},
+                  {QStringLiteral("self.tvr")},
+                  {}},
+        ClashCase{"ThroughAHardLink",
+                  {QStringLiteral("self.tvr")},
+                  {QStringLiteral("self.png=self.tvr")},
+                  {QStringLiteral("self.png"), QStringLiteral("self.tvr")},
+                  {QString()},
+                  {QStringLiteral("self.tvr")},
+                  {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- names as the system has them, and what is printed ---------------------------------
+
+TEST_F(ExportCommand, ANameThatIsNoUtf8IsRefusedNotMangled) {
+  QFile::copy(Golden("ljubljana"), Path(QStringLiteral("dobro.tvr")));
+  const struct {
+    const char* name;
+    const char* script;
+    int exitCode;
+    int refused;
+  } cases[] = {
+      {"input", R"(cp dobro.tvr $'\xc8ate\x9e.tvr' && exec "$T" --export s.png $'\xc8ate\x9e.tvr')", 1, 1},
+      {"output", R"(exec "$T" --export $'\xc8ate\x9e.png' dobro.tvr)", 2, 1},
+      {"one of a folder's", R"(mkdir -p out && exec "$T" --export out/ $'\xc8ate\x9e.tvr' dobro.tvr)", 1, 1},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = Script(QString::fromLatin1(c.script));
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
+    ASSERT_EQ(run.errorLines.size(), c.refused) << c.name << ": " << run.errorLines.join(u'\n');
+    EXPECT_TRUE(run.errorLines[0].contains(QStringLiteral("UTF-8"))) << run.errorLines[0];
+  }
+  // Nothing was written under a changed name; the good chart of the folder was.
+  const QStringList pictures = QDir(m_dir.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
+  EXPECT_TRUE(pictures.isEmpty()) << pictures.join(u' ');
+  EXPECT_EQ(QDir(Path(QStringLiteral("out"))).entryList(QDir::Files),
+            QStringList{QStringLiteral("dobro.png")});
+}
+
+TEST_F(ExportCommand, AFailureIsOneLineWhateverQtWouldSay) {
+  // Without XDG_RUNTIME_DIR Qt has a notice of its own to print.
+  const ProgramRun run = Script(QStringLiteral(R"(exec "$T" --export s.png ni.tvr)"), false);
+  EXPECT_EQ(run.exitCode, 1);
+  ASSERT_EQ(run.errorLines.size(), 1) << run.errorLines.join(u'\n');
+  EXPECT_TRUE(run.errorLines[0].startsWith(QStringLiteral("tavorin: "))) << run.errorLines[0];
 }
 
 TEST_F(ExportCommand, HelpAndVersion) {

@@ -10,32 +10,28 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace tavorin {
 namespace {
 
-// The document as the window would be, without a window.
-class FakeDocument final : public ChartDocument {
+// The window without a window: it draws what the document holds.
+class FakeView final : public ChartView {
  public:
-  ChartState chart;
-  QString fileName;
-  bool modified = false;
+  const ChartDocument* document = nullptr;
   QString caption = QStringLiteral("Tavorin");
   int redraws = 0;
+  int shows = 0;
 
-  const ChartState& Chart() const override { return chart; }
-  void SetChart(const ChartState& c) override { chart = c; }
-  const QString& FileName() const override { return fileName; }
-  void SetFileName(const QString& path) override { fileName = path; }
-  bool Modified() const override { return modified; }
-  void SetModified(bool m) override { modified = m; }
+  void ShowChart() override { ++shows; }
   void Redraw() override {
     ++redraws;
     QImage picture;
-    DrawChart(chart, QSize(ChartImageWidth, DefaultChartImageHeight), picture);
+    DrawChart(document->Chart(), QSize(ChartImageWidth, DefaultChartImageHeight), picture);
   }
-  void UpdateCaption() override { caption = WindowCaption(fileName); }
+  void UpdateCaption() override { caption = WindowCaption(document->FileName()); }
   int PictureHeight() const override { return DefaultChartImageHeight; }
 };
 
@@ -46,14 +42,17 @@ const QString kAskNewChart = QString::fromUtf16(AskSaveNewChart);
 class FileCommands : public ::testing::Test {
  protected:
   QTemporaryDir m_dir;
-  FakeDocument m_document;
+  FakeView m_view;
+  ChartDocument m_document{m_view};
   ScriptedDialogs m_dialogs;
 
   QString Path(const char* name) const { return m_dir.filePath(QLatin1StringView(name)); }
 
   void SetUp() override {
-    m_document.chart = ChartWith({u"1", u"2"}, {u"10", u"20"}, 2);
-    m_document.chart.caption = QStringLiteral("Staro");
+    m_view.document = &m_document;
+    ChartState chart = ChartWith({u"1", u"2"}, {u"10", u"20"}, 2);
+    chart.caption = QStringLiteral("Staro");
+    m_document.SetChart(chart);
   }
 
   void WriteFile(const char* name, const QByteArray& bytes) const {
@@ -69,28 +68,57 @@ class FileCommands : public ::testing::Test {
   }
 
   void ExpectEmptied() const {
-    EXPECT_EQ(m_document.chart.caption, QString());
-    EXPECT_EQ(m_document.chart.temperatures, (std::array<QString, 12>{}));
-    EXPECT_EQ(m_document.chart.precipitation, (std::array<QString, 12>{}));
-    EXPECT_EQ(m_document.chart.ScaleMode, 2);  // New keeps the preset
-    EXPECT_EQ(m_document.fileName, QString());
-    EXPECT_EQ(m_document.caption, QStringLiteral("Tavorin"));
-    EXPECT_FALSE(m_document.modified);
+    EXPECT_EQ(m_document.Chart().caption, QString());
+    EXPECT_EQ(m_document.Chart().temperatures, (std::array<QString, 12>{}));
+    EXPECT_EQ(m_document.Chart().precipitation, (std::array<QString, 12>{}));
+    EXPECT_EQ(m_document.Chart().ScaleMode, 2);  // New keeps the preset
+    EXPECT_EQ(m_document.FileName(), QString());
+    EXPECT_EQ(m_view.caption, QStringLiteral("Tavorin"));
+    EXPECT_FALSE(m_document.Modified());
   }
 };
+
+// ---- the document --------------------------------------------------------------------
+
+TEST_F(FileCommands, EachEditOfTheUserIsKeptAsUnsavedAndRedrawn) {
+  const std::pair<const char*, std::function<void(ChartDocument&)>> edits[] = {
+      {"cell", [](ChartDocument& d) { d.EditCell(3, PrecipitationRow, QStringLiteral("40")); }},
+      {"caption", [](ChartDocument& d) { d.EditCaption(QStringLiteral("Novo")); }},
+      {"preset", [](ChartDocument& d) { d.ChooseScaleMode(3); }},
+  };
+  for (const auto& [name, edit] : edits) {
+    m_document.SetModified(false);
+    const ChartState before = m_document.Chart();
+    const int redraws = m_view.redraws;
+    edit(m_document);
+    EXPECT_TRUE(m_document.Modified()) << name;
+    EXPECT_NE(m_document.Chart(), before) << name;
+    EXPECT_EQ(m_view.redraws, redraws + 1) << name;
+  }
+  EXPECT_EQ(m_document.Chart().precipitation[2], QStringLiteral("40"));
+  EXPECT_EQ(m_document.Chart().caption, QStringLiteral("Novo"));
+  EXPECT_EQ(m_document.Chart().params, *PresetParams(3));
+}
+
+TEST_F(FileCommands, AnEditThatCannotBeDrawnIsStillKept) {
+  m_document.SetModified(false);
+  EXPECT_THROW(m_document.EditCell(1, TemperatureRow, QStringLiteral("1e400")), ChartFloatError);
+  EXPECT_EQ(m_document.Chart().temperatures[0], QStringLiteral("1e400"));
+  EXPECT_TRUE(m_document.Modified());
+}
 
 // ---- New -----------------------------------------------------------------------------
 
 TEST_F(FileCommands, NewWithoutChangesAsksNothing) {
-  m_document.fileName = Path("a.tvr");
+  m_document.SetFileName(Path("a.tvr"));
   EXPECT_TRUE(NewChart(m_document, m_dialogs));
   EXPECT_TRUE(m_dialogs.questions.isEmpty());
   ExpectEmptied();
-  EXPECT_EQ(m_document.redraws, 1);
+  EXPECT_EQ(m_view.redraws, 1);
 }
 
 TEST_F(FileCommands, NewAnsweredNoDropsTheChanges) {
-  m_document.modified = true;
+  m_document.SetModified(true);
   m_dialogs.answers = {Answer::No};
   EXPECT_TRUE(NewChart(m_document, m_dialogs));
   EXPECT_EQ(m_dialogs.questions, QStringList{kAskNew});
@@ -99,9 +127,9 @@ TEST_F(FileCommands, NewAnsweredNoDropsTheChanges) {
 }
 
 TEST_F(FileCommands, NewAnsweredYesSavesToTheChartsFileFirst) {
-  m_document.modified = true;
-  m_document.fileName = Path("a.tvr");
-  const ChartState before = m_document.chart;
+  m_document.SetModified(true);
+  m_document.SetFileName(Path("a.tvr"));
+  const ChartState before = m_document.Chart();
   m_dialogs.answers = {Answer::Yes};
   EXPECT_TRUE(NewChart(m_document, m_dialogs));
   EXPECT_EQ(m_dialogs.saveDialogs, 0);
@@ -110,8 +138,8 @@ TEST_F(FileCommands, NewAnsweredYesSavesToTheChartsFileFirst) {
 }
 
 TEST_F(FileCommands, NewAnsweredYesWithoutAFileAsksWhere) {
-  m_document.modified = true;
-  const ChartState before = m_document.chart;
+  m_document.SetModified(true);
+  const ChartState before = m_document.Chart();
   m_dialogs.answers = {Answer::Yes};
   m_dialogs.savePaths = {Path("novi.tvr")};
   EXPECT_TRUE(NewChart(m_document, m_dialogs));
@@ -121,12 +149,12 @@ TEST_F(FileCommands, NewAnsweredYesWithoutAFileAsksWhere) {
 
 TEST_F(FileCommands, NewIsCancelledByAnUnansweredQuestionOrACancelledSaveDialog) {
   for (const bool closeQuestion : {true, false}) {
-    m_document.modified = true;
-    const ChartState before = m_document.chart;
+    m_document.SetModified(true);
+    const ChartState before = m_document.Chart();
     m_dialogs.answers = {closeQuestion ? Answer::Cancel : Answer::Yes};  // Yes, then no file chosen
     EXPECT_FALSE(NewChart(m_document, m_dialogs));
-    EXPECT_EQ(m_document.chart, before);
-    EXPECT_TRUE(m_document.modified);
+    EXPECT_EQ(m_document.Chart(), before);
+    EXPECT_TRUE(m_document.Modified());
     EXPECT_EQ(m_dialogs.saveDialogs, closeQuestion ? 0 : 1);
     EXPECT_TRUE(QDir(m_dir.path()).isEmpty());
     m_dialogs = ScriptedDialogs();
@@ -134,14 +162,14 @@ TEST_F(FileCommands, NewIsCancelledByAnUnansweredQuestionOrACancelledSaveDialog)
 }
 
 TEST_F(FileCommands, NewStopsAtAFailedSave) {
-  m_document.modified = true;
-  m_document.fileName = Path("ni/mape/a.tvr");
-  const ChartState before = m_document.chart;
+  m_document.SetModified(true);
+  m_document.SetFileName(Path("ni/mape/a.tvr"));
+  const ChartState before = m_document.Chart();
   m_dialogs.answers = {Answer::Yes};
   EXPECT_FALSE(NewChart(m_document, m_dialogs));
   EXPECT_EQ(m_dialogs.errors.size(), 1);
-  EXPECT_EQ(m_document.chart, before);
-  EXPECT_TRUE(m_document.modified);
+  EXPECT_EQ(m_document.Chart(), before);
+  EXPECT_TRUE(m_document.Modified());
 }
 
 // ---- Open ----------------------------------------------------------------------------
@@ -153,89 +181,89 @@ TEST_F(FileCommands, OpenReadsTheFileIntoAnEmptiedChart) {
   EXPECT_TRUE(m_dialogs.questions.isEmpty());
   ChartState expected = ChartWith({u"5,5"}, {}, 1);
   expected.caption = QStringLiteral("Koper");
-  EXPECT_EQ(m_document.chart, expected);
-  EXPECT_EQ(m_document.fileName, Path("k.tvr"));
-  EXPECT_EQ(m_document.caption, QStringLiteral("Tavorin - k "));
-  EXPECT_FALSE(m_document.modified);
-  EXPECT_EQ(m_document.redraws, 1);
+  EXPECT_EQ(m_document.Chart(), expected);
+  EXPECT_EQ(m_document.FileName(), Path("k.tvr"));
+  EXPECT_EQ(m_view.caption, QStringLiteral("Tavorin - k "));
+  EXPECT_FALSE(m_document.Modified());
+  EXPECT_EQ(m_view.redraws, 1);
 }
 
 TEST_F(FileCommands, OpenAsksAboutUnsavedChangesFirst) {
   WriteFile("k.tvr", "Koper\r\n1\r\n");
-  m_document.modified = true;
+  m_document.SetModified(true);
   m_dialogs.answers = {Answer::Cancel};
   EXPECT_FALSE(OpenChart(m_document, m_dialogs));
   EXPECT_EQ(m_dialogs.questions, QStringList{kAskNew});
   EXPECT_EQ(m_dialogs.openDialogs, 0);
-  EXPECT_EQ(m_document.chart.caption, QStringLiteral("Staro"));
+  EXPECT_EQ(m_document.Chart().caption, QStringLiteral("Staro"));
 
   m_dialogs = ScriptedDialogs();
   m_dialogs.answers = {Answer::No};
   m_dialogs.openPaths = {Path("k.tvr")};
   EXPECT_TRUE(OpenChart(m_document, m_dialogs));
-  EXPECT_EQ(m_document.chart.caption, QStringLiteral("Koper"));
+  EXPECT_EQ(m_document.Chart().caption, QStringLiteral("Koper"));
 }
 
 TEST_F(FileCommands, OpenOfAFileThatCannotBeReadChangesNothing) {
-  m_document.fileName = Path("prej.tvr");
-  const ChartState before = m_document.chart;
+  m_document.SetFileName(Path("prej.tvr"));
+  const ChartState before = m_document.Chart();
   for (const QString& path : {Path("ni.tvr"), m_dir.path()}) {
     m_dialogs.openPaths = {path};
     EXPECT_FALSE(OpenChart(m_document, m_dialogs));
     EXPECT_EQ(m_dialogs.errors.size(), 1) << path;
-    EXPECT_EQ(m_document.chart, before);
-    EXPECT_EQ(m_document.fileName, Path("prej.tvr"));
-    EXPECT_EQ(m_document.redraws, 0);
+    EXPECT_EQ(m_document.Chart(), before);
+    EXPECT_EQ(m_document.FileName(), Path("prej.tvr"));
+    EXPECT_EQ(m_view.redraws, 0);
     m_dialogs = ScriptedDialogs();
   }
 }
 
 TEST_F(FileCommands, OpenCancelledChangesNothing) {
-  const ChartState before = m_document.chart;
+  const ChartState before = m_document.Chart();
   EXPECT_FALSE(OpenChart(m_document, m_dialogs));
   EXPECT_EQ(m_dialogs.openDialogs, 1);
-  EXPECT_EQ(m_document.chart, before);
+  EXPECT_EQ(m_document.Chart(), before);
 }
 
 TEST_F(FileCommands, AFloatErrorInTheRedrawAfterOpenLeavesTheFlag) {
   WriteFile("v.tvr", "Kraj\r\n1\r\n1e400\r\n");
-  m_document.modified = true;
+  m_document.SetModified(true);
   m_dialogs.answers = {Answer::No};
   m_dialogs.openPaths = {Path("v.tvr")};
   EXPECT_THROW(OpenChart(m_document, m_dialogs), ChartFloatError);
-  EXPECT_EQ(m_document.chart.temperatures[0], QStringLiteral("1e400"));
-  EXPECT_TRUE(m_document.modified);
+  EXPECT_EQ(m_document.Chart().temperatures[0], QStringLiteral("1e400"));
+  EXPECT_TRUE(m_document.Modified());
 }
 
 // ---- Save and Save as ----------------------------------------------------------------
 
 TEST_F(FileCommands, SaveWithAFileWritesWithoutADialog) {
-  m_document.fileName = Path("a.tvr");
-  m_document.modified = true;
-  m_document.caption = QStringLiteral("unchanged");
+  m_document.SetFileName(Path("a.tvr"));
+  m_document.SetModified(true);
+  m_view.caption = QStringLiteral("unchanged");
   EXPECT_TRUE(SaveChart(m_document, m_dialogs));
   EXPECT_EQ(m_dialogs.saveDialogs, 0);
-  EXPECT_EQ(Saved("a.tvr"), m_document.chart);
-  EXPECT_FALSE(m_document.modified);
-  EXPECT_EQ(m_document.caption, QStringLiteral("unchanged"));
+  EXPECT_EQ(Saved("a.tvr"), m_document.Chart());
+  EXPECT_FALSE(m_document.Modified());
+  EXPECT_EQ(m_view.caption, QStringLiteral("unchanged"));
 }
 
 TEST_F(FileCommands, SaveWithoutAFileIsSaveAs) {
-  m_document.modified = true;
+  m_document.SetModified(true);
   m_dialogs.savePaths = {Path("Ljubljana.tvr")};
   EXPECT_TRUE(SaveChart(m_document, m_dialogs));
   EXPECT_EQ(m_dialogs.saveDialogs, 1);
-  EXPECT_EQ(m_document.fileName, Path("Ljubljana.tvr"));
-  EXPECT_EQ(m_document.caption, QStringLiteral("Tavorin - Ljubljana "));
-  EXPECT_FALSE(m_document.modified);
-  EXPECT_EQ(Saved("Ljubljana.tvr"), m_document.chart);
+  EXPECT_EQ(m_document.FileName(), Path("Ljubljana.tvr"));
+  EXPECT_EQ(m_view.caption, QStringLiteral("Tavorin - Ljubljana "));
+  EXPECT_FALSE(m_document.Modified());
+  EXPECT_EQ(Saved("Ljubljana.tvr"), m_document.Chart());
 }
 
 TEST_F(FileCommands, SaveCancelledDoesNothing) {
-  m_document.modified = true;
+  m_document.SetModified(true);
   EXPECT_FALSE(SaveChart(m_document, m_dialogs));
-  EXPECT_TRUE(m_document.modified);
-  EXPECT_EQ(m_document.fileName, QString());
+  EXPECT_TRUE(m_document.Modified());
+  EXPECT_EQ(m_document.FileName(), QString());
 }
 
 TEST_F(FileCommands, SaveAsReplacesAnExistingFileWithoutAQuestion) {
@@ -243,17 +271,17 @@ TEST_F(FileCommands, SaveAsReplacesAnExistingFileWithoutAQuestion) {
   m_dialogs.savePaths = {Path("a.tvr")};
   EXPECT_TRUE(SaveChartAs(m_document, m_dialogs));
   EXPECT_TRUE(m_dialogs.questions.isEmpty());
-  EXPECT_EQ(Saved("a.tvr"), m_document.chart);
+  EXPECT_EQ(Saved("a.tvr"), m_document.Chart());
 }
 
 TEST_F(FileCommands, AFailedSaveShowsItsErrorAndKeepsTheFlag) {
-  m_document.modified = true;
+  m_document.SetModified(true);
   m_dialogs.savePaths = {Path("ni/mape/a.tvr")};
   EXPECT_FALSE(SaveChartAs(m_document, m_dialogs));
   EXPECT_EQ(m_dialogs.errors.size(), 1);
-  EXPECT_TRUE(m_document.modified);
-  EXPECT_EQ(m_document.fileName, Path("ni/mape/a.tvr"));  // the chosen path is kept
-  EXPECT_EQ(m_document.caption, QStringLiteral("Tavorin"));
+  EXPECT_TRUE(m_document.Modified());
+  EXPECT_EQ(m_document.FileName(), Path("ni/mape/a.tvr"));  // the chosen path is kept
+  EXPECT_EQ(m_view.caption, QStringLiteral("Tavorin"));
 }
 
 // ---- pictures and dropped files ------------------------------------------------------
@@ -262,11 +290,11 @@ TEST_F(FileCommands, SavePictureWritesAPrintablePictureOfTheChart) {
   m_dialogs.picturePaths = {Path("tisk.png"), Path("v.svg"), Path("v.pdf")};
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(SavePicture(m_document, m_dialogs)) << m_dialogs.errors.join(u'\n');
   QImage expected;
-  DrawChart(m_document.chart, QSize(ChartImageWidth, DefaultChartImageHeight), expected, DefaultPrintScale);
+  DrawChart(m_document.Chart(), QSize(ChartImageWidth, DefaultChartImageHeight), expected, DefaultPrintScale);
   EXPECT_EQ(QImage(Path("tisk.png")).convertToFormat(QImage::Format_RGB32), expected);
   EXPECT_TRUE(QFile::exists(Path("v.svg")));
   EXPECT_TRUE(QFile::exists(Path("v.pdf")));
-  EXPECT_FALSE(m_document.modified);  // a picture is no save of the chart
+  EXPECT_FALSE(m_document.Modified());  // a picture is no save of the chart
 }
 
 TEST_F(FileCommands, SavePictureRefusesAnUnknownKindAndTellsOfFailures) {
@@ -275,7 +303,9 @@ TEST_F(FileCommands, SavePictureRefusesAnUnknownKindAndTellsOfFailures) {
   EXPECT_EQ(m_dialogs.errors.size(), 1);
   EXPECT_FALSE(QFile::exists(Path("slika.jpg")));
 
-  m_document.chart.temperatures[0] = QStringLiteral("1e400");
+  ChartState changed = m_document.Chart();
+  changed.temperatures[0] = QStringLiteral("1e400");
+  m_document.SetChart(changed);
   m_dialogs.picturePaths = {Path("slika.png")};
   EXPECT_FALSE(SavePicture(m_document, m_dialogs));
   EXPECT_EQ(m_dialogs.errors.size(), 2);
@@ -287,14 +317,14 @@ TEST_F(FileCommands, SavePictureRefusesAnUnknownKindAndTellsOfFailures) {
 
 TEST_F(FileCommands, ADroppedChartOpensAfterTheQuestion) {
   WriteFile("k.tvr", "Koper\r\n3\r\n");
-  m_document.modified = true;
+  m_document.SetModified(true);
   m_dialogs.answers = {Answer::Cancel, Answer::No};
   EXPECT_FALSE(OpenDroppedChart(m_document, m_dialogs, Path("k.tvr")));
-  EXPECT_EQ(m_document.chart.caption, QStringLiteral("Staro"));
+  EXPECT_EQ(m_document.Chart().caption, QStringLiteral("Staro"));
   EXPECT_TRUE(OpenDroppedChart(m_document, m_dialogs, Path("k.tvr")));
-  EXPECT_EQ(m_document.chart.caption, QStringLiteral("Koper"));
+  EXPECT_EQ(m_document.Chart().caption, QStringLiteral("Koper"));
   EXPECT_EQ(m_dialogs.questions, (QStringList{kAskNew, kAskNew}));
-  EXPECT_EQ(m_document.fileName, Path("k.tvr"));
+  EXPECT_EQ(m_document.FileName(), Path("k.tvr"));
 }
 
 // ---- closing -------------------------------------------------------------------------
@@ -315,8 +345,8 @@ class Closing : public FileCommands, public ::testing::WithParamInterface<CloseC
 
 TEST_P(Closing, AsksWhatItMustAndStaysOpenWhenItShould) {
   const CloseCase& c = GetParam();
-  m_document.modified = c.modified;
-  if (c.hasFile) m_document.fileName = Path("a.tvr");
+  m_document.SetModified(c.modified);
+  if (c.hasFile) m_document.SetFileName(Path("a.tvr"));
   m_dialogs.answers = c.answers;
   for (const auto& path : c.savePaths)
     m_dialogs.savePaths.push_back(path ? std::optional(Path(path->toLatin1())) : path);
@@ -342,8 +372,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileCommands, AFailedSaveOnClosingKeepsTheWindowOpen) {
-  m_document.modified = true;
-  m_document.fileName = Path("ni/mape/a.tvr");
+  m_document.SetModified(true);
+  m_document.SetFileName(Path("ni/mape/a.tvr"));
   m_dialogs.answers = {Answer::Yes};
   EXPECT_FALSE(MayCloseChart(m_document, m_dialogs));
   EXPECT_EQ(m_dialogs.errors.size(), 1);
@@ -353,29 +383,28 @@ TEST_F(FileCommands, AFailedSaveOnClosingKeepsTheWindowOpen) {
 
 TEST_F(FileCommands, StartUpWithAFile) {
   WriteFile("k.tvr", "Koper\r\n3\r\n");
-  ChartDocument& document = m_document;
-  m_document.chart = ChartState{};
-  OpenChartAtStart(document, m_dialogs, Path("k.tvr"));
-  EXPECT_EQ(m_document.chart.caption, QStringLiteral("Koper"));
-  EXPECT_EQ(m_document.chart.ScaleMode, 3);
-  EXPECT_EQ(m_document.fileName, Path("k.tvr"));
+  m_document.SetChart(ChartState{});
+  OpenChartAtStart(m_document, m_dialogs, Path("k.tvr"));
+  EXPECT_EQ(m_document.Chart().caption, QStringLiteral("Koper"));
+  EXPECT_EQ(m_document.Chart().ScaleMode, 3);
+  EXPECT_EQ(m_document.FileName(), Path("k.tvr"));
   EXPECT_TRUE(m_dialogs.errors.isEmpty());
 }
 
 TEST_F(FileCommands, StartUpWithAMissingFileNamesANewChart) {
-  m_document.chart = ChartState{};
+  m_document.SetChart(ChartState{});
   OpenChartAtStart(m_document, m_dialogs, Path("novi.tvr"));
-  EXPECT_EQ(m_document.chart, ChartState{});
-  EXPECT_EQ(m_document.fileName, Path("novi.tvr"));
+  EXPECT_EQ(m_document.Chart(), ChartState{});
+  EXPECT_EQ(m_document.FileName(), Path("novi.tvr"));
   EXPECT_TRUE(m_dialogs.errors.isEmpty());
 }
 
 TEST_F(FileCommands, StartUpWithAnUnreadablePathShowsTheError) {
-  m_document.chart = ChartState{};
+  m_document.SetChart(ChartState{});
   OpenChartAtStart(m_document, m_dialogs, m_dir.path());
   EXPECT_EQ(m_dialogs.errors.size(), 1);
-  EXPECT_EQ(m_document.fileName, QString());
-  EXPECT_EQ(m_document.chart, ChartState{});
+  EXPECT_EQ(m_document.FileName(), QString());
+  EXPECT_EQ(m_document.Chart(), ChartState{});
 }
 
 // ---- the window caption --------------------------------------------------------------

@@ -1,5 +1,4 @@
-// Charts drawn by a real GDI engine, compared pixel by pixel outside the text zones
-// (fonts differ between platforms; text positions are tested on their own).
+// Charts drawn by a real GDI engine, text included, compared pixel by pixel.
 
 #include "chart/chart_error.h"
 #include "chart/draw_chart.h"
@@ -35,14 +34,9 @@ std::vector<GoldenCase> ReadCases() {
   return cases;
 }
 
-bool InTextZone(int x, int y) {
-  return (y >= 236 && y <= 261) || (x >= 28 && x <= 217 && y >= 221 && y <= 235) || x <= 21 ||
-         (x >= 223 && x <= 243);
-}
-
 class GoldenTest : public ::testing::TestWithParam<GoldenCase> {};
 
-TEST_P(GoldenTest, MatchesReferenceOutsideText) {
+TEST_P(GoldenTest, MatchesTheReferenceEverywhere) {
   const GoldenCase& golden = GetParam();
   const QString base = TestDataPath(QStringLiteral("golden/") + QString::fromStdString(golden.name));
   const QImage reference(base + QStringLiteral(".png"));
@@ -59,7 +53,6 @@ TEST_P(GoldenTest, MatchesReferenceOutsideText) {
   QRect first;
   for (int y = 0; y < picture.height(); ++y) {
     for (int x = 0; x < picture.width(); ++x) {
-      if (InTextZone(x, y)) continue;
       if (IsDark(picture.pixel(x, y)) != IsDark(reference.pixel(x, y))) {
         if (mismatches++ == 0) first = QRect(std::max(0, x - 6), std::max(0, y - 4), 13, 9);
       }

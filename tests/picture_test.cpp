@@ -7,6 +7,7 @@
 #include "test_support.h"
 
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -169,13 +170,85 @@ TEST_F(PictureFiles, VectorFilesKeepTheGeometryAndTheText) {
   ASSERT_EQ(WritePicture(state, DefaultChartImageHeight, 1, PictureFormat::Svg, Path("a.svg")), QString());
   const QByteArray svg = ReadTestFile(Path("a.svg"));
   EXPECT_TRUE(svg.contains("viewBox=\"0 0 244 291\""));
-  EXPECT_TRUE(svg.contains(">Ljubljana</text>"));                                     // text stays text
+  EXPECT_TRUE(svg.contains(">Ljubljana</text>"));  // text stays text, one element a label
+  // The caption's characters at the bitmap font's emboldened advances (L 8, j 4), on its
+  // baseline 13 below the cell's top: 122 - 63 div 2 = 91.
+  EXPECT_TRUE(svg.contains("<text x=\"91 99 103 ")) << svg.toStdString();
+  EXPECT_TRUE(svg.contains("\" y=\"251\" font-size=")) << svg.toStdString();
   EXPECT_TRUE(svg.contains("<rect x=\"27\" y=\"17\" width=\"1\" height=\"203\"/>"));  // the left axis
 
   ASSERT_EQ(WritePicture(state, DefaultChartImageHeight, 1, PictureFormat::Pdf, Path("a.pdf")), QString());
-  const QByteArray pdf = ReadTestFile(Path("a.pdf"));
-  EXPECT_TRUE(pdf.startsWith("%PDF-"));
-  EXPECT_TRUE(pdf.contains("/MediaBox [0 0 244.000000 291.000000]")) << "a point a chart pixel";
+  EXPECT_TRUE(ReadTestFile(Path("a.pdf")).startsWith("%PDF-"));
+}
+
+// What a word processor reads as the picture's size, in millimetres.
+QSizeF PhysicalSize(const QString& path, PictureFormat format) {
+  const QByteArray bytes = ReadTestFile(path);
+  const auto number = [&](const QRegularExpression& pattern, int group) {
+    return pattern.match(QString::fromLatin1(bytes)).captured(group).toDouble();
+  };
+  switch (format) {
+    case PictureFormat::Png:
+    case PictureFormat::Bmp: {
+      const QImage image(path);
+      return {image.width() * 1000.0 / image.dotsPerMeterX(),
+              image.height() * 1000.0 / image.dotsPerMeterY()};
+    }
+    case PictureFormat::Svg: {
+      static const QRegularExpression size(
+          QStringLiteral("<svg[^>]* width=\"([0-9.]+)mm\" height=\"([0-9.]+)mm\""));
+      return {number(size, 1), number(size, 2)};
+    }
+    case PictureFormat::Pdf: {
+      static const QRegularExpression box(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"));
+      return QSizeF(number(box, 1), number(box, 2)) * (25.4 / 72);
+    }
+  }
+  return {};
+}
+
+struct TrueSizeCase {
+  const char* name;
+  PictureFormat format;
+  int scale;
+  int height;
+};
+
+class TrueSize : public PictureFiles, public ::testing::WithParamInterface<TrueSizeCase> {};
+
+TEST_P(TrueSize, TheChartsSizeOnA96DpiScreen) {
+  const TrueSizeCase& c = GetParam();
+  const QString path = Path(c.name) + u'.' + PictureSuffix(c.format);
+  ASSERT_EQ(WritePicture(Example("ljubljana"), c.height, c.scale, c.format, path), QString());
+  const QSizeF size = PhysicalSize(path, c.format);
+  // 244 pixels at 96 dpi; the density of a pixels-per-metre count is within 0.01 mm of it.
+  EXPECT_NEAR(size.width(), 64.558, 0.01) << c.name;
+  // A PDF page is whole points: its height is rounded up by less than one.
+  const double height = c.height * 25.4 / 96;
+  EXPECT_GE(size.height(), height - 0.01) << c.name;
+  EXPECT_LT(size.height(), height + (c.format == PictureFormat::Pdf ? 25.4 / 72 : 0.01)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, TrueSize,
+                         ::testing::Values(TrueSizeCase{"png1", PictureFormat::Png, 1, 291},
+                                           TrueSizeCase{"png4", PictureFormat::Png, 4, 291},
+                                           TrueSizeCase{"png8", PictureFormat::Png, 8, 400},
+                                           TrueSizeCase{"bmp2", PictureFormat::Bmp, 2, 291},
+                                           TrueSizeCase{"svg", PictureFormat::Svg, 1, 291},
+                                           TrueSizeCase{"pdf", PictureFormat::Pdf, 1, 291},
+                                           TrueSizeCase{"pdf_tall", PictureFormat::Pdf, 1, 1000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PictureFiles, APngAtScaleKRecords96TimesKDpi) {
+  for (const int k : {1, 4}) {
+    const QString path = Path("k.png");
+    ASSERT_EQ(WritePicture(Example("ljubljana"), DefaultChartImageHeight, k, PictureFormat::Png, path),
+              QString());
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    EXPECT_EQ(image.dotsPerMeterX(), qRound(96 * k / 0.0254)) << k;
+    EXPECT_EQ(image.dotsPerMeterY(), qRound(96 * k / 0.0254)) << k;
+  }
 }
 
 TEST_F(PictureFiles, AChartThatCannotBeDrawnWritesNoFile) {

@@ -3,12 +3,13 @@
 #include "chart/chart_error.h"
 #include "chart/draw_chart.h"
 #include "chart/mapping.h"
-#include "chart_file/atomic_file.h"
 #include "chart_file/chart_file.h"
 #include "chart_file/cp1250.h"
+#include "chart_file/safe_file.h"
 #include "test_support.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -16,23 +17,17 @@
 
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
+#include <functional>
+#include <iostream>
+#include <optional>
 #include <random>
 
 namespace tavorin {
 namespace {
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QStringList Entries(const QString& dir) {
-  return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
 
 // A chart too large for the small disks below.
 ChartState BigChart() {
@@ -41,55 +36,90 @@ ChartState BigChart() {
   return state;
 }
 
-// Runs `body` in a child process and returns its wait status.
-template <typename Body>
-int InChild(Body&& body) {
-  const pid_t child = fork();
-  if (child == 0) {
-    body();
-    _exit(100);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return status;
-}
-
 class SaveFaults : public ::testing::Test {
  protected:
   QTemporaryDir m_dir;
   QString m_path = m_dir.filePath(QStringLiteral("Ljubljana.tvr"));
   QByteArray m_old = "Ljubljana\r\n1\r\n-0,3\r\n";
 
-  void SetUp() override { WriteFile(m_path, m_old); }
+  void SetUp() override { WriteTestFile(m_path, m_old); }
 
   void ExpectOldFileWhole(const QString& dir) const {
     EXPECT_EQ(ReadTestFile(m_path), m_old);
-    EXPECT_EQ(Entries(dir), QStringList{QStringLiteral("Ljubljana.tvr")}) << "a temporary file was left";
+    EXPECT_EQ(FolderEntries(dir), QStringList{QStringLiteral("Ljubljana.tvr")})
+        << "a temporary file was left";
   }
 };
 
 TEST_F(SaveFaults, DyingBeforeTheOldFileIsReplacedLeavesItWhole) {
   const int status = InChild([&] {
-    g_beforeReplacing = [] { raise(SIGKILL); };
+    g_saveHalfDone = [] { raise(SIGKILL); };
     SaveChartFile(m_path, BigChart(), nullptr);
   });
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was to die before replacing";
   ExpectOldFileWhole(m_dir.path());
 }
 
-TEST_F(SaveFaults, AWriteThatFailsBelowTheSaveFailsItAndKeepsTheOldFile) {
-  // The system refuses to let files grow past 4 KiB, as a full disk would.
-  const int status = InChild([&] {
+// The wait status of a child that saves a big chart to `path` while the system refuses to
+// let files grow past 4 KiB, as a full disk would: it exits with 0 when the save failed
+// with a message holding `expected`, 1 when it claimed success, 2 for another message.
+int SaveUnderFileSizeLimit(const QString& path, const QString& expected) {
+  return InChild([&] {
     signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{4096, 4096};
     setrlimit(RLIMIT_FSIZE, &limit);
     QString error;
-    const bool saved = SaveChartFile(m_path, BigChart(), &error);
-    _exit(saved ? 1 : error.contains(QStringLiteral("Ljubljana.tvr")) ? 0 : 2);
+    const bool saved = SaveChartFile(path, BigChart(), &error);
+    _exit(saved ? 1 : error.contains(expected) ? 0 : 2);
   });
+}
+
+TEST_F(SaveFaults, AWriteThatFailsBelowTheSaveFailsItAndKeepsTheOldFile) {
+  const int status = SaveUnderFileSizeLimit(m_path, QStringLiteral("Ljubljana.tvr"));
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save claimed success; 2: no message naming the file";
   ExpectOldFileWhole(m_dir.path());
+}
+
+// ---- failing in place ------------------------------------------------------------------
+
+// A file with a second name is written in place: these faults hit that path.
+class InPlaceFaults : public ::testing::Test {
+ protected:
+  QTemporaryDir m_dir;
+  QString m_path = m_dir.filePath(QStringLiteral("naloga.tvr"));
+  QString m_link = m_dir.filePath(QStringLiteral("kopija.tvr"));
+  QByteArray m_old = QByteArray("Stara\r\n1\r\n");
+
+  void SetUp() override {
+    WriteTestFile(m_path, m_old);
+    ASSERT_EQ(link(QFile::encodeName(m_path).constData(), QFile::encodeName(m_link).constData()), 0);
+  }
+};
+
+TEST_F(InPlaceFaults, AWriteThatFailsMidwayPutsTheOldContentBack) {
+  // Files may not grow past 4 KiB: the new content fails after its first 4 KiB are written
+  // over the old.
+  const int status = SaveUnderFileSizeLimit(m_path, QStringLiteral("stara vsebina je ostala"));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "1: the save claimed success; 2: the message does not say the old content stayed";
+  EXPECT_EQ(ReadTestFile(m_path), m_old);
+  EXPECT_EQ(ReadTestFile(m_link), m_old);
+  EXPECT_EQ(FolderEntries(m_dir.path()),
+            (QStringList{QStringLiteral("kopija.tvr"), QStringLiteral("naloga.tvr")}));
+}
+
+TEST_F(InPlaceFaults, DyingMidwayLeavesACopyOfTheOldContent) {
+  const int status = InChild([&] {
+    g_saveHalfDone = [] { raise(SIGKILL); };
+    SaveChartFile(m_path, BigChart(), nullptr);
+  });
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was to die midway";
+  const QStringList copies =
+      QDir(m_dir.path()).entryList({QStringLiteral("naloga.tvr.kopija-*")}, QDir::Files | QDir::Hidden);
+  ASSERT_EQ(copies.size(), 1) << FolderEntries(m_dir.path()).join(u' ');
+  EXPECT_EQ(ReadTestFile(m_dir.filePath(copies.front())), m_old);
 }
 
 TEST_F(SaveFaults, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
@@ -99,13 +129,13 @@ TEST_F(SaveFaults, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
     GTEST_SKIP() << "cannot mount a small disk here; the write limit test stands for it";
   }
   const QString path = disk + QStringLiteral("/Ljubljana.tvr");
-  WriteFile(path, m_old);
+  WriteTestFile(path, m_old);
   QString error;
   EXPECT_FALSE(SaveChartFile(path, BigChart(), &error));
   EXPECT_TRUE(error.contains(QStringLiteral("Ljubljana.tvr"))) << error;
   EXPECT_FALSE(error.contains(QStringLiteral("Unknown error"))) << "the system's reason is lost: " << error;
   EXPECT_EQ(ReadTestFile(path), m_old);
-  EXPECT_EQ(Entries(disk), QStringList{QStringLiteral("Ljubljana.tvr")});
+  EXPECT_EQ(FolderEntries(disk), QStringList{QStringLiteral("Ljubljana.tvr")});
   // And a chart that fits still saves on the same disk.
   ChartState small;
   small.caption = QStringLiteral("Koper");
@@ -122,7 +152,7 @@ class HostileFiles : public ::testing::Test {
   // Loads and draws the file; a value the chart cannot place is a clear error, not more.
   ChartState LoadAndDraw(const QByteArray& bytes, bool* floatError = nullptr) {
     const QString path = m_dir.filePath(QStringLiteral("f.tvr"));
-    WriteFile(path, bytes);
+    WriteTestFile(path, bytes);
     ChartState state;
     EXPECT_TRUE(LoadChartFile(path, state).opened);
     QImage picture;
@@ -142,10 +172,134 @@ class HostileFiles : public ::testing::Test {
   }
 };
 
-TEST_F(HostileFiles, A100MegabyteLine) {
-  const ChartState state = LoadAndDraw(QByteArray(100'000'000, 'M'));
-  EXPECT_EQ(state.caption.size(), 100'000'000);
+TEST_F(HostileFiles, ALineNearlyAsLongAsTheLimit) {
+  // Short of the limit by more than the other 25 lines take when written again.
+  const ChartState state = LoadAndDraw(QByteArray(MaxChartFileBytes - 1024, 'M'));
+  EXPECT_EQ(state.caption.size(), MaxChartFileBytes - 1024);
   EXPECT_EQ(state.ScaleMode, 0);
+}
+
+// Resident memory in bytes: now, or at its peak since ResetPeakMemory(); nothing where the
+// system does not tell.
+std::optional<qint64> Memory(const char* field) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return std::nullopt;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith(field))
+      return line.mid(qstrlen(field)).trimmed().split(' ').front().toLongLong() * 1024;
+  }
+  return std::nullopt;
+}
+
+std::optional<qint64> ResetPeakMemory() {
+  QFile reset(QStringLiteral("/proc/self/clear_refs"));
+  if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1) return std::nullopt;
+  return Memory("VmRSS:");
+}
+
+struct RefusedCase {
+  const char* name;
+  std::function<QString(const QString& dir)> make;  // the path to read; empty: cannot here
+  const char* reason;
+  int milliseconds = 1000;  // at most
+  int megabytes = 4;        // more resident memory at most
+  friend void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class RefusedFiles : public HostileFiles, public ::testing::WithParamInterface<RefusedCase> {};
+
+// Refused at once, the chart untouched, in little time and memory: nothing waits for a
+// writer or reads a device without end.
+TEST_P(RefusedFiles, AtOnceWithTheReason) {
+  const QString path = GetParam().make(m_dir.path());
+  if (path.isEmpty()) GTEST_SKIP() << "cannot make it here";
+  ChartState state = ChartWith({u"5"});
+  const std::optional<qint64> before = ResetPeakMemory();
+  QElapsedTimer timer;
+  timer.start();
+  const LoadResult result = LoadChartFile(path, state);
+  const qint64 milliseconds = timer.elapsed();
+  const std::optional<qint64> peak = Memory("VmHWM:");
+  EXPECT_FALSE(result.opened);
+  EXPECT_TRUE(result.error.contains(QString::fromUtf8(GetParam().reason))) << result.error;
+  EXPECT_EQ(state, ChartWith({u"5"}));
+  EXPECT_LT(milliseconds, GetParam().milliseconds);
+  std::cout << "[          ] refused in " << milliseconds << " ms";
+  if (before && peak) {
+    const qint64 more = (*peak - *before) / (1024 * 1024);
+    EXPECT_LT(more, GetParam().megabytes);
+    std::cout << ", " << more << " MiB more resident at the peak";
+  }
+  std::cout << '\n';
+}
+
+QString MadeFile(const QString& dir, const QByteArray& bytes) {
+  const QString path = dir + QStringLiteral("/f.tvr");
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
+  return path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RefusedFiles,
+    ::testing::Values(
+        RefusedCase{"FifoWithoutAWriter",
+                    [](const QString& dir) {
+                      const QString path = dir + QStringLiteral("/cev.tvr");
+                      return mkfifo(QFile::encodeName(path).constData(), 0644) == 0 ? path : QString();
+                    },
+                    "cev"},
+        RefusedCase{"Folder", [](const QString& dir) { return dir; }, "mapa"},
+        RefusedCase{"DevZero", [](const QString&) { return QStringLiteral("/dev/zero"); }, "naprava"},
+        RefusedCase{"DevUrandom", [](const QString&) { return QStringLiteral("/dev/urandom"); }, "naprava"},
+        RefusedCase{"SymlinkToDevZero",
+                    [](const QString& dir) {
+                      const QString path = dir + QStringLiteral("/nicle.tvr");
+                      return QFile::link(QStringLiteral("/dev/zero"), path) ? path : QString();
+                    },
+                    "naprava"},
+        RefusedCase{"OneLinePastTheLimit",
+                    [](const QString& dir) { return MadeFile(dir, QByteArray(MaxChartFileBytes + 1, 'M')); },
+                    "64 MiB", 5000, 100},
+        RefusedCase{"TheLastCellPastTheLimit",
+                    [](const QString& dir) {
+                      QByteArray bytes = "Kraj\r\n1\r\n";
+                      for (int cell = 0; cell < 23; ++cell) bytes += "5\r\n";
+                      return MadeFile(dir, bytes + QByteArray(MaxChartFileBytes, '7') + "\r\n");
+                    },
+                    "64 MiB", 5000, 100},
+        RefusedCase{"ASparseGigabyte",
+                    [](const QString& dir) {
+                      const QString path = MadeFile(dir, {});
+                      return !path.isEmpty() && QFile::resize(path, qint64{1} << 30) ? path : QString();
+                    },
+                    "64 MiB", 5000, 100}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HostileFiles, ChartLinesWithinTheLimitReadWhateverFollows) {
+  // 26 lines, then a gigabyte of nothing: the reading stops after the chart's lines.
+  QByteArray bytes = "Kraj\r\n2\r\n";
+  for (int cell = 0; cell < 24; ++cell) bytes += QByteArray::number(cell) + "\r\n";
+  const QString path = MadeFile(m_dir.path(), bytes);
+  ASSERT_TRUE(QFile::resize(path, qint64{1} << 30));
+  ChartState state;
+  QElapsedTimer timer;
+  timer.start();
+  ASSERT_TRUE(LoadChartFile(path, state).opened);
+  EXPECT_LT(timer.elapsed(), 1000);
+  EXPECT_EQ(state.ScaleMode, 2);
+  EXPECT_EQ(state.precipitation[11], QStringLiteral("23"));
+}
+
+TEST(SaveChartFile, RefusesAChartPastTheLimit) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("velik.tvr"));
+  ChartState chart;
+  chart.caption = QString(MaxChartFileBytes, u'K');
+  QString error;
+  EXPECT_FALSE(SaveChartFile(path, chart, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("64 MiB"))) << error.left(200);
+  EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(HostileFiles, AMillionShortLines) {

@@ -169,7 +169,8 @@ TEST(LeanSvg, PlainElementsOneStyleAndTextAsText) {
   });
   ASSERT_NE(caption, elements.end());
   EXPECT_EQ(Attribute(*caption, "font-weight"), u"bold");
-  EXPECT_EQ(Attribute(*caption, "y"), QString::number(238 + 12)) << "baseline under the cell's top";
+  EXPECT_EQ(Attribute(*caption, "y"), QString::number(238 + 13))
+      << "the bitmap font's baseline under the cell's top";
   EXPECT_GT(texts, 20);
   EXPECT_TRUE(svg.contains("<rect x=\"27\" y=\"17\" width=\"1\" height=\"203\"/>"));  // the left axis
   EXPECT_FALSE(svg.contains("<g"));
@@ -186,10 +187,12 @@ TEST(LeanSvg, TextsFromAFileStayWellFormed) {
     return e.name == u"text" && !Attribute(e, "font-weight").isNull();
   });
   ASSERT_NE(caption, elements.end());
-  EXPECT_EQ(caption->text, QStringLiteral("a<b & \"c\"  d\u00e8"))
+  // e grave is not in code page 1250: the chart shows the font's default character.
+  const ChartFace& face = InstalledChartFaces()[ChartFont::Caption];
+  EXPECT_EQ(caption->text, QStringLiteral("a<b & \"c\"  d") + ChartFace::CharOf(face.defaultByte))
       << "blanks kept, control characters left out";
   EXPECT_EQ(Attribute(*caption, "x").split(u' ').size(), caption->text.size());
-  EXPECT_EQ(elements[1].text, caption->text) << "the title";
+  EXPECT_EQ(elements[1].text, QStringLiteral("a<b & \"c\"  d\u00e8")) << "the title";
   EXPECT_FALSE(Render(svg).isNull());
 }
 

@@ -1,6 +1,9 @@
 #include "test_support.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <gtest/gtest.h>
 
 namespace tavorin {
 
@@ -10,6 +13,16 @@ QByteArray ReadTestFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
   return file.readAll();
+}
+
+void WriteTestFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+  ASSERT_EQ(file.write(bytes), bytes.size()) << path.toStdString();
+}
+
+QStringList FolderEntries(const QString& dir) {
+  return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 bool IsDark(QRgb pixel) { return qGray(pixel) < 128; }

@@ -11,12 +11,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 namespace tavorin {
 
@@ -70,6 +72,37 @@ class WindowTest final : public QObject {
 
   QString Path(const char* name) const { return m_dir.filePath(QLatin1StringView(name)); }
 
+  // Presses keys as the window system delivers them, so menu shortcuts and popups take
+  // their part: "5 Alt+M Down Return Shift+Tab".
+  void PressKeys(const QString& keys) const {
+    for (const QString& name : keys.split(u' ', Qt::SkipEmptyParts)) {
+      const QKeyCombination combination = QKeySequence::fromString(name)[0];
+      Qt::Key key = combination.key();
+      const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
+      if (key == Qt::Key_Tab && modifiers & Qt::ShiftModifier) key = Qt::Key_Backtab;
+      // The offscreen platform gives no window the focus back after a popup.
+      QWindow* window =
+          QGuiApplication::focusWindow() ? QGuiApplication::focusWindow() : m_form->windowHandle();
+      QTest::keyClick(window, key, modifiers);
+    }
+  }
+
+  // The grid, its editor, the document and the picture agree on every cell.
+  void ExpectAgreement() const {
+    const auto* tabela = Find<QTableView>("Tabela");
+    for (int row = 0; row < 2; ++row) {
+      for (int column = 0; column < MonthCount; ++column) {
+        const QModelIndex index = tabela->model()->index(row, column);
+        const QString cell = Cell(m_form->Document().Chart(), column + 1, row + 1);
+        QCOMPARE(index.data(Qt::EditRole).toString(), cell);
+        if (auto* editor = qobject_cast<QLineEdit*>(tabela->indexWidget(index)))
+          QCOMPARE(editor->text(), cell);
+      }
+    }
+    QCOMPARE(Find<QLineEdit>("ImeKraja")->text(), m_form->Document().Chart().caption);
+    QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
+  }
+
   void WriteFile(const char* name, const QByteArray& bytes) const {
     QFile file(Path(name));
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -78,7 +111,7 @@ class WindowTest final : public QObject {
 
  private slots:
   void cleanup() {
-    if (m_form) m_form->SetModified(false);  // closes without asking
+    if (m_form) m_form->Document().SetModified(false);  // closes without asking
     m_form.reset();
     m_dialogs = ScriptedDialogs();
     m_clipboard = FakeClipboard();
@@ -89,8 +122,8 @@ class WindowTest final : public QObject {
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Tavorin"));
     QVERIFY(Find<QAction>("Moz1")->isChecked());
     QVERIFY(!Find<QAction>("Moz2")->isChecked());
-    QCOMPARE(m_form->Chart(), ChartState{});
-    QVERIFY(!m_form->Modified());
+    QCOMPARE(m_form->Document().Chart(), ChartState{});
+    QVERIFY(!m_form->Document().Modified());
     QCOMPARE(m_form->Picture().size(), QSize(ChartImageWidth, DefaultChartImageHeight));
     QCOMPARE(m_form->Picture(), Expected(ChartState{}));
     // The editor is open on the first data cell: typing goes there at once.
@@ -106,14 +139,14 @@ class WindowTest final : public QObject {
   void typingRedrawsAfterEveryKey() {
     Start();
     QTest::keyClick(Editor(), Qt::Key_2);
-    QCOMPARE(m_form->Chart().temperatures[0], QStringLiteral("2"));
-    QCOMPARE(m_form->Picture(), Expected(m_form->Chart()));
+    QCOMPARE(m_form->Document().Chart().temperatures[0], QStringLiteral("2"));
+    QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
     const QImage afterTwo = m_form->Picture();
     QTest::keyClick(Editor(), Qt::Key_5);
-    QCOMPARE(m_form->Chart().temperatures[0], QStringLiteral("25"));
-    QCOMPARE(m_form->Picture(), Expected(m_form->Chart()));
+    QCOMPARE(m_form->Document().Chart().temperatures[0], QStringLiteral("25"));
+    QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
     QVERIFY(m_form->Picture() != afterTwo);
-    QVERIFY(m_form->Modified());
+    QVERIFY(m_form->Document().Modified());
   }
 
   void enterMovesNothingAndKeepsEditing() {
@@ -121,13 +154,13 @@ class WindowTest final : public QObject {
     QTest::keyClicks(Editor(), QStringLiteral("12,5"));
     QTest::keyClick(Editor(), Qt::Key_Return);
     QTRY_VERIFY(Editor());
-    QCOMPARE(m_form->Chart().temperatures[0], QStringLiteral("12,5"));
+    QCOMPARE(m_form->Document().Chart().temperatures[0], QStringLiteral("12,5"));
     QTest::keyClick(Editor(), Qt::Key_Down);
     QTRY_COMPARE(Find<QTableView>("Tabela")->currentIndex().row(), 1);
     QTRY_VERIFY(Editor());
     QTest::keyClicks(Editor(), QStringLiteral("88"));
-    QCOMPARE(m_form->Chart().precipitation[0], QStringLiteral("88"));
-    QCOMPARE(m_form->Chart().temperatures[0], QStringLiteral("12,5"));
+    QCOMPARE(m_form->Document().Chart().precipitation[0], QStringLiteral("88"));
+    QCOMPARE(m_form->Document().Chart().temperatures[0], QStringLiteral("12,5"));
   }
 
   void modifiedByKeys_data() {
@@ -139,6 +172,8 @@ class WindowTest final : public QObject {
     QTest::newRow("enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
     QTest::newRow("backspace on an empty cell") << int(Qt::Key_Backspace) << int(Qt::NoModifier) << true;
     QTest::newRow("arrow") << int(Qt::Key_Left) << int(Qt::NoModifier) << false;
+    QTest::newRow("tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << false;
+    QTest::newRow("undo") << int(Qt::Key_Z) << int(Qt::ControlModifier) << true;
     QTest::newRow("shift alone") << int(Qt::Key_Shift) << int(Qt::ShiftModifier) << false;
   }
 
@@ -148,7 +183,7 @@ class WindowTest final : public QObject {
     QFETCH(bool, modifies);
     Start();
     QTest::keyClick(Editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(m_form->Modified(), modifies);
+    QCOMPARE(m_form->Document().Modified(), modifies);
   }
 
   void everyUserChangeOfACellModifies_data() {
@@ -156,13 +191,15 @@ class WindowTest final : public QObject {
     QTest::newRow("delete key") << QStringLiteral("delete");
     QTest::newRow("cut") << QStringLiteral("cut");
     QTest::newRow("paste") << QStringLiteral("paste");
+    QTest::newRow("undo of the context menu") << QStringLiteral("undo");
+    QTest::newRow("redo of the context menu") << QStringLiteral("redo");
   }
 
   void everyUserChangeOfACellModifies() {
     QFETCH(QString, action);
     WriteFile("k.tvr", "Kraj\r\n1\r\n15\r\n");
     Start({Path("k.tvr")});
-    QVERIFY(!m_form->Modified());
+    QVERIFY(!m_form->Document().Modified());
     QLineEdit* editor = Editor();
     QVERIFY(editor);
     QCOMPARE(editor->text(), QStringLiteral("15"));
@@ -173,21 +210,33 @@ class WindowTest final : public QObject {
       QApplication::sendEvent(editor, &press);
     } else if (action == u"cut") {
       editor->cut();
+    } else if (action == u"undo" || action == u"redo") {
+      // What the context menu's items call, with no key pressed.
+      editor->insert(QStringLiteral("4"));
+      if (action == u"redo") editor->undo();
+      m_form->Document().SetModified(false);
+      if (action == u"undo") {
+        editor->undo();
+      } else {
+        editor->redo();
+      }
+      QCOMPARE(m_form->Document().Chart().temperatures[0],
+               action == u"undo" ? QStringLiteral("15") : QStringLiteral("4"));
     } else {
       QApplication::clipboard()->setText(QStringLiteral("3"));
       editor->paste();
     }
-    QVERIFY(m_form->Chart().temperatures[0] != QStringLiteral("15"));
-    QVERIFY(m_form->Modified());
-    QCOMPARE(m_form->Picture(), Expected(m_form->Chart()));
+    if (action != u"undo") QVERIFY(m_form->Document().Chart().temperatures[0] != QStringLiteral("15"));
+    QVERIFY(m_form->Document().Modified());
+    QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
   }
 
   void captionChangeRedrawsAndModifies() {
     Start();
     QTest::keyClicks(Find<QLineEdit>("ImeKraja"), QStringLiteral("Kranj"));
-    QCOMPARE(m_form->Chart().caption, QStringLiteral("Kranj"));
-    QVERIFY(m_form->Modified());
-    QCOMPARE(m_form->Picture(), Expected(m_form->Chart()));
+    QCOMPARE(m_form->Document().Chart().caption, QStringLiteral("Kranj"));
+    QVERIFY(m_form->Document().Modified());
+    QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
     // The copy button puts the redrawn chart, with its caption, on the clipboard.
     QTest::mouseClick(Find<QWidget>("Gumbek"), Qt::LeftButton);
     QCOMPARE(m_clipboard.copies, 1);
@@ -200,7 +249,7 @@ class WindowTest final : public QObject {
     QTest::mouseClick(Find<QWidget>("Gumbek"), Qt::LeftButton);
     QCOMPARE(m_clipboard.image, m_form->Picture());
     QCOMPARE(m_form->Picture().cacheKey(), key);
-    QVERIFY(!m_form->Modified());
+    QVERIFY(!m_form->Document().Modified());
   }
 
   void systemClipboardTakesTheImage() {
@@ -226,12 +275,12 @@ class WindowTest final : public QObject {
       QCOMPARE(Find<QAction>(QStringLiteral("Moz%1").arg(other).toLatin1().constData())->isChecked(),
                other == mode);
     }
-    QCOMPARE(m_form->Chart().ScaleMode, mode);
-    QCOMPARE(m_form->Chart().params, *PresetParams(mode));
+    QCOMPARE(m_form->Document().Chart().ScaleMode, mode);
+    QCOMPARE(m_form->Document().Chart().params, *PresetParams(mode));
     // Choosing the checked preset still redraws and counts as a change.
     QVERIFY(m_form->Picture().cacheKey() != before);
-    QCOMPARE(m_form->Picture(), Expected(m_form->Chart()));
-    QVERIFY(m_form->Modified());
+    QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
+    QVERIFY(m_form->Document().Modified());
   }
 
   void anUnknownPresetKeepsTheCheck() {
@@ -241,7 +290,7 @@ class WindowTest final : public QObject {
     QVERIFY(Find<QAction>("Moz3")->isChecked());
     m_dialogs.openPaths = {Path("v.tvr")};
     Find<QAction>("Odpri1")->trigger();
-    QCOMPARE(m_form->Chart().ScaleMode, 7);
+    QCOMPARE(m_form->Document().Chart().ScaleMode, 7);
     QVERIFY(Find<QAction>("Moz3")->isChecked());
   }
 
@@ -252,7 +301,7 @@ class WindowTest final : public QObject {
     m_form->resize(m_form->width() + 80, m_form->height() + 100);
     QTRY_COMPARE(slika->height(), height + 100);
     QCOMPARE(m_form->Picture().size(), QSize(ChartImageWidth, height + 100));
-    QCOMPARE(m_form->Picture(), Expected(m_form->Chart()));
+    QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
     QCOMPARE(slika->width(), ChartImageWidth);
   }
 
@@ -272,12 +321,133 @@ class WindowTest final : public QObject {
   void textOutsideTheCodePageCannotBeEntered() {
     Start();
     Type(Editor(), QStringLiteral("5北"));
-    QCOMPARE(m_form->Chart().temperatures[0], QStringLiteral("5"));
+    QCOMPARE(m_form->Document().Chart().temperatures[0], QStringLiteral("5"));
     QLineEdit* caption = Find<QLineEdit>("ImeKraja");
     Type(caption, QStringLiteral("Črna"));
     QApplication::clipboard()->setText(QStringLiteral("東京"));
     caption->paste();
-    QCOMPARE(m_form->Chart().caption, QStringLiteral("Črna"));
+    QCOMPARE(m_form->Document().Chart().caption, QStringLiteral("Črna"));
+  }
+
+  void keyboard_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("focus");  // Tabela: its cell editor has the focus
+    QTest::addColumn<QPoint>("cell");    // the current cell (column, row)
+    QTest::addColumn<QString>("text");   // what the focused field holds
+    const QString grid = QStringLiteral("Tabela");
+    // The chart starts with 5,9 in cell (1, 1).
+    QTest::newRow("typing replaces the selected text") << "2 5" << grid << QPoint(1, 1) << "25";
+    QTest::newRow("typing after the caret") << "End 1" << grid << QPoint(1, 1) << "5,91";
+    QTest::newRow("undo") << "9 Ctrl+Z" << grid << QPoint(1, 1) << "5,9";
+    QTest::newRow("undo, then away and back") << "9 Ctrl+Z Down Up" << grid << QPoint(1, 1) << "5,9";
+    QTest::newRow("redo") << "9 Ctrl+Z Ctrl+Shift+Z" << grid << QPoint(1, 1) << "9";
+    QTest::newRow("escape") << "7 Escape" << grid << QPoint(1, 1) << "5,9";
+    QTest::newRow("escape after Backspace and Delete")
+        << "End Backspace Home Delete Escape" << grid << QPoint(1, 1) << "5,9";
+    QTest::newRow("escape, then typing") << "7 Escape End 1" << grid << QPoint(1, 1) << "5,91";
+    QTest::newRow("tab to the caption") << "Tab k"
+                                        << "ImeKraja" << QPoint(1, 1) << "k";
+    QTest::newRow("tab to the button") << "Tab Tab"
+                                       << "Gumbek" << QPoint(1, 1) << "";
+    QTest::newRow("tab round to the grid") << "Tab Tab Tab 3" << grid << QPoint(1, 1) << "3";
+    QTest::newRow("shift+tab") << "Shift+Tab"
+                               << "Gumbek" << QPoint(1, 1) << "";
+    QTest::newRow("shift+tab round") << "Shift+Tab Shift+Tab k"
+                                     << "ImeKraja" << QPoint(1, 1) << "k";
+    QTest::newRow("ctrl+tab") << "Ctrl+Tab"
+                              << "ImeKraja" << QPoint(1, 1) << "Kraj";
+    QTest::newRow("right at the end") << "End Right 4" << grid << QPoint(2, 1) << "4";
+    QTest::newRow("right with all selected") << "Right 4" << grid << QPoint(2, 1) << "4";
+    QTest::newRow("right inside the text") << "Home Right 4" << grid << QPoint(1, 1) << "54,9";
+    QTest::newRow("left at the start") << "Right 4 Home Left" << grid << QPoint(1, 1) << "5,9";
+    QTest::newRow("left inside the text") << "End Left 4" << grid << QPoint(1, 1) << "5,49";
+    QTest::newRow("left at the first column") << "Left 4" << grid << QPoint(1, 1) << "4";
+    QTest::newRow("down and up") << "Home Down 8 Up" << grid << QPoint(1, 1) << "5,9";
+    QTest::newRow("down") << "Home Down 8" << grid << QPoint(1, 2) << "8";
+    QTest::newRow("a preset by the menu") << "End 5 Alt+M Down Return 7" << grid << QPoint(1, 1) << "5,957";
+    QTest::newRow("a menu closed") << "End 5 Alt+M Escape Escape 7" << grid << QPoint(1, 1) << "5,957";
+    QTest::newRow("new by the menu") << "Right Down 5 Alt+D N 7" << grid << QPoint(1, 1) << "7";
+    QTest::newRow("open cancelled") << "End 5 Alt+D O 7" << grid << QPoint(1, 1) << "5,957";
+  }
+
+  void keyboard() {
+    QFETCH(QString, keys);
+    QFETCH(QString, focus);
+    QFETCH(QPoint, cell);
+    QFETCH(QString, text);
+    WriteFile("k.tvr", "Kraj\r\n1\r\n5,9\r\n");
+    Start({Path("k.tvr")});
+    m_dialogs.answers = {Answer::No, Answer::No};  // no saving before New or Open
+    PressKeys(keys);
+    QApplication::processEvents();
+    const QModelIndex current = Find<QTableView>("Tabela")->currentIndex();
+    QCOMPARE(QPoint(current.column() + 1, current.row() + 1), cell);
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    if (focus == u"Tabela") {
+      QCOMPARE(focused, Find<QTableView>("Tabela")->indexWidget(current));
+      QCOMPARE(qobject_cast<QLineEdit*>(focused)->text(), text);
+      QCOMPARE(Cell(m_form->Document().Chart(), cell.x(), cell.y()), text);
+    } else {
+      QCOMPARE(focused->objectName(), focus);
+      if (auto* line = qobject_cast<QLineEdit*>(focused)) QCOMPARE(line->text(), text);
+    }
+    ExpectAgreement();
+  }
+
+  void aFailureInAnEventIsShownOnceAfterIt() {
+    Start();
+    int depth = 0;
+    m_dialogs.whileShowingError = [&] {
+      // Events reach the window behind a real box: none of them opens another.
+      ++depth;
+      for (int i = 0; i < 5; ++i) {
+        m_form->resize(m_form->width(), m_form->height() + 3);
+        QApplication::processEvents();
+      }
+      QCOMPARE(depth, 1);
+      --depth;
+    };
+    QApplication::clipboard()->setText(QStringLiteral("1e19"));
+    Editor()->paste();
+    QCOMPARE(m_dialogs.errors.size(), 0);  // not from inside the paste
+    QTRY_COMPARE(m_dialogs.errors.size(), 1);
+    QCOMPARE(m_form->Document().Chart().temperatures[0], QStringLiteral("1e19"));
+    // A resize drag over the chart that cannot be drawn: the same failure, no new box, and
+    // none from inside the resize itself.
+    QWidget* slika = Find<QWidget>("Slika");
+    for (int i = 0; i < 20; ++i) {
+      QResizeEvent resize(slika->size(), slika->size());
+      QApplication::sendEvent(slika, &resize);
+      m_form->resize(m_form->width(), m_form->height() + (i % 2 ? 7 : -7));
+      QApplication::processEvents();
+    }
+    QCOMPARE(m_dialogs.errors.size(), 1);
+    // What was drawn before the bad value stays; the next good redraw ends the failure.
+    QTest::keyClick(Editor(), Qt::Key_Backspace);
+    QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
+    QTest::keyClicks(Editor(), QStringLiteral("9"));
+    QTRY_COMPARE(m_dialogs.errors.size(), 2);
+  }
+
+  void aFileThatCannotBeDrawnOpensAtStartWithOneBox() {
+    WriteFile("bad.tvr", "X\r\n1\r\n9e18\r\n");
+    bool shownFirst = false;
+    m_dialogs.whileShowingError = [&] { shownFirst = m_form->isVisible(); };
+    m_form = std::make_unique<TForm1>(m_dialogs, m_clipboard);
+    m_form->FormCreate({Path("bad.tvr")});
+    QCOMPARE(m_dialogs.errors.size(), 0);  // not before the window is there
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QTRY_COMPARE(m_dialogs.errors.size(), 1);
+    QVERIFY(shownFirst);
+    for (int i = 0; i < 20; ++i) {
+      m_form->resize(m_form->width() + (i % 2 ? 11 : -11), m_form->height() + (i % 2 ? 13 : -13));
+      QApplication::processEvents();
+    }
+    QCOMPARE(m_dialogs.errors.size(), 1);
+    QCOMPARE(m_form->Document().Chart().temperatures[0], QStringLiteral("9e18"));
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Tavorin"));  // start-up stopped at the drawing
   }
 
   void aFloatErrorIsShownOnceAndTheProgramGoesOn() {
@@ -289,7 +459,7 @@ class WindowTest final : public QObject {
     };
     QApplication::clipboard()->setText(QStringLiteral("1e400"));
     Editor()->paste();
-    QCOMPARE(m_dialogs.errors.size(), 1);
+    QTRY_COMPARE(m_dialogs.errors.size(), 1);
     m_dialogs.whileShowingError = nullptr;
     QVERIFY(m_dialogs.errors.front().contains(QStringLiteral("1e400")));
     // Losing and regaining the focus hands the same text in again: no new box.
@@ -298,9 +468,11 @@ class WindowTest final : public QObject {
     Find<QTableView>("Tabela")->setFocus();
     QTRY_VERIFY(Editor() && Editor() != Find<QLineEdit>("ImeKraja"));
     QCOMPARE(m_dialogs.errors.size(), 1);
+    Editor()->selectAll();
     QTest::keyClick(Editor(), Qt::Key_Backspace);
+    QApplication::processEvents();
     QCOMPARE(m_dialogs.errors.size(), 1);
-    QCOMPARE(m_form->Picture(), Expected(m_form->Chart()));
+    QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
   }
 
   void startUp_data() {
@@ -322,15 +494,15 @@ class WindowTest final : public QObject {
     Start({m_dir.filePath(file)});
     QCOMPARE(m_form->windowTitle(), caption);
     QCOMPARE(m_dialogs.errors.size(), errors);
-    QVERIFY(!m_form->Modified());
+    QVERIFY(!m_form->Document().Modified());
     if (file == u"Ljubljana.tvr") {
-      QCOMPARE(m_form->Chart().temperatures[0], QStringLiteral("-0,3"));
+      QCOMPARE(m_form->Document().Chart().temperatures[0], QStringLiteral("-0,3"));
       QCOMPARE(Find<QLineEdit>("ImeKraja")->text(), QStringLiteral("Ljubljana"));
       QVERIFY(Find<QAction>("Moz2")->isChecked());
     } else {
-      QCOMPARE(m_form->Chart(), ChartState{});
+      QCOMPARE(m_form->Document().Chart(), ChartState{});
     }
-    QCOMPARE(m_form->Picture(), Expected(m_form->Chart()));
+    QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
   }
 
   void fileMenuRoundTrip() {
@@ -340,22 +512,22 @@ class WindowTest final : public QObject {
     m_dialogs.savePaths = {Path("Koper.tvr")};
     Find<QAction>("Shani1")->trigger();
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Tavorin - Koper "));
-    QVERIFY(!m_form->Modified());
-    const ChartState saved = m_form->Chart();
+    QVERIFY(!m_form->Document().Modified());
+    const ChartState saved = m_form->Document().Chart();
 
     Find<QAction>("Nova1")->trigger();
     QVERIFY(m_dialogs.questions.isEmpty());
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Tavorin"));
     QCOMPARE(Find<QLineEdit>("ImeKraja")->text(), QString());
-    QCOMPARE(m_form->Chart().temperatures[0], QString());
-    QVERIFY(!m_form->Modified());
+    QCOMPARE(m_form->Document().Chart().temperatures[0], QString());
+    QVERIFY(!m_form->Document().Modified());
 
     m_dialogs.openPaths = {Path("Koper.tvr")};
     Find<QAction>("Odpri1")->trigger();
-    QCOMPARE(m_form->Chart(), saved);
+    QCOMPARE(m_form->Document().Chart(), saved);
     QCOMPARE(Find<QLineEdit>("ImeKraja")->text(), QStringLiteral("Koper"));
     QCOMPARE(m_form->Picture(), Expected(saved));
-    QVERIFY(!m_form->Modified());
+    QVERIFY(!m_form->Document().Modified());
   }
 
   void aHugeCellIsNeitherCutNorAHang() {
@@ -365,8 +537,8 @@ class WindowTest final : public QObject {
     QVERIFY(Editor());
     QTest::keyClick(Editor(), Qt::Key_Down);  // the editor leaves the cell untouched
     QTRY_COMPARE(Find<QTableView>("Tabela")->currentIndex().row(), 1);
-    QCOMPARE(m_form->Chart().temperatures[0].size(), huge.size());
-    QVERIFY(!m_form->Modified());
+    QCOMPARE(m_form->Document().Chart().temperatures[0].size(), huge.size());
+    QVERIFY(!m_form->Document().Modified());
     m_form->repaint();  // the grid shows the start of it
   }
 
@@ -380,7 +552,7 @@ class WindowTest final : public QObject {
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(m_form.get(), &drop);
-    QCOMPARE(m_form->Chart().caption, QStringLiteral("Kranj"));
+    QTRY_COMPARE(m_form->Document().Chart().caption, QStringLiteral("Kranj"));
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Tavorin - Kranj "));
     QVERIFY(Find<QAction>("Moz2")->isChecked());
 
@@ -412,9 +584,9 @@ class WindowTest final : public QObject {
     const QByteArray huge(20'000'000, 'K');
     WriteFile("c.tvr", huge + "\r\n1\r\n");
     Start({Path("c.tvr")});
-    QCOMPARE(m_form->Chart().caption.size(), huge.size());
+    QCOMPARE(m_form->Document().Chart().caption.size(), huge.size());
     QVERIFY(!Find<QLineEdit>("ImeKraja")->text().isEmpty());
-    QCOMPARE(m_form->Picture(), Expected(m_form->Chart()));
+    QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
     Find<QAction>("Shani1")->trigger();
     QCOMPARE(QFileInfo(Path("c.tvr")).size(), huge.size() + 2 + 3 + 24 * 2);  // all 26 lines
   }
@@ -430,7 +602,7 @@ class WindowTest final : public QObject {
     m_dialogs.answers = {Answer::Yes};
     m_dialogs.savePaths = {Path("ni/mape/x.tvr")};
     QVERIFY(!m_form->close());  // the save fails: the window stays
-    QCOMPARE(m_dialogs.errors.size(), 1);
+    QTRY_COMPARE(m_dialogs.errors.size(), 1);
     QVERIFY(m_form->isVisible());
 
     m_dialogs.answers = {Answer::No};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tavorin {
+
+// One size of a Windows bitmap font: glyphs indexed by the byte of the font's code page.
+struct FontStrike {
+  int points = 0;
+  int height = 0;  // of every character cell
+  int ascent = 0;  // cell top to baseline
+  int internalLeading = 0;
+  int weight = 0;
+  int charSet = 0;
+  unsigned char firstChar = 0, lastChar = 0, defaultChar = 0;  // bytes
+  // By byte from firstChar to lastChar: the advance, and a row mask per cell row with
+  // bit x set for a black pixel in column x.
+  std::vector<int> widths;
+  std::vector<std::uint32_t> rows;
+
+  // Glyph of `byte`: a byte outside the font stands for its default character.
+  int GlyphIndex(unsigned char byte) const {
+    return byte >= firstChar && byte <= lastChar ? byte - firstChar : defaultChar - firstChar;
+  }
+  int Width(unsigned char byte) const { return widths[static_cast<std::size_t>(GlyphIndex(byte))]; }
+  const std::uint32_t* Rows(unsigned char byte) const {
+    return rows.data() + static_cast<std::size_t>(GlyphIndex(byte)) * static_cast<std::size_t>(height);
+  }
+};
+
+// The glyphs this reader keeps fit a row mask with a pixel to spare for emboldening.
+inline constexpr int MaxGlyphWidth = 31;
+
+// The strikes of a .fon file: a 16-bit Windows (NE) executable whose RT_FONT resources
+// are FNT 2.0 or 3.0 fonts. Nothing, with `error` set, for anything else.
+std::optional<std::vector<FontStrike>> ReadFonFile(QByteArrayView bytes, QString* error);
+
+}  // namespace tavorin

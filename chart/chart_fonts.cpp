@@ -1,0 +1,125 @@
+#include "chart/chart_fonts.h"
+
+#include <QFile>
+#include <QFontMetrics>
+
+#include <cstdio>
+
+namespace tavorin {
+
+namespace {
+
+// The chart's fonts in points, at the 96 pixels per inch it was laid out for.
+constexpr int kLabelPoints = 8;
+constexpr int kCaptionPoints = 10;
+constexpr int PixelSize(int points) { return (points * 96 + 36) / 72; }
+static_assert(PixelSize(kLabelPoints) == 11 && PixelSize(kCaptionPoints) == 13);
+
+int PointsOf(ChartFont font) { return font == ChartFont::Caption ? kCaptionPoints : kLabelPoints; }
+
+ChartFace BitmapFace(ChartFont font, const FontStrike& strike) {
+  ChartFace face;
+  face.font = font;
+  face.strike = &strike;
+  face.emboldened = font == ChartFont::Caption;  // GDI's bold for a strike that has none
+  face.height = strike.height;
+  face.ascent = strike.ascent;
+  face.defaultByte = strike.defaultChar;
+  for (int byte = 0; byte < 256; ++byte) {
+    face.advances[static_cast<std::size_t>(byte)] =
+        strike.Width(static_cast<unsigned char>(byte)) + (face.emboldened ? 1 : 0);
+  }
+  return face;
+}
+
+ChartFace OutlineFace(ChartFont font) {
+  ChartFace face;
+  face.font = font;
+  const QFontMetrics metrics(ChartQFont(font));
+  face.height = metrics.height();
+  face.ascent = metrics.ascent();
+  for (int byte = 0; byte < 256; ++byte) {
+    face.advances[static_cast<std::size_t>(byte)] =
+        metrics.horizontalAdvance(ChartFace::CharOf(static_cast<unsigned char>(byte)));
+  }
+  return face;
+}
+
+QString ReadStrikes(const QString& fontFile, std::vector<FontStrike>& strikes) {
+  QFile file(fontFile);
+  if (!file.open(QIODevice::ReadOnly)) return file.errorString();
+  QString error;
+  auto read = ReadFonFile(file.readAll(), &error);
+  if (!read) return error;
+  strikes = std::move(*read);
+  return {};
+}
+
+const FontStrike* StrikeOf(const std::vector<FontStrike>& strikes, ChartFont font) {
+  for (const FontStrike& strike : strikes) {
+    if (strike.points == PointsOf(font)) return &strike;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+QChar ChartFace::CharOf(unsigned char byte) {
+  return DecodeCp1250(QByteArrayView(reinterpret_cast<const char*>(&byte), 1))[0];
+}
+
+std::int64_t ChartFace::Width(QStringView text) const {
+  std::int64_t width = 0;
+  for (const QChar c : text) width += advances[ByteOf(c)];
+  return width;
+}
+
+ChartFaces::ChartFaces(const QString& fontFile) {
+  m_fallbackReason = ReadStrikes(fontFile, m_strikes);
+  const FontStrike* label = StrikeOf(m_strikes, ChartFont::Label);
+  const FontStrike* caption = StrikeOf(m_strikes, ChartFont::Caption);
+  if (m_fallbackReason.isEmpty() && (!label || !caption)) {
+    m_fallbackReason = QStringLiteral("it has no %1 or %2 point size").arg(kLabelPoints).arg(kCaptionPoints);
+  }
+  if (!m_fallbackReason.isEmpty()) {
+    m_label = OutlineFace(ChartFont::Label);
+    m_caption = OutlineFace(ChartFont::Caption);
+    return;
+  }
+  m_label = BitmapFace(ChartFont::Label, *label);
+  m_caption = BitmapFace(ChartFont::Caption, *caption);
+}
+
+QString InstalledFontFile() { return QStringLiteral(TAVORIN_FONT_FILE); }
+
+const ChartFaces& InstalledChartFaces() {
+  static const ChartFaces faces(InstalledFontFile());
+  static const bool told = [] {
+    if (!faces.hasBitmapFont()) {
+      std::fprintf(stderr,
+                   "tavorin: cannot read the chart font %s (%s): drawing its text in an outline font\n",
+                   qPrintable(InstalledFontFile()), qPrintable(faces.fallbackReason()));
+    }
+    return true;
+  }();
+  Q_UNUSED(told);
+  return faces;
+}
+
+QFont ChartQFont(ChartFont font, int scale) {
+  // MS Sans Serif where there is an outline font of that name, else fonts of its widths;
+  // the set-up installs Liberation Sans so every machine draws alike.
+  QFont f;
+  f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                 QStringLiteral("Helvetica")});
+  f.setStyleHint(QFont::SansSerif);
+  f.setPixelSize(PixelSize(PointsOf(font)) * scale);
+  f.setBold(font == ChartFont::Caption);
+  f.setKerning(false);
+  // Two colours like the rest of the chart, and like the bitmap font it was laid out for.
+  f.setStyleStrategy(QFont::NoAntialias);
+  f.setHintingPreference(QFont::PreferFullHinting);
+  return f;
+}
+
+}  // namespace tavorin

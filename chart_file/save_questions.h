@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QFileInfo>
+#include <QString>
+
+namespace tavorin {
+
+// Asked before a save would replace what the user may not mean to: an existing file
+// chosen in a save dialog (whose own question would be in English), and a file changed on
+// disk since the chart was opened or saved. "Ne" stops the save.
+inline QString ReplaceQuestion(const QString& path) {
+  return QStringLiteral("Datoteka »%1« že obstaja. Jo zamenjam?").arg(QFileInfo(path).fileName());
+}
+
+inline QString ChangedOnDiskQuestion(const QString& path) {
+  return QStringLiteral("Datoteka »%1« se je medtem spremenila na disku. Jo vseeno prepišem?")
+      .arg(QFileInfo(path).fileName());
+}
+
+// The third answer of the unsaved-changes questions, shown as a button of its own.
+inline constexpr char16_t CancelAnswer[] = u"Prekliči";
+
+}  // namespace tavorin

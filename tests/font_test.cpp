@@ -1,0 +1,266 @@
+// The chart's bitmap font: the reader of .fon files and the faces the canvases measure with.
+
+#include "chart/bitmap_font.h"
+#include "chart/chart_fonts.h"
+#include "chart/draw_chart.h"
+#include "chart/raster_canvas.h"
+#include "test_support.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace tavorin {
+namespace {
+
+QByteArray InstalledFontBytes() {
+  QFile file(InstalledFontFile());
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const std::vector<FontStrike>& Strikes() {
+  static const std::vector<FontStrike> strikes = [] {
+    QString error;
+    auto read = ReadFonFile(InstalledFontBytes(), &error);
+    return read ? *read : std::vector<FontStrike>();
+  }();
+  return strikes;
+}
+
+const FontStrike* StrikeOfPoints(int points) {
+  for (const FontStrike& strike : Strikes()) {
+    if (strike.points == points) return &strike;
+  }
+  return nullptr;
+}
+
+TEST(InstalledFont, IsTheOneTheChartIsDrawnWith) {
+  // The set-up installs fonts-wine; without it every text test below would be measuring
+  // the outline font.
+  const ChartFaces& faces = InstalledChartFaces();
+  EXPECT_TRUE(faces.hasBitmapFont()) << faces.fallbackReason();
+  EXPECT_EQ(Strikes().size(), 2u);
+}
+
+struct StrikeCase {
+  int points;
+  int height, ascent, internalLeading;
+  int firstChar, lastChar, defaultChar;
+};
+
+class StrikeMetrics : public ::testing::TestWithParam<StrikeCase> {};
+
+TEST_P(StrikeMetrics, AreThoseOfMsSansSerifForCodePage1250) {
+  const StrikeCase& c = GetParam();
+  const FontStrike* strike = StrikeOfPoints(c.points);
+  ASSERT_NE(strike, nullptr);
+  EXPECT_EQ(strike->height, c.height);
+  EXPECT_EQ(strike->ascent, c.ascent);
+  EXPECT_EQ(strike->internalLeading, c.internalLeading);
+  EXPECT_EQ(strike->firstChar, c.firstChar);
+  EXPECT_EQ(strike->lastChar, c.lastChar);
+  EXPECT_EQ(strike->defaultChar, c.defaultChar);
+  EXPECT_EQ(strike->charSet, 238);  // EASTEUROPE_CHARSET
+  EXPECT_EQ(strike->weight, 400);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sserifee, StrikeMetrics,
+                         ::testing::Values(StrikeCase{8, 13, 11, 2, 0x20, 0xFF, 0x80},
+                                           StrikeCase{10, 16, 13, 3, 0x20, 0xFF, 0x80}),
+                         [](const auto& info) { return std::to_string(info.param.points) + "pt"; });
+
+struct WidthCase {
+  int points;
+  unsigned char byte;
+  int width;
+};
+
+class GlyphWidths : public ::testing::TestWithParam<WidthCase> {};
+
+TEST_P(GlyphWidths, AreTheFontsAdvances) {
+  const FontStrike* strike = StrikeOfPoints(GetParam().points);
+  ASSERT_NE(strike, nullptr);
+  EXPECT_EQ(strike->Width(GetParam().byte), GetParam().width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sserifee, GlyphWidths,
+                         ::testing::Values(WidthCase{8, '0', 6}, WidthCase{8, 'm', 8}, WidthCase{8, 'W', 11},
+                                           WidthCase{8, 0xB0, 4},  // the degree sign
+                                           WidthCase{8, ' ', 3}, WidthCase{10, 'L', 7}, WidthCase{10, 'j', 3},
+                                           WidthCase{10, 'W', 13}, WidthCase{10, 0xE8, 7}),  // č
+                         [](const auto& info) {
+                           return std::to_string(info.param.points) + "pt_" + std::to_string(info.param.byte);
+                         });
+
+TEST(GlyphBitmaps, StayInsideTheirCells) {
+  for (const FontStrike& strike : Strikes()) {
+    for (int byte = strike.firstChar; byte <= strike.lastChar; ++byte) {
+      const std::uint32_t* rows = strike.Rows(static_cast<unsigned char>(byte));
+      const std::uint32_t outside =
+          ~((std::uint32_t{1} << strike.Width(static_cast<unsigned char>(byte))) - 1);
+      for (int y = 0; y < strike.height; ++y) EXPECT_EQ(rows[y] & outside, 0u) << byte << " row " << y;
+    }
+  }
+  // The one of "1" at 8 points: its stem is ink, its left column is not.
+  const FontStrike* strike = StrikeOfPoints(8);
+  ASSERT_NE(strike, nullptr);
+  std::uint32_t columns = 0;
+  for (int y = 0; y < strike->height; ++y) columns |= strike->Rows('1')[y];
+  EXPECT_NE(columns, 0u);
+  EXPECT_EQ(columns & 1u, 0u);
+}
+
+TEST(Faces, ABytePastTheFontAndACharacterPastTheCodePageTakeTheDefaultCharacter) {
+  const ChartFace& label = InstalledChartFaces()[ChartFont::Label];
+  const std::int64_t euro = label.Width(u"€");  // byte 0x80, the default character
+  EXPECT_EQ(label.Width(u"\x01"), euro);        // below the font's first character
+  EXPECT_EQ(label.Width(u"中"), euro);          // no byte in code page 1250
+  EXPECT_EQ(label.ByteOf(QChar(u'中')), 0x80);
+  EXPECT_EQ(label.ByteOf(QChar(u'č')), 0xE8);
+}
+
+struct BoldCase {
+  const char16_t* text;
+  std::int64_t width;
+};
+
+class CaptionWidths : public ::testing::TestWithParam<BoldCase> {};
+
+TEST_P(CaptionWidths, AreTheEmboldenedAdvances) {
+  // Each glyph of the 10-point strike one pixel wider, as GDI emboldens a bitmap font.
+  const ChartFace& caption = InstalledChartFaces()[ChartFont::Caption];
+  EXPECT_EQ(caption.Width(GetParam().text), GetParam().width);
+  const FontStrike* strike = StrikeOfPoints(10);
+  ASSERT_NE(strike, nullptr);
+  std::int64_t plain = 0;
+  for (const QChar c : QStringView(GetParam().text)) plain += strike->Width(caption.ByteOf(c));
+  EXPECT_EQ(caption.Width(GetParam().text), plain + QStringView(GetParam().text).size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sserifee, CaptionWidths,
+                         ::testing::Values(BoldCase{u"Ljubljana", 63}, BoldCase{u"Črnomelj", 61},
+                                           BoldCase{u"000000000000.", 100}, BoldCase{u"00000000000%", 101},
+                                           BoldCase{u"", 0}));
+
+TEST(Faces, BoldGlyphsAreDrawnTwiceOnePixelApart) {
+  const FontStrike* strike = StrikeOfPoints(10);
+  ASSERT_NE(strike, nullptr);
+  QImage image = BlankChartImage(QSize(20, 20));
+  RasterCanvas canvas(image);
+  canvas.SetFont(ChartFont::Caption);
+  canvas.TextOut({2, 1}, u"W");
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 20; ++x) {
+      const int gx = x - 2, gy = y - 1;
+      const bool inCell = gx >= 0 && gx < 32 && gy >= 0 && gy < strike->height;
+      const std::uint32_t row = inCell ? strike->Rows('W')[gy] : 0;
+      const bool ink = inCell && ((row >> gx & 1) || (gx > 0 && (row >> (gx - 1) & 1)));
+      EXPECT_EQ(IsDark(image.pixel(x, y)), ink) << x << "," << y;
+    }
+  }
+}
+
+TEST(Faces, WithoutTheFontFileTheOutlineFontStandsIn) {
+  const ChartFaces faces(QStringLiteral("/nonexistent/sserifee.fon"));
+  EXPECT_FALSE(faces.hasBitmapFont());
+  EXPECT_FALSE(faces.fallbackReason().isEmpty());
+  const ChartFace& label = faces[ChartFont::Label];
+  EXPECT_GT(label.Width(u"150"), 0);
+  EXPECT_GT(label.height, 0);
+  // It still draws: glyphs inside the text's white cell box.
+  QImage image = BlankChartImage(QSize(40, 20));
+  image.fill(0xffff0000);
+  RasterCanvas canvas(image, 1, faces);
+  canvas.TextOut({2, 2}, u"150");
+  int dark = 0, white = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      dark += image.pixel(x, y) == 0xff000000;
+      white += image.pixel(x, y) == 0xffffffff;
+    }
+  }
+  EXPECT_GT(dark, 5);
+  EXPECT_GT(white, 0);
+}
+
+// ---- damaged files -------------------------------------------------------------------
+
+struct DamageCase {
+  const char* name;
+  QByteArray (*damage)(QByteArray bytes);
+};
+
+class DamagedFontFile : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedFontFile, IsRefusedWithAReason) {
+  const QByteArray bytes = InstalledFontBytes();
+  ASSERT_FALSE(bytes.isEmpty());
+  QString error;
+  EXPECT_FALSE(ReadFonFile(GetParam().damage(bytes), &error));
+  EXPECT_FALSE(error.isEmpty());
+}
+
+void PutWord(QByteArray& bytes, int at, unsigned value) {
+  bytes[at] = static_cast<char>(value & 0xFF);
+  bytes[at + 1] = static_cast<char>(value >> 8);
+}
+
+int Word(const QByteArray& bytes, int at) {
+  return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+}
+
+int NeHeader(const QByteArray& bytes) { return Word(bytes, 0x3C); }
+int ResourceTable(const QByteArray& bytes) { return NeHeader(bytes) + Word(bytes, NeHeader(bytes) + 0x24); }
+
+// The type entry of RT_FONT in the resource table, and the first font it names.
+int FontType(const QByteArray& bytes) {
+  int at = ResourceTable(bytes) + 2;
+  while (Word(bytes, at) != 0x8008) at += 8 + 12 * Word(bytes, at + 2);
+  return at;
+}
+int FirstFont(const QByteArray& bytes) {
+  return Word(bytes, FontType(bytes) + 8) << Word(bytes, ResourceTable(bytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedFontFile,
+    ::testing::Values(
+        DamageCase{"Empty", [](QByteArray) { return QByteArray(); }},
+        DamageCase{"NotAnExecutable", [](QByteArray b) { return b.replace(0, 2, "XY"); }},
+        DamageCase{"NoNeHeader", [](QByteArray b) { return b.left(NeHeader(b) + 1); }},
+        DamageCase{"NeHeaderPastTheEnd",
+                   [](QByteArray b) {
+                     PutWord(b, 0x3C, 0xFFF0);
+                     return b;
+                   }},
+        DamageCase{"CutInTheResourceTable", [](QByteArray b) { return b.left(FontType(b) + 12); }},
+        DamageCase{"CutInTheFirstFont", [](QByteArray b) { return b.left(FirstFont(b) + 200); }},
+        DamageCase{"NoFontResources",
+                   [](QByteArray b) {
+                     PutWord(b, FontType(b), 0x8009);
+                     return b;
+                   }},
+        DamageCase{"AnotherVersion",
+                   [](QByteArray b) {
+                     PutWord(b, FirstFont(b), 0x0100);
+                     return b;
+                   }},
+        DamageCase{"LastCharBeforeFirst",
+                   [](QByteArray b) {
+                     b[FirstFont(b) + 96] = 0x10;
+                     return b;
+                   }},
+        DamageCase{"GlyphPastTheFont",
+                   [](QByteArray b) {
+                     PutWord(b, FirstFont(b) + 148 + 4, 0x7FFF);  // high word of the first glyph's offset
+                     return b;
+                   }},
+        DamageCase{"GlyphTooWide",
+                   [](QByteArray b) {
+                     PutWord(b, FirstFont(b) + 148, 40);
+                     return b;
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tavorin

@@ -1,0 +1,24 @@
+# Sourced by the tests of the real program under X: a work folder, a private Xvfb on a free
+# display (exported as DISPLAY), and the cleanup of both and of every process in `pids`.
+work=$(mktemp -d)
+export XDG_RUNTIME_DIR=$work
+unset QT_QPA_PLATFORM
+pids=()
+cleanup() {
+  local i
+  # The programs before the X server they draw on.
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and names it once it takes connections.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
