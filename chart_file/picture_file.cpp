@@ -95,6 +95,10 @@ QByteArray Encode(const ChartState& state, QSize size, int scale, PictureFormat 
   return bytes;
 }
 
+QString CannotWriteMessage(const QString& path, const QString& why) {
+  return QStringLiteral("Slike »%1« ni mogoče zapisati: %2").arg(QDir::toNativeSeparators(path), why);
+}
+
 }  // namespace
 
 std::optional<PictureFormat> PictureFormatNamed(const QString& name) {
@@ -120,23 +124,32 @@ QString NoPictureFormatMessage(const QString& path) {
       .arg(QDir::toNativeSeparators(path));
 }
 
-QString WritePicture(const ChartState& state, int height, int scale, PictureFormat format,
-                     const QString& path) {
-  const auto fail = [&](const QString& why) {
-    return QStringLiteral("Slike »%1« ni mogoče zapisati: %2").arg(QDir::toNativeSeparators(path), why);
-  };
+EncodedPicture EncodePicture(const ChartState& state, int height, int scale, PictureFormat format,
+                             const QString& path) {
   // Drawn whole in memory first: an error leaves no file, and the encoder never meets a
   // failing disk.
+  EncodedPicture picture;
   QString error;
-  QByteArray bytes;
   try {
-    bytes = Encode(state, QSize(ChartImageWidth, height), scale, format, &error);
+    picture.bytes = Encode(state, QSize(ChartImageWidth, height), scale, format, &error);
   } catch (const ChartFloatError& floatError) {
-    return floatError.message();
+    picture.error = floatError.message();
+    return picture;
   }
-  if (!error.isEmpty()) return fail(error);
-  if (!WriteFileSafely(path, bytes, &error)) return fail(error);
+  if (!error.isEmpty()) picture.error = CannotWriteMessage(path, error);
+  return picture;
+}
+
+QString WriteEncodedPicture(const EncodedPicture& picture, const QString& path) {
+  if (!picture.error.isEmpty()) return picture.error;
+  QString error;
+  if (!WriteFileSafely(path, picture.bytes, &error)) return CannotWriteMessage(path, error);
   return {};
+}
+
+QString WritePicture(const ChartState& state, int height, int scale, PictureFormat format,
+                     const QString& path) {
+  return WriteEncodedPicture(EncodePicture(state, height, scale, format, path), path);
 }
 
 QString PrintChart(const ChartState& state, int height, QPagedPaintDevice& printer) {

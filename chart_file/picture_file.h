@@ -2,6 +2,7 @@
 
 #include "chart/chart_state.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -28,6 +29,16 @@ inline constexpr int MaxPictureHeight = 20000;
 // empty on success.
 QString WritePicture(const ChartState& state, int height, int scale, PictureFormat format,
                      const QString& path);
+
+// WritePicture in its two steps, so that a batch can draw on many threads and write on one:
+// the picture for `path` drawn whole in memory (no file touched), then written.
+struct EncodedPicture {
+  QByteArray bytes;
+  QString error;  // the message WritePicture gives, or empty
+};
+EncodedPicture EncodePicture(const ChartState& state, int height, int scale, PictureFormat format,
+                             const QString& path);
+QString WriteEncodedPicture(const EncodedPicture& picture, const QString& path);
 
 // Prints `state`, `height` chart pixels high, on one page of `printer` with the vector canvas
 // at the chart's true size (as on a 96-dpi screen), centred on the paper. Nothing is printed

@@ -2,6 +2,7 @@
 
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
+#include "chart_file/picture_file.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -251,6 +252,51 @@ TEST_F(ExportCommand, ManyChartsIntoAFolder) {
   }
   EXPECT_FALSE(QFile::exists(Path(QStringLiteral("ni.png"))));
 }
+
+// A folder export draws on several threads: its files and messages must be a serial run's.
+class ParallelExport : public ExportCommand, public ::testing::WithParamInterface<PictureFormat> {};
+
+TEST_P(ParallelExport, WritesWhatASerialRunWritesAndTellsFailuresInOrder) {
+  const PictureFormat format = GetParam();
+  const QString suffix = PictureSuffix(format);
+  const QStringList golden = QDir(TestDataPath(QStringLiteral("golden")))
+                                 .entryList({QStringLiteral("*.tvr")}, QDir::Files, QDir::Name);
+  ASSERT_GE(golden.size(), 10);
+  QDir().mkpath(Path(QStringLiteral("out")));
+  QStringList arguments{QStringLiteral("--export"), Path(QStringLiteral("out/")), QStringLiteral("--format"),
+                        suffix};
+  QStringList charts, missing;
+  for (int i = 0; i < 40; ++i) {
+    const QString name = QStringLiteral("k%1.tvr").arg(i);
+    if (i % 13 == 5) {
+      missing << name;  // never made: fails to load, between charts that do not
+    } else {
+      WriteChart(name, ReadTestFile(TestDataPath(QStringLiteral("golden/") + golden[i % golden.size()])));
+      charts << name;
+    }
+    arguments << Path(name);
+  }
+  const ProgramRun run = Tavorin(arguments);
+  EXPECT_EQ(run.exitCode, 1);
+  ASSERT_EQ(run.errorLines.size(), missing.size()) << run.errorLines.join(u'\n');
+  for (qsizetype i = 0; i < missing.size(); ++i)
+    EXPECT_TRUE(run.errorLines[i].startsWith(QStringLiteral("tavorin: ") + Path(missing[i])))
+        << run.errorLines[i];
+  for (const QString& chart : charts) {
+    ChartState state;
+    ASSERT_TRUE(LoadChartFile(Path(chart), state).opened) << chart;
+    const QString base = QFileInfo(chart).completeBaseName() + u'.' + suffix;
+    ASSERT_EQ(WritePicture(state, DefaultChartImageHeight, 1, format, Path(base)), QString());
+    EXPECT_EQ(ReadTestFile(Path(QStringLiteral("out/") + base)), ReadTestFile(Path(base))) << chart;
+  }
+  for (const QString& name : missing)
+    EXPECT_FALSE(
+        QFile::exists(Path(QStringLiteral("out/") + QFileInfo(name).completeBaseName() + u'.' + suffix)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ParallelExport,
+                         ::testing::Values(PictureFormat::Png, PictureFormat::Bmp, PictureFormat::Svg),
+                         [](const auto& info) { return PictureSuffix(info.param).toStdString(); });
 
 TEST_F(ExportCommand, VectorPicturesIntoAFolder) {
   const QString folder = Path(QStringLiteral("slike"));
