@@ -3,6 +3,7 @@
 #include "app/ordered_batch.h"
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
+#include "chart_file/safe_file.h"
 #include "chart_file/system_file.h"
 
 #include <QCommandLineParser>
@@ -188,6 +189,8 @@ int RunHeadless(const QCommandLineParser& parser, const QHash<QString, QString>&
   // The libraries' font set-up happens once here, not in threads at the same time.
   EncodePicture(ChartState{}, request.height, request.scale, request.format, QString());
   int failures = 0;
+  GatheredWrites gathered;
+  QHash<QString, QString> chartOf;  // of each picture's path
   RunInOrder(
       std::size_t(files.size()), BatchThreads(std::size_t(files.size())),
       [&](std::size_t i) {
@@ -206,12 +209,20 @@ int RunHeadless(const QCommandLineParser& parser, const QHash<QString, QString>&
         else if (const QString clash = guard.Claim(file, target(file)); !clash.isEmpty())
           error = clash;
         else
-          error = WriteEncodedPicture(picture, target(file));
+          error = WriteEncodedPicture(picture, target(file), &gathered);
+        chartOf.insert(target(file), file);
         if (!error.isEmpty()) {
           PrintLine(stderr, QStringLiteral("tavorin: %1: %2").arg(file, error));
           ++failures;
         }
       });
+  // Success is told only of pictures on the disk: one that could not be put in place is
+  // told last.
+  for (const GatheredWrites::Failure& failure : gathered.Finish()) {
+    PrintLine(stderr,
+              QStringLiteral("tavorin: %1").arg(CannotWritePictureMessage(failure.path, failure.error)));
+    ++failures;
+  }
   return failures == 0 ? 0 : 1;
 }
 

@@ -95,11 +95,11 @@ QByteArray Encode(const ChartState& state, QSize size, int scale, PictureFormat 
   return bytes;
 }
 
-QString CannotWriteMessage(const QString& path, const QString& why) {
+}  // namespace
+
+QString CannotWritePictureMessage(const QString& path, const QString& why) {
   return QStringLiteral("Slike »%1« ni mogoče zapisati: %2").arg(QDir::toNativeSeparators(path), why);
 }
-
-}  // namespace
 
 std::optional<PictureFormat> PictureFormatNamed(const QString& name) {
   for (const FormatName& entry : kFormats) {
@@ -136,14 +136,16 @@ EncodedPicture EncodePicture(const ChartState& state, int height, int scale, Pic
     picture.error = floatError.message();
     return picture;
   }
-  if (!error.isEmpty()) picture.error = CannotWriteMessage(path, error);
+  if (!error.isEmpty()) picture.error = CannotWritePictureMessage(path, error);
   return picture;
 }
 
-QString WriteEncodedPicture(const EncodedPicture& picture, const QString& path) {
+QString WriteEncodedPicture(const EncodedPicture& picture, const QString& path, GatheredWrites* gathered) {
   if (!picture.error.isEmpty()) return picture.error;
   QString error;
-  if (!WriteFileSafely(path, picture.bytes, &error)) return CannotWriteMessage(path, error);
+  if (!(gathered ? gathered->Write(path, picture.bytes, &error)
+                 : WriteFileSafely(path, picture.bytes, &error)))
+    return CannotWritePictureMessage(path, error);
   return {};
 }
 

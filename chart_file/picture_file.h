@@ -11,12 +11,16 @@ class QPagedPaintDevice;
 
 namespace tavorin {
 
+class GatheredWrites;
+
 enum class PictureFormat { Png, Bmp, Svg, Pdf };
 
 // By the name's ending, or nothing for one the program does not write.
 std::optional<PictureFormat> PictureFormatFor(const QString& path);
 std::optional<PictureFormat> PictureFormatNamed(const QString& name);  // "png", "svg", ...
 QString PictureSuffix(PictureFormat format);
+// Why the picture `path` was not written: `why`, with its name.
+QString CannotWritePictureMessage(const QString& path, const QString& why);
 // Why `path` names no picture the program writes.
 QString NoPictureFormatMessage(const QString& path);
 
@@ -38,7 +42,9 @@ struct EncodedPicture {
 };
 EncodedPicture EncodePicture(const ChartState& state, int height, int scale, PictureFormat format,
                              const QString& path);
-QString WriteEncodedPicture(const EncodedPicture& picture, const QString& path);
+// With `gathered`, a new file waits there for the batch's one flush to the disk.
+QString WriteEncodedPicture(const EncodedPicture& picture, const QString& path,
+                            GatheredWrites* gathered = nullptr);
 
 // Prints `state`, `height` chart pixels high, on one page of `printer` with the vector canvas
 // at the chart's true size (as on a 96-dpi screen), centred on the paper. Nothing is printed

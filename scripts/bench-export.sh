@@ -33,7 +33,7 @@ charts=("$work"/charts/chart*.tvr)
 hundred=("${charts[@]:0:100}")
 
 # The example for gnuplot: month initial, temperature, precipitation.
-example=$root/examples/demo.tvr
+example=$root/examples/Ljubljana.tvr
 caption=$(head -n 1 "$example" | tr -d '\r')
 paste -d ' ' <(printf '%s\n' J F M A M J J A S O N D) \
   <(sed -n '3,14p' "$example" | tr -d '\r' | tr , .) \

@@ -298,6 +298,26 @@ INSTANTIATE_TEST_SUITE_P(Formats, ParallelExport,
                          ::testing::Values(PictureFormat::Png, PictureFormat::Bmp, PictureFormat::Svg),
                          [](const auto& info) { return PictureSuffix(info.param).toStdString(); });
 
+TEST_F(ExportCommand, AFolderExportKeepsWhatAnOldPictureWas) {
+  // New pictures wait for one flush at the end; an old one is still written as a save is.
+  const QString old = Path(QStringLiteral("ljubljana.png")), other = Path(QStringLiteral("drugo.png"));
+  WriteChart(QStringLiteral("ljubljana.png"), "stara");
+  ASSERT_TRUE(QFile::setPermissions(old, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+  ASSERT_EQ(::link(QFile::encodeName(old).constData(), QFile::encodeName(other).constData()), 0);
+  const ProgramRun run = Tavorin(
+      {QStringLiteral("--export"), m_dir.path() + u'/', Golden("ljubljana"), Golden("preset3_mixed")});
+  EXPECT_EQ(run.exitCode, 0) << run.errorLines.join(u'\n');
+  EXPECT_EQ(QImage(old).size(), QSize(ChartImageWidth, DefaultChartImageHeight));
+  EXPECT_EQ(ReadTestFile(other), ReadTestFile(old)) << "the other name has the new picture too";
+  const QFile::Permissions mode =
+      QFile::permissions(old) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+  EXPECT_EQ(mode, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+  EXPECT_FALSE(QImage(Path(QStringLiteral("preset3_mixed.png"))).isNull());
+  EXPECT_EQ(QDir(m_dir.path()).entryList({QStringLiteral(".*tavorin-*")}, QDir::Files | QDir::Hidden),
+            QStringList())
+      << "no temporary left";
+}
+
 TEST_F(ExportCommand, VectorPicturesIntoAFolder) {
   const QString folder = Path(QStringLiteral("slike"));
   QDir().mkpath(folder);
