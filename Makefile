@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 EXAMPLE    ?= examples/Ljubljana.tvr
 EXPORT_OUT ?= $(BUILD_DIR)/Ljubljana.png
 
-.PHONY: all deps configure build run test bench sanitize fuzz package-test clean
+.PHONY: all deps configure build run test bench bench-export sanitize fuzz package-test clean
 
 all: build
 
@@ -55,6 +55,12 @@ package-test: build
 
 bench: build
 	$(BUILD_DIR)/bench/tavorin_bench
+
+# Whole-process exports paired run by run with a floor program and with gnuplot.
+PAIRS ?= 9
+bench-export: build
+	@scripts/install-deps.sh bench
+	scripts/bench-export.sh $(BUILD_DIR) $(PAIRS)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

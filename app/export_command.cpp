@@ -1,7 +1,9 @@
 #include "app/export_command.h"
 
+#include "app/ordered_batch.h"
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
+#include "chart_file/safe_file.h"
 #include "chart_file/system_file.h"
 
 #include <QCommandLineParser>
@@ -178,15 +180,48 @@ int RunHeadless(const QCommandLineParser& parser, const QHash<QString, QString>&
   request.format = *format;
   const QDir folder(output);
   if (!folder.exists()) return fail(QStringLiteral("mape »%1« ni.").arg(output));
-  // One process for all: fonts load once. A chart that fails is told, the others written.
+  // One process for all: fonts load once. Charts are loaded and drawn on a thread a core;
+  // the refusals, the writing and the messages stay on this thread in input order, as a
+  // serial run has them. A chart that fails is told, the others written.
+  const auto target = [&](const QString& file) {
+    return folder.filePath(QFileInfo(file).completeBaseName() + u'.' + PictureSuffix(*format));
+  };
+  // The libraries' font set-up happens once here, not in threads at the same time.
+  EncodePicture(ChartState{}, request.height, request.scale, request.format, QString());
   int failures = 0;
-  for (const QString& file : files) {
-    const QString error =
-        exportTo(file, folder.filePath(QFileInfo(file).completeBaseName() + u'.' + PictureSuffix(*format)));
-    if (!error.isEmpty()) {
-      PrintLine(stderr, QStringLiteral("tavorin: %1: %2").arg(file, error));
-      ++failures;
-    }
+  GatheredWrites gathered;
+  QHash<QString, QString> chartOf;  // of each picture's path
+  RunInOrder(
+      std::size_t(files.size()), BatchThreads(std::size_t(files.size())),
+      [&](std::size_t i) {
+        const QString& file = files[qsizetype(i)];
+        if (undecodable.contains(file)) return EncodedPicture{};
+        ChartState state;
+        const LoadResult loaded = LoadChartFile(file, state);
+        if (!loaded.opened) return EncodedPicture{{}, loaded.error};
+        return EncodePicture(state, request.height, request.scale, request.format, target(file));
+      },
+      [&](std::size_t i, const EncodedPicture& picture) {
+        const QString& file = files[qsizetype(i)];
+        QString error;
+        if (const auto bad = undecodable.constFind(file); bad != undecodable.cend())
+          error = *bad + u'.';
+        else if (const QString clash = guard.Claim(file, target(file)); !clash.isEmpty())
+          error = clash;
+        else
+          error = WriteEncodedPicture(picture, target(file), &gathered);
+        chartOf.insert(target(file), file);
+        if (!error.isEmpty()) {
+          PrintLine(stderr, QStringLiteral("tavorin: %1: %2").arg(file, error));
+          ++failures;
+        }
+      });
+  // Success is told only of pictures on the disk: one that could not be put in place is
+  // told last.
+  for (const GatheredWrites::Failure& failure : gathered.Finish()) {
+    PrintLine(stderr,
+              QStringLiteral("tavorin: %1").arg(CannotWritePictureMessage(failure.path, failure.error)));
+    ++failures;
   }
   return failures == 0 ? 0 : 1;
 }

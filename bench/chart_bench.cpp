@@ -1,5 +1,9 @@
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
+#include "chart_file/two_colour_image.h"
+
+#include <QBuffer>
+#include <QImageWriter>
 
 #include <QFile>
 #include <QGuiApplication>
@@ -83,6 +87,63 @@ void BM_LoadAndDrawHugeLine(benchmark::State& loop) {
   loop.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_LoadAndDrawHugeLine)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Encoding the example's picture at scale K (the first argument): Qt's writer as the
+// export used it, Qt's own 1-bit path, and the two-colour encoder at zlib level L (second
+// argument).
+QImage ExamplePicture(int scale) {
+  QImage picture;
+  DrawChart(Typical(), kSize, picture, scale);
+  return picture;
+}
+
+QByteArray QtEncode(const QImage& picture, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter(&buffer, format).write(picture);
+  return bytes;
+}
+
+void BM_EncodeQtPng(benchmark::State& loop) {
+  const QImage picture = ExamplePicture(int(loop.range(0)));
+  for (auto _ : loop) benchmark::DoNotOptimize(QtEncode(picture, "png"));
+  loop.counters["bytes"] = double(QtEncode(picture, "png").size());
+}
+BENCHMARK(BM_EncodeQtPng)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+void BM_EncodeQtMonoPng(benchmark::State& loop) {
+  const QImage picture = ExamplePicture(int(loop.range(0)));
+  const auto encode = [&] {
+    return QtEncode(picture.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither), "png");
+  };
+  for (auto _ : loop) benchmark::DoNotOptimize(encode());
+  loop.counters["bytes"] = double(encode().size());
+}
+BENCHMARK(BM_EncodeQtMonoPng)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+void BM_EncodeTwoColourPng(benchmark::State& loop) {
+  const QImage picture = ExamplePicture(int(loop.range(0)));
+  const TwoColourPngOptions options{int(loop.range(1))};
+  for (auto _ : loop) benchmark::DoNotOptimize(EncodeTwoColourPng(picture, options));
+  loop.counters["bytes"] = double(EncodeTwoColourPng(picture, options)->size());
+}
+BENCHMARK(BM_EncodeTwoColourPng)
+    ->ArgsProduct({{1, 4}, {1, 3, 6, 9}})
+    ->ArgNames({"scale", "level"})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_EncodeQtBmp(benchmark::State& loop) {
+  const QImage picture = ExamplePicture(int(loop.range(0)));
+  for (auto _ : loop) benchmark::DoNotOptimize(QtEncode(picture, "bmp"));
+}
+BENCHMARK(BM_EncodeQtBmp)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+void BM_EncodeTwoColourBmp(benchmark::State& loop) {
+  const QImage picture = ExamplePicture(int(loop.range(0)));
+  for (auto _ : loop) benchmark::DoNotOptimize(EncodeTwoColourBmp(picture));
+}
+BENCHMARK(BM_EncodeTwoColourBmp)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tavorin

@@ -36,7 +36,52 @@ Quad WidePenBody(Wide x1, Wide y1, Wide x2, Wide y2, Wide k) {
           {y1 + narrowY, y1 - wideY, y2 - wideY, y2 + narrowY}};
 }
 
+// Sutherland-Hodgman against one side of the clip rectangle.
+template <typename Inside, typename Cross>
+std::vector<Vertex> ClipSide(const std::vector<Vertex>& polygon, Inside inside, Cross cross) {
+  std::vector<Vertex> out;
+  for (std::size_t i = 0; i < polygon.size(); ++i) {
+    const Vertex& a = polygon[i];
+    const Vertex& b = polygon[(i + 1) % polygon.size()];
+    if (inside(a)) out.push_back(a);
+    if (inside(a) != inside(b)) out.push_back(cross(a, b));
+  }
+  return out;
+}
+
 }  // namespace
+
+std::vector<Vertex> ClipQuad(const Quad& quad, const QRect& bounds) {
+  std::vector<Vertex> polygon;
+  for (int i = 0; i < 4; ++i)
+    polygon.push_back({static_cast<long double>(quad.xs[i]), static_cast<long double>(quad.ys[i])});
+  const long double left = bounds.left(), top = bounds.top();
+  const long double right = bounds.right() + 1, bottom = bounds.bottom() + 1;
+  const auto atX = [](long double x) {
+    return [x](const Vertex& a, const Vertex& b) {
+      return Vertex{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)};
+    };
+  };
+  const auto atY = [](long double y) {
+    return [y](const Vertex& a, const Vertex& b) {
+      return Vertex{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y};
+    };
+  };
+  polygon = ClipSide(
+      polygon, [&](const Vertex& v) { return v.x >= left; }, atX(left));
+  polygon = ClipSide(
+      polygon, [&](const Vertex& v) { return v.x <= right; }, atX(right));
+  polygon = ClipSide(
+      polygon, [&](const Vertex& v) { return v.y >= top; }, atY(top));
+  polygon = ClipSide(
+      polygon, [&](const Vertex& v) { return v.y <= bottom; }, atY(bottom));
+  return polygon;
+}
+
+QRect VectorBounds(QSize size) {
+  constexpr int kMargin = 2;
+  return QRect(QPoint(0, 0), size).adjusted(-kMargin, -kMargin, kMargin, kMargin);
+}
 
 void ShapeCanvas::Box(Wide x0, Wide y0, Wide x1, Wide y1, QRgb color) {
   x0 = std::max<Wide>(x0, m_bounds.left());

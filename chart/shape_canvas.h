@@ -6,6 +6,9 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
+
+#include <vector>
 
 namespace tavorin {
 
@@ -17,6 +20,19 @@ struct Quad {
   Wide xs[4] = {};
   Wide ys[4] = {};
 };
+
+// A corner of a clipped shape, in picture pixels.
+struct Vertex {
+  long double x, y;
+};
+
+// The part of `quad` inside `bounds` as a polygon for a vector backend; fewer than three
+// corners when nothing of it is left.
+std::vector<Vertex> ClipQuad(const Quad& quad, const QRect& bounds);
+
+// Where a vector backend of a `size` picture paints: a little past its edges, beyond which
+// nothing can show.
+QRect VectorBounds(QSize size);
 
 // The pixel rules of the Windows GDI the chart was laid out for, shared by every canvas:
 // each primitive becomes boxes, quadrilaterals and glyph cells in picture pixels (chart

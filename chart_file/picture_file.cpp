@@ -2,8 +2,10 @@
 
 #include "chart/chart_error.h"
 #include "chart/draw_chart.h"
+#include "chart/svg_canvas.h"
 #include "chart/vector_canvas.h"
 #include "chart_file/safe_file.h"
+#include "chart_file/two_colour_image.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -12,7 +14,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSvgGenerator>
 
 #include <array>
 
@@ -64,19 +65,19 @@ QByteArray Encode(const ChartState& state, QSize size, int scale, PictureFormat 
       const int dotsPerMetre = qRound(kDotsPerInch * scale * 1000 / kMillimetresPerInch);
       picture.setDotsPerMeterX(dotsPerMetre);
       picture.setDotsPerMeterY(dotsPerMetre);
+      // The chart's two colours at a bit a pixel; Qt's writer for whatever else it holds.
+      std::optional<QByteArray> twoColour =
+          format == PictureFormat::Png ? EncodeTwoColourPng(picture) : EncodeTwoColourBmp(picture);
+      if (twoColour) return *std::move(twoColour);
       QImageWriter writer(&buffer, PictureSuffix(format).toLatin1());
       if (!writer.write(picture)) *error = writer.errorString();
       break;
     }
     case PictureFormat::Svg: {
-      QSvgGenerator svg;
-      svg.setOutputDevice(&buffer);
-      svg.setSize(size);
-      svg.setViewBox(QRect(QPoint(0, 0), size));
-      svg.setResolution(kDotsPerInch);
-      svg.setTitle(state.caption.isEmpty() ? QStringLiteral("Tavorin") : state.caption);
-      QPainter painter(&svg);
-      DrawVector(painter, state, size);
+      SvgCanvas svg(buffer, size, kMillimetresPerInch / kDotsPerInch,
+                    state.caption.isEmpty() ? QStringLiteral("Tavorin") : state.caption);
+      DrawChartOn(svg, state);
+      if (!svg.Finish()) *error = buffer.errorString();
       break;
     }
     case PictureFormat::Pdf: {
@@ -95,6 +96,10 @@ QByteArray Encode(const ChartState& state, QSize size, int scale, PictureFormat 
 }
 
 }  // namespace
+
+QString CannotWritePictureMessage(const QString& path, const QString& why) {
+  return QStringLiteral("Slike »%1« ni mogoče zapisati: %2").arg(QDir::toNativeSeparators(path), why);
+}
 
 std::optional<PictureFormat> PictureFormatNamed(const QString& name) {
   for (const FormatName& entry : kFormats) {
@@ -119,23 +124,34 @@ QString NoPictureFormatMessage(const QString& path) {
       .arg(QDir::toNativeSeparators(path));
 }
 
-QString WritePicture(const ChartState& state, int height, int scale, PictureFormat format,
-                     const QString& path) {
-  const auto fail = [&](const QString& why) {
-    return QStringLiteral("Slike »%1« ni mogoče zapisati: %2").arg(QDir::toNativeSeparators(path), why);
-  };
+EncodedPicture EncodePicture(const ChartState& state, int height, int scale, PictureFormat format,
+                             const QString& path) {
   // Drawn whole in memory first: an error leaves no file, and the encoder never meets a
   // failing disk.
+  EncodedPicture picture;
   QString error;
-  QByteArray bytes;
   try {
-    bytes = Encode(state, QSize(ChartImageWidth, height), scale, format, &error);
+    picture.bytes = Encode(state, QSize(ChartImageWidth, height), scale, format, &error);
   } catch (const ChartFloatError& floatError) {
-    return floatError.message();
+    picture.error = floatError.message();
+    return picture;
   }
-  if (!error.isEmpty()) return fail(error);
-  if (!WriteFileSafely(path, bytes, &error)) return fail(error);
+  if (!error.isEmpty()) picture.error = CannotWritePictureMessage(path, error);
+  return picture;
+}
+
+QString WriteEncodedPicture(const EncodedPicture& picture, const QString& path, GatheredWrites* gathered) {
+  if (!picture.error.isEmpty()) return picture.error;
+  QString error;
+  if (!(gathered ? gathered->Write(path, picture.bytes, &error)
+                 : WriteFileSafely(path, picture.bytes, &error)))
+    return CannotWritePictureMessage(path, error);
   return {};
+}
+
+QString WritePicture(const ChartState& state, int height, int scale, PictureFormat format,
+                     const QString& path) {
+  return WriteEncodedPicture(EncodePicture(state, height, scale, format, path), path);
 }
 
 QString PrintChart(const ChartState& state, int height, QPagedPaintDevice& printer) {

@@ -2,6 +2,7 @@
 
 #include "chart/chart_state.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -10,12 +11,16 @@ class QPagedPaintDevice;
 
 namespace tavorin {
 
+class GatheredWrites;
+
 enum class PictureFormat { Png, Bmp, Svg, Pdf };
 
 // By the name's ending, or nothing for one the program does not write.
 std::optional<PictureFormat> PictureFormatFor(const QString& path);
 std::optional<PictureFormat> PictureFormatNamed(const QString& name);  // "png", "svg", ...
 QString PictureSuffix(PictureFormat format);
+// Why the picture `path` was not written: `why`, with its name.
+QString CannotWritePictureMessage(const QString& path, const QString& why);
 // Why `path` names no picture the program writes.
 QString NoPictureFormatMessage(const QString& path);
 
@@ -28,6 +33,18 @@ inline constexpr int MaxPictureHeight = 20000;
 // empty on success.
 QString WritePicture(const ChartState& state, int height, int scale, PictureFormat format,
                      const QString& path);
+
+// WritePicture in its two steps, so that a batch can draw on many threads and write on one:
+// the picture for `path` drawn whole in memory (no file touched), then written.
+struct EncodedPicture {
+  QByteArray bytes;
+  QString error;  // the message WritePicture gives, or empty
+};
+EncodedPicture EncodePicture(const ChartState& state, int height, int scale, PictureFormat format,
+                             const QString& path);
+// With `gathered`, a new file waits there for the batch's one flush to the disk.
+QString WriteEncodedPicture(const EncodedPicture& picture, const QString& path,
+                            GatheredWrites* gathered = nullptr);
 
 // Prints `state`, `height` chart pixels high, on one page of `printer` with the vector canvas
 // at the chart's true size (as on a 96-dpi screen), centred on the paper. Nothing is printed

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <set>
 
 namespace tavorin {
 
@@ -258,6 +260,74 @@ bool WriteFileSafely(const QString& path, QByteArrayView bytes, QString* error) 
     }
   }
   return WriteInPlace(target, bytes, &why) || fail(why);
+}
+
+}  // namespace tavorin
+
+namespace tavorin {
+
+GatheredWrites::~GatheredWrites() {
+  for (const Staged& staged : m_staged) unlink(staged.temporary.constData());
+}
+
+bool GatheredWrites::Write(const QString& path, QByteArrayView bytes, QString* error) {
+  if (!UnrepresentableNameReason(path).isEmpty()) return WriteFileSafely(path, bytes, error);
+  const QByteArray target = ResolveSymlinks(QFile::encodeName(path));
+  struct stat old {};
+  if (stat(target.constData(), &old) == 0 || errno != ENOENT) return WriteFileSafely(path, bytes, error);
+  QByteArray temporary;
+  Descriptor file(CreateBeside(target, ".", ".tavorin-", 0666, &temporary));
+  QString why;
+  if (!file.Valid()) {
+    why = SystemReason();
+  } else if (WriteAll(file.get(), bytes, false, &why) && file.Close()) {
+    m_staged.push_back({path, target, temporary});
+    return true;
+  } else if (why.isEmpty()) {
+    why = SystemReason();
+  }
+  if (!temporary.isEmpty()) unlink(temporary.constData());
+  if (error) *error = why;
+  return false;
+}
+
+std::vector<GatheredWrites::Failure> GatheredWrites::Finish() {
+  std::vector<Failure> failures;
+  std::set<QByteArray> folders;
+  for (const Staged& staged : m_staged) folders.insert(FolderOf(staged.target));
+  // One flush of each file system the files are on, instead of one wait a file.
+  QString syncError;
+  for (const QByteArray& folder : folders) {
+    const Descriptor fd(open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.Valid() || syncfs(fd.get()) != 0) syncError = SystemReason();
+  }
+  for (const Staged& staged : m_staged) {
+    if (!syncError.isEmpty()) {
+      failures.push_back({staged.path, syncError});
+      unlink(staged.temporary.constData());
+      continue;
+    }
+    // Never over a file that came meanwhile: that one is written safely instead.
+    if (renameat2(AT_FDCWD, staged.temporary.constData(), AT_FDCWD, staged.target.constData(),
+                  RENAME_NOREPLACE) == 0) {
+      continue;
+    }
+    QString why = SystemReason();
+    if (errno == EEXIST) {
+      QFile temporary(QFile::decodeName(staged.temporary));
+      if (temporary.open(QIODevice::ReadOnly) && WriteFileSafely(staged.path, temporary.readAll(), &why))
+        why.clear();
+    }
+    unlink(staged.temporary.constData());
+    if (!why.isEmpty()) failures.push_back({staged.path, why});
+  }
+  m_staged.clear();
+  // The new names on the disk too.
+  for (const QByteArray& folder : folders) {
+    const Descriptor fd(open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Valid()) fsync(fd.get());
+  }
+  return failures;
 }
 
 }  // namespace tavorin

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need; with the
-# argument "fuzz", those of the fuzz targets (clang and its libFuzzer runtime).
+# argument "fuzz", those of the fuzz targets (clang and its libFuzzer runtime); with "bench",
+# the peer of the whole-process export runs.
 # Does nothing when they are all there, so every make target can call it: the names are
 # real packages, never virtual ones that dpkg-query cannot find installed.
 set -euo pipefail
@@ -9,11 +10,14 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-svg-dev
   qt6-tools-dev qt6-l10n-tools
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev librsvg2-bin
   fonts-wine fonts-liberation2
   xvfb xauth x11-utils openbox xdotool poppler-utils
   dpkg-dev desktop-file-utils shared-mime-info
 )
+if [ "${1:-}" = bench ]; then
+  packages=(gnuplot-nox)
+fi
 if [ "${1:-}" = fuzz ]; then
   packages=(clang)
   # The runtime package carries clang's major version, which the installed clang tells.

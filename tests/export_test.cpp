@@ -2,6 +2,7 @@
 
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
+#include "chart_file/picture_file.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -250,6 +251,71 @@ TEST_F(ExportCommand, ManyChartsIntoAFolder) {
     ASSERT_EQ(picture.size(), QSize(ChartImageWidth, DefaultChartImageHeight)) << i;
   }
   EXPECT_FALSE(QFile::exists(Path(QStringLiteral("ni.png"))));
+}
+
+// A folder export draws on several threads: its files and messages must be a serial run's.
+class ParallelExport : public ExportCommand, public ::testing::WithParamInterface<PictureFormat> {};
+
+TEST_P(ParallelExport, WritesWhatASerialRunWritesAndTellsFailuresInOrder) {
+  const PictureFormat format = GetParam();
+  const QString suffix = PictureSuffix(format);
+  const QStringList golden = QDir(TestDataPath(QStringLiteral("golden")))
+                                 .entryList({QStringLiteral("*.tvr")}, QDir::Files, QDir::Name);
+  ASSERT_GE(golden.size(), 10);
+  QDir().mkpath(Path(QStringLiteral("out")));
+  QStringList arguments{QStringLiteral("--export"), Path(QStringLiteral("out/")), QStringLiteral("--format"),
+                        suffix};
+  QStringList charts, missing;
+  for (int i = 0; i < 40; ++i) {
+    const QString name = QStringLiteral("k%1.tvr").arg(i);
+    if (i % 13 == 5) {
+      missing << name;  // never made: fails to load, between charts that do not
+    } else {
+      WriteChart(name, ReadTestFile(TestDataPath(QStringLiteral("golden/") + golden[i % golden.size()])));
+      charts << name;
+    }
+    arguments << Path(name);
+  }
+  const ProgramRun run = Tavorin(arguments);
+  EXPECT_EQ(run.exitCode, 1);
+  ASSERT_EQ(run.errorLines.size(), missing.size()) << run.errorLines.join(u'\n');
+  for (qsizetype i = 0; i < missing.size(); ++i)
+    EXPECT_TRUE(run.errorLines[i].startsWith(QStringLiteral("tavorin: ") + Path(missing[i])))
+        << run.errorLines[i];
+  for (const QString& chart : charts) {
+    ChartState state;
+    ASSERT_TRUE(LoadChartFile(Path(chart), state).opened) << chart;
+    const QString base = QFileInfo(chart).completeBaseName() + u'.' + suffix;
+    ASSERT_EQ(WritePicture(state, DefaultChartImageHeight, 1, format, Path(base)), QString());
+    EXPECT_EQ(ReadTestFile(Path(QStringLiteral("out/") + base)), ReadTestFile(Path(base))) << chart;
+  }
+  for (const QString& name : missing)
+    EXPECT_FALSE(
+        QFile::exists(Path(QStringLiteral("out/") + QFileInfo(name).completeBaseName() + u'.' + suffix)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ParallelExport,
+                         ::testing::Values(PictureFormat::Png, PictureFormat::Bmp, PictureFormat::Svg),
+                         [](const auto& info) { return PictureSuffix(info.param).toStdString(); });
+
+TEST_F(ExportCommand, AFolderExportKeepsWhatAnOldPictureWas) {
+  // New pictures wait for one flush at the end; an old one is still written as a save is.
+  const QString old = Path(QStringLiteral("ljubljana.png")), other = Path(QStringLiteral("drugo.png"));
+  WriteChart(QStringLiteral("ljubljana.png"), "stara");
+  ASSERT_TRUE(QFile::setPermissions(old, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+  ASSERT_EQ(::link(QFile::encodeName(old).constData(), QFile::encodeName(other).constData()), 0);
+  const ProgramRun run = Tavorin(
+      {QStringLiteral("--export"), m_dir.path() + u'/', Golden("ljubljana"), Golden("preset3_mixed")});
+  EXPECT_EQ(run.exitCode, 0) << run.errorLines.join(u'\n');
+  EXPECT_EQ(QImage(old).size(), QSize(ChartImageWidth, DefaultChartImageHeight));
+  EXPECT_EQ(ReadTestFile(other), ReadTestFile(old)) << "the other name has the new picture too";
+  const QFile::Permissions mode =
+      QFile::permissions(old) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+  EXPECT_EQ(mode, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+  EXPECT_FALSE(QImage(Path(QStringLiteral("preset3_mixed.png"))).isNull());
+  EXPECT_EQ(QDir(m_dir.path()).entryList({QStringLiteral(".*tavorin-*")}, QDir::Files | QDir::Hidden),
+            QStringList())
+      << "no temporary left";
 }
 
 TEST_F(ExportCommand, VectorPicturesIntoAFolder) {

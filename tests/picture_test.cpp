@@ -93,10 +93,6 @@ bool DarkNear(const QImage& image, int x, int y, int distance) {
   return false;
 }
 
-bool InTextZone(int x, int y) {
-  return (y >= 236 && y <= 261) || (x >= 28 && x <= 217 && y >= 221 && y <= 235) || x <= 21 || x >= 223;
-}
-
 class ScaledPicture : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ScaledPicture, ReducedIsTheChartPictureOutsideTextAndCloseAlongTheLine) {
@@ -174,12 +170,11 @@ TEST_F(PictureFiles, VectorFilesKeepTheGeometryAndTheText) {
   ASSERT_EQ(WritePicture(state, DefaultChartImageHeight, 1, PictureFormat::Svg, Path("a.svg")), QString());
   const QByteArray svg = ReadTestFile(Path("a.svg"));
   EXPECT_TRUE(svg.contains("viewBox=\"0 0 244 291\""));
-  EXPECT_TRUE(svg.contains(">L</text>"));  // text stays text
+  EXPECT_TRUE(svg.contains(">Ljubljana</text>"));  // text stays text, one element a label
   // The caption's characters at the bitmap font's emboldened advances (L 8, j 4), on its
   // baseline 13 below the cell's top: 122 - 63 div 2 = 91.
-  for (const char* place : {"x=\"91\" y=\"251\"", "x=\"99\" y=\"251\"", "x=\"103\" y=\"251\""}) {
-    EXPECT_TRUE(svg.contains(place)) << place;
-  }
+  EXPECT_TRUE(svg.contains("<text x=\"91 99 103 ")) << svg.toStdString();
+  EXPECT_TRUE(svg.contains("\" y=\"251\" font-size=")) << svg.toStdString();
   EXPECT_TRUE(svg.contains("<rect x=\"27\" y=\"17\" width=\"1\" height=\"203\"/>"));  // the left axis
 
   ASSERT_EQ(WritePicture(state, DefaultChartImageHeight, 1, PictureFormat::Pdf, Path("a.pdf")), QString());
@@ -201,7 +196,7 @@ QSizeF PhysicalSize(const QString& path, PictureFormat format) {
     }
     case PictureFormat::Svg: {
       static const QRegularExpression size(
-          QStringLiteral("<svg width=\"([0-9.]+)mm\" height=\"([0-9.]+)mm\""));
+          QStringLiteral("<svg[^>]* width=\"([0-9.]+)mm\" height=\"([0-9.]+)mm\""));
       return {number(size, 1), number(size, 2)};
     }
     case PictureFormat::Pdf: {

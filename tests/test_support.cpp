@@ -27,6 +27,10 @@ QStringList FolderEntries(const QString& dir) {
 
 bool IsDark(QRgb pixel) { return qGray(pixel) < 128; }
 
+bool InTextZone(int x, int y) {
+  return (y >= 236 && y <= 261) || (x >= 28 && x <= 217 && y >= 221 && y <= 235) || x <= 21 || x >= 223;
+}
+
 std::string DarkMap(const QImage& image, const QRect& area) {
   std::string map;
   for (int y = area.top(); y <= area.bottom(); ++y) {

@@ -25,6 +25,9 @@ QStringList FolderEntries(const QString& dir);
 // True for a pixel whose grey level is below 128.
 bool IsDark(QRgb pixel);
 
+// Where the chart's texts can reach, in chart pixels: caption, initials, tick numbers, units.
+bool InTextZone(int x, int y);
+
 // Pixels as '#' (dark) and '.' rows, for readable failure messages.
 std::string DarkMap(const QImage& image, const QRect& area);
 
