@@ -76,6 +76,12 @@ class OutputGuard final {
   std::vector<Claimed> m_claimed;
 };
 
+// Each option's name once, for declaring it and for reading it back.
+const QString kExportOption = QStringLiteral("export");
+const QString kHeightOption = QStringLiteral("height");
+const QString kScaleOption = QStringLiteral("scale");
+const QString kFormatOption = QStringLiteral("format");
+
 }  // namespace
 
 QString ExportChart(const ExportRequest& request) {
@@ -104,21 +110,21 @@ void AddCommandLineOptions(QCommandLineParser& parser) {
   parser.addHelpOption();
   parser.addVersionOption();
   const QCommandLineOption exportOption(
-      QStringLiteral("export"),
+      kExportOption,
       QStringLiteral("Nariši tavorin v sliko IZHOD ali, z več datotekami, v mapo IZHOD/."),
       QStringLiteral("IZHOD"));
   const QCommandLineOption heightOption(
-      QStringLiteral("height"),
+      kHeightOption,
       QStringLiteral("Višina slike v pikslih tavorina (1 do %1; privzeto %2).")
           .arg(MaxPictureHeight)
           .arg(DefaultChartImageHeight),
       QStringLiteral("H"), QString::number(DefaultChartImageHeight));
   const QCommandLineOption scaleOption(
-      QStringLiteral("scale"),
+      kScaleOption,
       QStringLiteral("Rastrska slika K-krat večja, za tisk (1 do %1; privzeto 1).").arg(MaxChartScale),
       QStringLiteral("K"), QStringLiteral("1"));
   const QCommandLineOption formatOption(
-      QStringLiteral("format"),
+      kFormatOption,
       QStringLiteral("Vrsta slik pri izvozu v mapo: png, bmp, svg ali pdf (privzeto png)."),
       QStringLiteral("VRSTA"), QStringLiteral("png"));
   parser.addOptions({exportOption, heightOption, scaleOption, formatOption});
@@ -127,10 +133,10 @@ void AddCommandLineOptions(QCommandLineParser& parser) {
 }
 
 int RunHeadless(const QCommandLineParser& parser, const QHash<QString, QString>& undecodable) {
-  const QString exportOption = QStringLiteral("export");
-  const QString heightOption = QStringLiteral("height");
-  const QString scaleOption = QStringLiteral("scale");
-  const QString formatOption = QStringLiteral("format");
+  const QString exportOption = kExportOption;
+  const QString heightOption = kHeightOption;
+  const QString scaleOption = kScaleOption;
+  const QString formatOption = kFormatOption;
   const auto fail = [](const QString& message) {
     PrintLine(stderr, QStringLiteral("tavorin: ") + message);
     return 2;
