@@ -8,7 +8,13 @@ namespace tavorin {
 
 namespace {
 
-Wide RoundHalfUp(long double f) { return static_cast<Wide>(std::floor(f + 0.5L)); }
+// floor(f + 0.5) for the pen's half-widths, which never exceed the pen width. llrint keeps
+// the rounding mode; floor and a cast would each switch the x87 unit to another and back.
+std::int64_t RoundHalfUp(long double f) {
+  const long double g = f + 0.5L;
+  const std::int64_t nearest = std::llrint(g);
+  return nearest - (nearest > g ? 1 : 0);
+}
 
 // The body of the 2-pixel pen between two points that differ in both x and y, in picture
 // pixels at scale k, as measured on the GDI engine the chart was made for: the pen's two
