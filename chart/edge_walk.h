@@ -80,6 +80,15 @@ class EdgeWalk {
   // ceil of the crossing on the current row.
   constexpr Wide CeilX() const { return m_x + m_floor + (m_remainder != 0 ? 1 : 0); }
 
+  // Whether CeilX is the same `rows` rows further down, found without walking there: the
+  // crossing moves by rows * (xb - xa) / (yb - ya), which stays far below 2^126 for
+  // corners of 64-bit positions and a picture's rows.
+  constexpr bool SameCeilAfter(Wide rows) const {
+    const Wide later = m_remainder + rows * (m_stepFloor * m_q + m_stepRemainder);
+    // The crossing is in the same pixel if ceil(later / m_q) still is what m_remainder gives.
+    return m_remainder != 0 ? later > 0 && later <= m_q : later > -m_q && later <= 0;
+  }
+
   constexpr void NextRow() {
     m_floor += m_stepFloor;
     m_remainder += m_stepRemainder;

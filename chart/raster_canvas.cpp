@@ -25,8 +25,14 @@ RasterCanvas::RasterCanvas(QImage& image, int scale, const ChartFaces& faces)
 }
 
 void RasterCanvas::FillBox(const QRect& box, QRgb color) {
-  for (int y = box.top(); y <= box.bottom(); ++y)
-    std::fill(Row(y) + box.left(), Row(y) + box.right() + 1, color);
+  const int width = box.width();
+  const qsizetype step = m_stride / qsizetype(sizeof(QRgb));
+  QRgb* row = Row(box.top()) + box.left();
+  if (width == 1) {  // axes and the sides of bars: a store a row, without a fill's set-up
+    for (int rows = box.height(); rows > 0; --rows, row += step) *row = color;
+    return;
+  }
+  for (int rows = box.height(); rows > 0; --rows, row += step) std::fill_n(row, width, color);
 }
 
 void RasterCanvas::FillQuad(const Quad& quad, QRgb color) {
@@ -61,10 +67,10 @@ void RasterCanvas::FillQuad(const Quad& quad, QRgb color) {
       if (x0 < x1) FillBox(QRect(x0, y0, x1 - x0, y1 - y0), color);
     }
   };
+  EdgeWalk walks[4];
   for (int b = 0; b + 1 < bandCount; ++b) {
     const Wide first = bands[b], last = bands[b + 1];
     if (first == last) continue;
-    EdgeWalk walks[4];
     int count = 0;
     bool steady = true;
     for (int e = 0; e < edgeCount; ++e) {
@@ -73,8 +79,7 @@ void RasterCanvas::FillQuad(const Quad& quad, QRgb color) {
       walks[count] = EdgeWalk(edge.xa, edge.ya, edge.xb, edge.yb, first);
       // A straight edge that crosses the band's first and last rows at the same pixel
       // crosses every row between there too.
-      steady =
-          steady && walks[count].CeilX() == EdgeWalk(edge.xa, edge.ya, edge.xb, edge.yb, last - 1).CeilX();
+      steady = steady && walks[count].SameCeilAfter(last - 1 - first);
       ++count;
     }
     for (int y = int(first); y < int(last);) {
@@ -96,21 +101,17 @@ void RasterCanvas::DrawGlyph(const ChartFace& face, unsigned char byte, QPoint c
     DrawOutlineGlyph(face, byte, cell);
     return;
   }
-  // Row masks, bit x for column x, cut to the image.
-  const int width = m_bounds.width();
+  // Row masks, bit x for column x, cut to the columns [cutLeft, cutRight) inside the image.
   const int firstRow = std::max(0, -cell.y()), lastRow = std::min(face.height, m_bounds.height() - cell.y());
+  const int cutLeft = std::max(0, -cell.x()), cutRight = std::min(32, m_bounds.width() - cell.x());
+  if (cutLeft >= cutRight) return;
+  const std::uint32_t inside = (cutRight == 32 ? ~0u : (1u << cutRight) - 1) & (~0u << cutLeft);
+  const int bold = face.emboldened ? 1 : 0;
   const std::uint32_t* rows = face.strike->Rows(byte);
-  const int cutLeft = std::max(0, -cell.x());
-  if (cutLeft >= 32) return;
   for (int y = firstRow; y < lastRow; ++y) {
-    std::uint32_t mask = (rows[y] | (face.emboldened ? rows[y] << 1 : 0)) >> cutLeft << cutLeft;
     QRgb* row = Row(cell.y() + y);
-    while (mask) {
-      const int x = cell.x() + std::countr_zero(mask);
-      mask &= mask - 1;
-      if (x >= width) break;
-      row[x] = TextColor;
-    }
+    for (std::uint32_t mask = (rows[y] | rows[y] << bold) & inside; mask; mask &= mask - 1)
+      row[cell.x() + std::countr_zero(mask)] = TextColor;
   }
 }
 
