@@ -236,6 +236,34 @@ TEST(WideArithmetic, MulDivIsExactBeyond128BitProducts) {
   }
 }
 
+TEST(WideArithmetic, SameCeilAfterAgreesWithWalkingThere) {
+  // Edges of every slope and sign, from a few rows to 64-bit positions; each compared with
+  // the walk taken row by row.
+  struct Edge {
+    Wide xa, ya, xb, yb;
+  };
+  constexpr Wide kFar = Wide{1} << 66;
+  const Edge edges[] = {
+      {0, 0, 0, 10},        {0, 0, 3, 10},        {0, 0, -3, 10},  {5, 0, 40, 7},
+      {40, 0, 5, 7},        {0, 0, 10, 10},       {10, 0, 0, 10},  {0, 0, 5, 10},
+      {0, 0, -5, 10},       {0, 0, 1, 1000},      {7, -3, 8, 400}, {-kFar, -kFar, kFar, kFar},
+      {3, -kFar, 18, kFar}, {18, -kFar, 3, kFar}, {0, 0, 1, kFar},
+  };
+  for (const Edge& e : edges) {
+    for (const Wide start : {Wide{0}, Wide{1}, Wide{5}}) {
+      const Wide from = std::max(e.ya, start);
+      EdgeWalk walk(e.xa, e.ya, e.xb, e.yb, from);
+      const Wide first = walk.CeilX();
+      for (int rows = 0; rows < 40 && from + rows < e.yb; ++rows) {
+        EXPECT_EQ(walk.CeilX() == first, EdgeWalk(e.xa, e.ya, e.xb, e.yb, from).SameCeilAfter(rows))
+            << "edge " << static_cast<long long>(e.xa) << "," << static_cast<long long>(e.ya) << " to "
+            << static_cast<long long>(e.xb) << "," << static_cast<long long>(e.yb) << ", " << rows << " rows";
+        walk.NextRow();
+      }
+    }
+  }
+}
+
 // ---- text ----------------------------------------------------------------------------
 
 TEST(Text, FillsItsCellBoxWhiteAndPaintsGlyphsBlack) {
