@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace tavorin {
 
@@ -14,8 +15,8 @@ namespace {
 constexpr bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // Decimal exponent of the leading digit, enough to tell overflow from underflow.
-long long DecimalMagnitude(const std::string& intDigits, const std::string& fracDigits,
-                           const std::string& expDigits, bool expNegative) {
+long long DecimalMagnitude(std::string_view intDigits, std::string_view fracDigits,
+                           std::string_view expDigits, bool expNegative) {
   constexpr long long kSaturated = 1'000'000'000;
   long long exponent = 0;
   for (const char c : expDigits) {
@@ -23,11 +24,11 @@ long long DecimalMagnitude(const std::string& intDigits, const std::string& frac
   }
   if (expNegative) exponent = -exponent;
   const auto firstNonZero = intDigits.find_first_not_of('0');
-  if (firstNonZero != std::string::npos) {
+  if (firstNonZero != std::string_view::npos) {
     return exponent + static_cast<long long>(intDigits.size() - firstNonZero);
   }
   const auto fracNonZero = fracDigits.find_first_not_of('0');
-  return exponent - static_cast<long long>(fracNonZero == std::string::npos ? 0 : fracNonZero);
+  return exponent - static_cast<long long>(fracNonZero == std::string_view::npos ? 0 : fracNonZero);
 }
 
 std::int64_t CellToY(QStringView text, int zeroY, double scale) {
@@ -59,43 +60,50 @@ CellValue ConvertCellText(QStringView text) {
   qsizetype i = 0;
   while (i < n && at(i) == u' ') ++i;
 
+  // The number as from_chars reads it, written while the text is checked; the digit runs
+  // are kept as [begin, end) positions in it.
+  std::string number;
+  number.reserve(static_cast<std::size_t>(n - i));
+  struct Run {
+    std::size_t begin = 0, end = 0;
+  };
+  const auto digits = [&] {
+    Run run{number.size(), number.size()};
+    while (i < n && IsDigit(at(i))) number += static_cast<char>(at(i++));
+    run.end = number.size();
+    return run;
+  };
+
   bool negative = false;
   if (i < n && (at(i) == u'+' || at(i) == u'-')) negative = at(i++) == u'-';
-
-  std::string intDigits;
-  std::string fracDigits;
-  while (i < n && IsDigit(at(i))) intDigits += static_cast<char>(at(i++));
+  if (negative) number += '-';
+  const Run intDigits = digits();
+  Run fracDigits;
   if (i < n && at(i) == u'.') {
     ++i;
-    while (i < n && IsDigit(at(i))) fracDigits += static_cast<char>(at(i++));
+    number += '.';
+    fracDigits = digits();
   }
-  if (intDigits.empty() && fracDigits.empty()) return invalid;
+  if (intDigits.begin == intDigits.end && fracDigits.begin == fracDigits.end) return invalid;
 
-  std::string expDigits;
+  Run expDigits;
   bool expNegative = false;
   if (i < n && (at(i) == u'e' || at(i) == u'E')) {
     ++i;
+    number += 'e';
     if (i < n && (at(i) == u'+' || at(i) == u'-')) expNegative = at(i++) == u'-';
-    while (i < n && IsDigit(at(i))) expDigits += static_cast<char>(at(i++));
-    if (expDigits.empty()) return invalid;
+    if (expNegative) number += '-';
+    expDigits = digits();
+    if (expDigits.begin == expDigits.end) return invalid;
   }
   if (i != n) return invalid;
-
-  std::string number;
-  number.reserve(intDigits.size() + fracDigits.size() + expDigits.size() + 6);
-  if (negative) number += '-';
-  number += intDigits.empty() ? std::string("0") : intDigits;
-  number += '.';
-  number += fracDigits.empty() ? std::string("0") : fracDigits;
-  if (!expDigits.empty()) {
-    number += expNegative ? "e-" : "e";
-    number += expDigits;
-  }
 
   double value = 0.0;
   const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
   if (ec == std::errc::result_out_of_range) {
-    if (DecimalMagnitude(intDigits, fracDigits, expDigits, expNegative) > 0) {
+    const std::string_view all(number);
+    const auto view = [&](Run run) { return all.substr(run.begin, run.end - run.begin); };
+    if (DecimalMagnitude(view(intDigits), view(fracDigits), view(expDigits), expNegative) > 0) {
       return {0.0, CellTextKind::OutOfRange};
     }
     return {negative ? -0.0 : 0.0, CellTextKind::Number};  // below the smallest double

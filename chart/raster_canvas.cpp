@@ -25,14 +25,7 @@ RasterCanvas::RasterCanvas(QImage& image, int scale, const ChartFaces& faces)
 }
 
 void RasterCanvas::FillBox(const QRect& box, QRgb color) {
-  const int width = box.width();
-  const qsizetype step = m_stride / qsizetype(sizeof(QRgb));
-  QRgb* row = Row(box.top()) + box.left();
-  if (width == 1) {  // axes and the sides of bars: a store a row, without a fill's set-up
-    for (int rows = box.height(); rows > 0; --rows, row += step) *row = color;
-    return;
-  }
-  for (int rows = box.height(); rows > 0; --rows, row += step) std::fill_n(row, width, color);
+  FillRows(box.left(), box.top(), box.width(), box.height(), color);
 }
 
 void RasterCanvas::FillQuad(const Quad& quad, QRgb color) {
@@ -64,7 +57,7 @@ void RasterCanvas::FillQuad(const Quad& quad, QRgb color) {
   const auto fill = [this, color](int y0, int y1, const Wide* xs, int count) {
     for (int c = 0; c + 1 < count; c += 2) {
       const int x0 = int(std::max<Wide>(xs[c], 0)), x1 = int(std::min<Wide>(xs[c + 1], m_bounds.width()));
-      if (x0 < x1) FillBox(QRect(x0, y0, x1 - x0, y1 - y0), color);
+      if (x0 < x1) FillRows(x0, y0, x1 - x0, y1 - y0, color);
     }
   };
   EdgeWalk walks[4];

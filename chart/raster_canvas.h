@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <optional>
 
 namespace tavorin {
@@ -25,6 +26,17 @@ class RasterCanvas final : public ShapeCanvas {
   void DrawOutlineGlyph(const ChartFace& face, unsigned char byte, QPoint cell);
 
   QRgb* Row(int y) { return reinterpret_cast<QRgb*>(m_bits + static_cast<qsizetype>(y) * m_stride); }
+
+  // `rows` rows of `width` pixels from (x, y), inside the image.
+  void FillRows(int x, int y, int width, int rows, QRgb color) {
+    const qsizetype step = m_stride / qsizetype(sizeof(QRgb));
+    QRgb* row = Row(y) + x;
+    if (width == 1) {  // axes and the sides of bars: a store a row, without a fill's set-up
+      for (; rows > 0; --rows, row += step) *row = color;
+      return;
+    }
+    for (; rows > 0; --rows, row += step) std::fill_n(row, width, color);
+  }
 
   QImage& m_image;
   uchar* m_bits = nullptr;
