@@ -30,7 +30,7 @@ void RasterCanvas::FillBox(const QRect& box, QRgb color) {
 
 void RasterCanvas::FillQuad(const Quad& quad, QRgb color) {
   // Sampled at integer rows; an edge owns its upper end, not its lower, and a row's
-  // pixels from the ceiling of one crossing up to the ceiling of the next.
+  // pixels from the ceiling of one crossing up to the ceiling of the other.
   const Wide top = std::max<Wide>(*std::min_element(quad.ys, quad.ys + 4), 0);
   const Wide bottom = std::min<Wide>(*std::max_element(quad.ys, quad.ys + 4), m_bounds.height());
   struct Edge {
@@ -53,20 +53,14 @@ void RasterCanvas::FillQuad(const Quad& quad, QRgb color) {
   }
   InsertSorted(bands, bandCount, bottom);
 
-  // Fills rows [y0, y1) between pairs of the sorted crossings.
-  const auto fill = [this, color](int y0, int y1, const Wide* xs, int count) {
-    for (int c = 0; c + 1 < count; c += 2) {
-      const int x0 = int(std::max<Wide>(xs[c], 0)), x1 = int(std::min<Wide>(xs[c + 1], m_bounds.width()));
-      if (x0 < x1) FillRows(x0, y0, x1 - x0, y1 - y0, color);
-    }
-  };
-  EdgeWalk walks[4];
+  // A convex quadrilateral: two of its edges cross every row of a band.
   for (int b = 0; b + 1 < bandCount; ++b) {
     const Wide first = bands[b], last = bands[b + 1];
     if (first == last) continue;
+    EdgeWalk walks[2];
     int count = 0;
     bool steady = true;
-    for (int e = 0; e < edgeCount; ++e) {
+    for (int e = 0; e < edgeCount && count < 2; ++e) {
       const Edge& edge = edges[e];
       if (edge.ya > first || edge.yb < last) continue;
       walks[count] = EdgeWalk(edge.xa, edge.ya, edge.xb, edge.yb, first);
@@ -75,15 +69,15 @@ void RasterCanvas::FillQuad(const Quad& quad, QRgb color) {
       steady = steady && walks[count].SameCeilAfter(last - 1 - first);
       ++count;
     }
+    if (count < 2) continue;
     for (int y = int(first); y < int(last);) {
-      Wide xs[4];
-      int sorted = 0;
-      for (int c = 0; c < count; ++c) {
-        InsertSorted(xs, sorted, walks[c].CeilX());
-        walks[c].NextRow();
-      }
+      Wide x0 = walks[0].CeilX(), x1 = walks[1].CeilX();
+      if (x0 > x1) std::swap(x0, x1);
+      const int left = int(std::max<Wide>(x0, 0)), right = int(std::min<Wide>(x1, m_bounds.width()));
       const int rows = steady ? int(last) - y : 1;
-      fill(y, y + rows, xs, count);
+      if (left < right) FillRows(left, y, right - left, rows, color);
+      walks[0].NextRow();
+      walks[1].NextRow();
       y += rows;
     }
   }

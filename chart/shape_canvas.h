@@ -68,7 +68,7 @@ class ShapeCanvas : public ChartCanvas {
 
   // A box inside the bounds.
   virtual void FillBox(const QRect& box, QRgb color) = 0;
-  // A quadrilateral whose bounding box meets the bounds; its corners may lie anywhere.
+  // A convex quadrilateral whose bounding box meets the bounds; its corners may lie anywhere.
   virtual void FillQuad(const Quad& quad, QRgb color) = 0;
   // The black glyph of `byte`, its cell's top-left corner at `cell`, at the canvas scale.
   // Only cells within a cell's size of the bounds come here.
