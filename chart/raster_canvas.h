@@ -6,6 +6,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <optional>
 
 namespace tavorin {
@@ -31,11 +33,18 @@ class RasterCanvas final : public ShapeCanvas {
   void FillRows(int x, int y, int width, int rows, QRgb color) {
     const qsizetype step = m_stride / qsizetype(sizeof(QRgb));
     QRgb* row = Row(y) + x;
-    if (width == 1) {  // axes and the sides of bars: a store a row, without a fill's set-up
-      for (; rows > 0; --rows, row += step) *row = color;
+    if (width < 4) {  // axes, the sides of bars, the 2-pixel line
+      for (; rows > 0; --rows, row += step)
+        for (int i = 0; i < width; ++i) row[i] = color;
       return;
     }
-    for (; rows > 0; --rows, row += step) std::fill_n(row, width, color);
+    // Four pixels a store, the last store ending at the row's end (it may overlap the one
+    // before): a row of a bar takes four stores and no pixel-by-pixel tail.
+    const std::array<QRgb, 4> four{color, color, color, color};
+    for (; rows > 0; --rows, row += step) {
+      for (int i = 0; i < width - 4; i += 4) std::memcpy(row + i, four.data(), sizeof four);
+      std::memcpy(row + width - 4, four.data(), sizeof four);
+    }
   }
 
   QImage& m_image;

@@ -93,6 +93,19 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"Slanted", {1, 1}, {5, 5}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Boxes, EveryWidthAndOffsetCoversItselfAndNothingElse) {
+  // Rows are filled in runs of four pixels, the last run ending at the row's end: widths
+  // around multiples of four, at every offset, up to the picture's right edge.
+  for (int width = 1; width <= 13; ++width) {
+    for (int x = 0; x + width <= 20; ++x) {
+      Surface s(QSize(20, 6));
+      s.canvas.SetBrushColor(kBlack);
+      s.canvas.Rectangle({x, 1}, {x + width, 4});
+      EXPECT_EQ(s.Black(), Box(x, 1, x + width - 1, 3)) << "width " << width << " at x " << x;
+    }
+  }
+}
+
 // ---- rectangles ----------------------------------------------------------------------
 
 struct RectangleCase {
