@@ -18,6 +18,8 @@ struct QuotientRemainder {
 // shift-and-subtract keeps the partial remainder below c.
 constexpr QuotientRemainder MulDiv(UWide a, UWide b, UWide c) {
   constexpr UWide kHalf = UWide{1} << 64;
+  // An edge walked from its upper end, or one that goes straight down: no division.
+  if (a == 0 || b == 0) return {0, 0};
   if (a < kHalf && b < kHalf) {
     const UWide product = a * b;
     return {product / c, product % c};
@@ -64,10 +66,10 @@ constexpr FloorDivision FloorMulDiv(Wide p, Wide r, Wide q) {
 class EdgeWalk {
  public:
   constexpr EdgeWalk() = default;
-  constexpr EdgeWalk(Wide xa, Wide ya, Wide xb, Wide yb, Wide y) : m_q(yb - ya), m_x(xa) {
+  constexpr EdgeWalk(Wide xa, Wide ya, Wide xb, Wide yb, Wide y) : m_q(yb - ya) {
     const Wide r = xb - xa;
     const auto start = FloorMulDiv(y - ya, r, m_q);
-    m_floor = start.quotient;
+    m_floor = xa + start.quotient;
     m_remainder = start.remainder;
     m_stepFloor = r / m_q;
     m_stepRemainder = r % m_q;
@@ -78,7 +80,7 @@ class EdgeWalk {
   }
 
   // ceil of the crossing on the current row.
-  constexpr Wide CeilX() const { return m_x + m_floor + (m_remainder != 0 ? 1 : 0); }
+  constexpr Wide CeilX() const { return m_floor + (m_remainder != 0 ? 1 : 0); }
 
   // Whether CeilX is the same `rows` rows further down, found without walking there: the
   // crossing moves by rows * (xb - xa) / (yb - ya), which stays far below 2^126 for
@@ -100,8 +102,7 @@ class EdgeWalk {
 
  private:
   Wide m_q = 1;
-  Wide m_x = 0;
-  Wide m_floor = 0;
+  Wide m_floor = 0;      // floor of the crossing on the current row
   Wide m_remainder = 0;  // 0 <= m_remainder < m_q
   Wide m_stepFloor = 0;
   Wide m_stepRemainder = 0;
