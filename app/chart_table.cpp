@@ -46,8 +46,11 @@ constexpr qsizetype kShownLength = 256;
 
 // Red for text that is no number, the usual colour otherwise.
 void MarkCellText(QWidget* editor, bool valid) {
+  const QColor color = valid ? QGuiApplication::palette().color(QPalette::Text) : kInvalidText;
+  // Most keystrokes keep the colour: a new palette would restyle and repaint the editor.
+  if (editor->palette().color(QPalette::Text) == color) return;
   QPalette palette = editor->palette();
-  palette.setColor(QPalette::Text, valid ? QGuiApplication::palette().color(QPalette::Text) : kInvalidText);
+  palette.setColor(QPalette::Text, color);
   editor->setPalette(palette);
 }
 

@@ -329,6 +329,7 @@ class WindowTest final : public QObject {
     QTest::keyClick(Editor(), Qt::Key_Backspace);
     QTest::keyClick(Editor(), Qt::Key_Backspace);
     QVERIFY(!model->data(model->index(0, 0), Qt::ForegroundRole).isValid());
+    QCOMPARE(Editor()->palette().color(QPalette::Text), QApplication::palette().color(QPalette::Text));
   }
 
   void textOutsideTheCodePageCannotBeEntered() {
