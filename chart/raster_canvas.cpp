@@ -73,7 +73,9 @@ void RasterCanvas::FillQuad(const Quad& quad, QRgb color) {
     for (int y = int(first); y < int(last);) {
       Wide x0 = walks[0].CeilX(), x1 = walks[1].CeilX();
       if (x0 > x1) std::swap(x0, x1);
-      const int left = int(std::max<Wide>(x0, 0)), right = int(std::min<Wide>(x1, m_bounds.width()));
+      // Clamped at both ends: a crossing far outside the picture does not fit an int.
+      const int left = int(std::clamp<Wide>(x0, 0, m_bounds.width()));
+      const int right = int(std::clamp<Wide>(x1, 0, m_bounds.width()));
       const int rows = steady ? int(last) - y : 1;
       if (left < right) FillRows(left, y, right - left, rows, color);
       walks[0].NextRow();

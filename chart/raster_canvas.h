@@ -31,19 +31,24 @@ class RasterCanvas final : public ShapeCanvas {
 
   // `rows` rows of `width` pixels from (x, y), inside the image.
   void FillRows(int x, int y, int width, int rows, QRgb color) {
+    if (rows <= 0) return;
     const qsizetype step = m_stride / qsizetype(sizeof(QRgb));
     QRgb* row = Row(y) + x;
+    // Up to the last row's start, not past it: no address beyond the image is formed.
+    QRgb* const last = row + static_cast<qsizetype>(rows - 1) * step;
     if (width < 4) {  // axes, the sides of bars, the 2-pixel line
-      for (; rows > 0; --rows, row += step)
+      for (;; row += step) {
         for (int i = 0; i < width; ++i) row[i] = color;
-      return;
+        if (row == last) return;
+      }
     }
     // Four pixels a store, the last store ending at the row's end (it may overlap the one
     // before): a row of a bar takes four stores and no pixel-by-pixel tail.
     const std::array<QRgb, 4> four{color, color, color, color};
-    for (; rows > 0; --rows, row += step) {
+    for (;; row += step) {
       for (int i = 0; i < width - 4; i += 4) std::memcpy(row + i, four.data(), sizeof four);
       std::memcpy(row + width - 4, four.data(), sizeof four);
+      if (row == last) return;
     }
   }
 

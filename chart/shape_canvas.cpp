@@ -148,16 +148,8 @@ void ShapeCanvas::Rectangle(Point corner1, Point corner2) {
   const Wide x0 = std::min(corner1.x, corner2.x) * k, x1 = std::max(corner1.x, corner2.x) * k;
   const Wide y0 = std::min(corner1.y, corner2.y) * k, y1 = std::max(corner1.y, corner2.y) * k;
   if (x0 == x1 || y0 == y1) return;
-  if (x1 - x0 <= 2 * k || y1 - y0 <= 2 * k) {
-    Box(x0, y0, x1, y1, m_penColor);
-    return;
-  }
-  // The pen's frame and the brush inside it, each pixel painted once.
-  Box(x0, y0, x1, y0 + k, m_penColor);
-  Box(x0, y1 - k, x1, y1, m_penColor);
-  Box(x0, y0 + k, x0 + k, y1 - k, m_penColor);
-  Box(x1 - k, y0 + k, x1, y1 - k, m_penColor);
-  Box(x0 + k, y0 + k, x1 - k, y1 - k, m_brushColor);
+  Box(x0, y0, x1, y1, m_penColor);
+  if (x1 - x0 > 2 * k && y1 - y0 > 2 * k) Box(x0 + k, y0 + k, x1 - k, y1 - k, m_brushColor);
 }
 
 void ShapeCanvas::TextOut(Point at, QStringView text) {

@@ -200,6 +200,21 @@ TEST(WideLine, FarEndPointsPaintTheSameAsNearOnesOnTheSameLine) {
   }
 }
 
+TEST(WideLine, CrossingsBeyondTheRangeOfAnIntAreCutAtThePicture) {
+  // Nearly level lines to x = +-2^40 cross the picture's rows far beyond an int: on the
+  // picture a band along the top edge, the whole width of row 0 and nothing below row 2
+  // (nor anything outside the image, which the sanitizer build would see).
+  for (const std::int64_t far : {std::int64_t{1} << 40, -(std::int64_t{1} << 40)}) {
+    Surface s(QSize(40, 8));
+    s.canvas.SetPenWidth(2);
+    s.canvas.MoveTo({far > 0 ? 0 : 40, 0});
+    s.canvas.LineTo({far, 100});
+    const PixelSet black = s.Black();
+    for (const auto& pixel : Box(0, 0, 39, 0)) EXPECT_TRUE(black.count(pixel)) << "to x " << far;
+    for (const auto& [x, y] : black) EXPECT_LE(y, 2) << "to x " << far << " at " << x;
+  }
+}
+
 TEST(WideLine, EverySegmentIsTwoPixelsThick) {
   // Random segments inside a small image: each column the body crosses is painted in at
   // least two rows or each row in at least two columns (no gaps, no hair lines).
