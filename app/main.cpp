@@ -43,21 +43,28 @@ void SetIdentity() {
 
 int main(int argc, char* argv[]) {
   // Only which platform the application needs; the parser below decides what to do.
-  const bool headless = tavorin::IsHeadlessCall(Arguments(argc, argv));
+  const QStringList arguments = Arguments(argc, argv);
+  const bool headless = tavorin::IsHeadlessCall(arguments);
   // Names the system has otherwise than as text: never opened or saved under another name.
   const QHash<QString, QString> undecodable = tavorin::UndecodableArguments(argc, argv);
   const bool window = !headless && HasDisplay();
   // The usage line names the program, not the path it was started from.
   char name[] = "tavorin";
   argv[0] = name;
-  std::unique_ptr<QGuiApplication> app;
+  std::unique_ptr<QCoreApplication> app;
   if (window) {
     app = std::make_unique<QApplication>(argc, argv);
   } else {
     qInstallMessageHandler(KeepQtNoticesOut);
-    // The export draws on an image and needs no display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    app = std::make_unique<QGuiApplication>(argc, argv);
+    if (headless && tavorin::NeedsNoGuiApplication(arguments)) {
+      // One picture is mostly the process's start and end: no platform plugin to look
+      // for, and no font database that Qt's teardown would set up only to free it.
+      app = std::make_unique<QCoreApplication>(argc, argv);
+    } else {
+      // The export draws on an image and needs no display.
+      if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+      app = std::make_unique<QGuiApplication>(argc, argv);
+    }
   }
   SetIdentity();
   tavorin::InstallTranslations(*app);
