@@ -1,6 +1,7 @@
 #include "app/export_command.h"
 
 #include "app/ordered_batch.h"
+#include "chart/chart_fonts.h"
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
 #include "chart_file/safe_file.h"
@@ -102,6 +103,21 @@ bool IsHeadlessCall(const QStringList& arguments) {
   return false;
 }
 
+bool NeedsNoGuiApplication(const QStringList& arguments) {
+  QCommandLineParser parser;
+  AddCommandLineOptions(parser);
+  if (!parser.parse(arguments) || parser.isSet(QStringLiteral("help-all"))) return false;
+  if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version"))) return true;
+  if (!parser.isSet(kExportOption)) return false;
+  // A scale out of range is refused before anything is drawn.
+  if (int scale = 1; ParseInRange(parser.value(kScaleOption), 2, MaxChartScale, &scale)) return false;
+  const QString output = parser.value(kExportOption);
+  const std::optional<PictureFormat> format =
+      IsFolder(output) ? PictureFormatNamed(parser.value(kFormatOption)) : PictureFormatFor(output);
+  if (format == PictureFormat::Svg || format == PictureFormat::Pdf) return false;
+  return InstalledBitmapFontReadable();
+}
+
 void AddCommandLineOptions(QCommandLineParser& parser) {
   parser.setApplicationDescription(
       QStringLiteral("Tavorin: klimogram enega kraja.\n"
@@ -110,8 +126,7 @@ void AddCommandLineOptions(QCommandLineParser& parser) {
   parser.addHelpOption();
   parser.addVersionOption();
   const QCommandLineOption exportOption(
-      kExportOption,
-      QStringLiteral("Nariši tavorin v sliko IZHOD ali, z več datotekami, v mapo IZHOD/."),
+      kExportOption, QStringLiteral("Nariši tavorin v sliko IZHOD ali, z več datotekami, v mapo IZHOD/."),
       QStringLiteral("IZHOD"));
   const QCommandLineOption heightOption(
       kHeightOption,
@@ -124,8 +139,7 @@ void AddCommandLineOptions(QCommandLineParser& parser) {
       QStringLiteral("Rastrska slika K-krat večja, za tisk (1 do %1; privzeto 1).").arg(MaxChartScale),
       QStringLiteral("K"), QStringLiteral("1"));
   const QCommandLineOption formatOption(
-      kFormatOption,
-      QStringLiteral("Vrsta slik pri izvozu v mapo: png, bmp, svg ali pdf (privzeto png)."),
+      kFormatOption, QStringLiteral("Vrsta slik pri izvozu v mapo: png, bmp, svg ali pdf (privzeto png)."),
       QStringLiteral("VRSTA"), QStringLiteral("png"));
   parser.addOptions({exportOption, heightOption, scaleOption, formatOption});
   parser.addPositionalArgument(QStringLiteral("DATOTEKA"), QStringLiteral("Datoteka tavorina (.tvr)."),

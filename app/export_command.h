@@ -26,6 +26,12 @@ QString ExportChart(const ExportRequest& request);
 // Whether the arguments ask for no window (export, help, version).
 bool IsHeadlessCall(const QStringList& arguments);
 
+// Whether the arguments ask for help, the version or an export whose text is all in the
+// bitmap font (PNG or BMP at scale 1, the font readable): such a call needs no platform and
+// no font database, so a QCoreApplication does. False for Qt's own options, which only the
+// GUI application takes.
+bool NeedsNoGuiApplication(const QStringList& arguments);
+
 // The options of the whole command line, the window's and the export's.
 void AddCommandLineOptions(QCommandLineParser& parser);
 

@@ -1,15 +1,19 @@
 #include "app/export_command.h"
-#include "app/main_window.h"
-#include "app/platform.h"
 #include "app/translation.h"
+#include "app/window_entry.h"
 #include "chart_file/system_file.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
+#include <QGuiApplication>
 #include <QTextStream>
 
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -34,6 +38,26 @@ void KeepQtNoticesOut(QtMsgType type, const QMessageLogContext&, const QString& 
   if (type == QtFatalMsg) QTextStream(stderr) << message << Qt::endl;
 }
 
+// The window's module: beside the program where it is built, in its library folder where it
+// is installed. Null, with `error` set, where it cannot be loaded.
+const tavorin::WindowEntry* LoadWindow(std::string* error) {
+  char self[PATH_MAX];
+  const ssize_t size = readlink("/proc/self/exe", self, sizeof self - 1);
+  std::string folder = size > 0 ? std::string(self, std::size_t(size)) : std::string();
+  folder.erase(folder.find_last_of('/') + 1);
+  const std::string beside = folder + TAVORIN_WINDOW_MODULE;
+  const std::string path = access(beside.c_str(), F_OK) == 0
+                               ? beside
+                               : folder + TAVORIN_WINDOW_MODULE_FROM_BINARY "/" TAVORIN_WINDOW_MODULE;
+  if (void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+    if (void* entry = dlsym(module, TAVORIN_WINDOW_ENTRY))
+      return reinterpret_cast<decltype(&tavorin_window_entry)>(entry)();
+  }
+  const char* why = dlerror();
+  *error = why ? why : path;
+  return nullptr;
+}
+
 void SetIdentity() {
   QCoreApplication::setApplicationName(QStringLiteral("tavorin"));
   QCoreApplication::setApplicationVersion(QStringLiteral(TAVORIN_VERSION));
@@ -43,21 +67,35 @@ void SetIdentity() {
 
 int main(int argc, char* argv[]) {
   // Only which platform the application needs; the parser below decides what to do.
-  const bool headless = tavorin::IsHeadlessCall(Arguments(argc, argv));
+  const QStringList arguments = Arguments(argc, argv);
+  const bool headless = tavorin::IsHeadlessCall(arguments);
   // Names the system has otherwise than as text: never opened or saved under another name.
   const QHash<QString, QString> undecodable = tavorin::UndecodableArguments(argc, argv);
   const bool window = !headless && HasDisplay();
   // The usage line names the program, not the path it was started from.
   char name[] = "tavorin";
   argv[0] = name;
-  std::unique_ptr<QGuiApplication> app;
+  std::unique_ptr<QCoreApplication> app;
+  const tavorin::WindowEntry* windowEntry = nullptr;
   if (window) {
-    app = std::make_unique<QApplication>(argc, argv);
+    std::string error;
+    windowEntry = LoadWindow(&error);
+    if (!windowEntry) {
+      std::fprintf(stderr, "tavorin: okna ni mogoče odpreti: %s\n", error.c_str());
+      return 1;
+    }
+    app.reset(windowEntry->makeApplication(argc, argv));
   } else {
     qInstallMessageHandler(KeepQtNoticesOut);
-    // The export draws on an image and needs no display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    app = std::make_unique<QGuiApplication>(argc, argv);
+    if (headless && tavorin::NeedsNoGuiApplication(arguments)) {
+      // One picture is mostly the process's start and end: no platform plugin to look
+      // for, and no font database that Qt's teardown would set up only to free it.
+      app = std::make_unique<QCoreApplication>(argc, argv);
+    } else {
+      // The export draws on an image and needs no display.
+      if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+      app = std::make_unique<QGuiApplication>(argc, argv);
+    }
   }
   SetIdentity();
   tavorin::InstallTranslations(*app);
@@ -88,18 +126,5 @@ int main(int argc, char* argv[]) {
     return 1;
   }
 
-  tavorin::WindowDialogs dialogs;
-  tavorin::SystemClipboard clipboard;
-  tavorin::TForm1 form(dialogs, clipboard);
-  dialogs.SetParent(&form);
-  // The first file is the chart; further ones are ignored.
-  QStringList files = parser.positionalArguments();
-  if (!files.isEmpty() && undecodable.contains(files.front())) {
-    // An empty chart with no name, not a new chart under a changed one.
-    form.ReportError(QStringLiteral("Datoteke ni mogoče odpreti: %1.").arg(undecodable.value(files.front())));
-    files.clear();
-  }
-  form.FormCreate(files);
-  form.show();
-  return QApplication::exec();
+  return windowEntry->run(parser.positionalArguments(), undecodable);
 }

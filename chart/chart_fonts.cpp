@@ -45,16 +45,6 @@ ChartFace OutlineFace(ChartFont font) {
   return face;
 }
 
-QString ReadStrikes(const QString& fontFile, std::vector<FontStrike>& strikes) {
-  QFile file(fontFile);
-  if (!file.open(QIODevice::ReadOnly)) return file.errorString();
-  QString error;
-  auto read = ReadFonFile(file.readAll(), &error);
-  if (!read) return error;
-  strikes = std::move(*read);
-  return {};
-}
-
 const FontStrike* StrikeOf(const std::vector<FontStrike>& strikes, ChartFont font) {
   for (const FontStrike& strike : strikes) {
     if (strike.points == PointsOf(font)) return &strike;
@@ -74,26 +64,47 @@ std::int64_t ChartFace::Width(QStringView text) const {
   return width;
 }
 
-ChartFaces::ChartFaces(const QString& fontFile) {
-  m_fallbackReason = ReadStrikes(fontFile, m_strikes);
-  const FontStrike* label = StrikeOf(m_strikes, ChartFont::Label);
-  const FontStrike* caption = StrikeOf(m_strikes, ChartFont::Caption);
-  if (m_fallbackReason.isEmpty() && (!label || !caption)) {
-    m_fallbackReason = QStringLiteral("it has no %1 or %2 point size").arg(kLabelPoints).arg(kCaptionPoints);
+ChartFontFile ReadChartFontFile(const QString& path) {
+  ChartFontFile result;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    result.error = file.errorString();
+    return result;
   }
+  if (auto read = ReadFonFile(file.readAll(), &result.error)) result.strikes = std::move(*read);
+  if (result.error.isEmpty() &&
+      (!StrikeOf(result.strikes, ChartFont::Label) || !StrikeOf(result.strikes, ChartFont::Caption))) {
+    result.error = QStringLiteral("it has no %1 or %2 point size").arg(kLabelPoints).arg(kCaptionPoints);
+  }
+  return result;
+}
+
+ChartFaces::ChartFaces(ChartFontFile file)
+    : m_strikes(std::move(file.strikes)), m_fallbackReason(std::move(file.error)) {
   if (!m_fallbackReason.isEmpty()) {
     m_label = OutlineFace(ChartFont::Label);
     m_caption = OutlineFace(ChartFont::Caption);
     return;
   }
-  m_label = BitmapFace(ChartFont::Label, *label);
-  m_caption = BitmapFace(ChartFont::Caption, *caption);
+  m_label = BitmapFace(ChartFont::Label, *StrikeOf(m_strikes, ChartFont::Label));
+  m_caption = BitmapFace(ChartFont::Caption, *StrikeOf(m_strikes, ChartFont::Caption));
 }
 
 QString InstalledFontFile() { return QStringLiteral(TAVORIN_FONT_FILE); }
 
+namespace {
+
+const ChartFontFile& InstalledFont() {
+  static const ChartFontFile file = ReadChartFontFile(InstalledFontFile());
+  return file;
+}
+
+}  // namespace
+
+bool InstalledBitmapFontReadable() { return InstalledFont().error.isEmpty(); }
+
 const ChartFaces& InstalledChartFaces() {
-  static const ChartFaces faces(InstalledFontFile());
+  static const ChartFaces faces(InstalledFont());
   static const bool told = [] {
     if (!faces.hasBitmapFont()) {
       std::fprintf(stderr,

@@ -32,11 +32,19 @@ struct ChartFace {
   std::int64_t Width(QStringView text) const;
 };
 
+// What a bitmap font file holds of the chart's two sizes, or why it holds none.
+struct ChartFontFile {
+  std::vector<FontStrike> strikes;
+  QString error;  // empty where both sizes are there
+};
+ChartFontFile ReadChartFontFile(const QString& path);
+
 // Both fonts of the chart, from the bitmap font file at `fontFile`, or from the outline
 // font when that file cannot be read.
 class ChartFaces final {
  public:
-  explicit ChartFaces(const QString& fontFile);
+  explicit ChartFaces(const QString& fontFile) : ChartFaces(ReadChartFontFile(fontFile)) {}
+  explicit ChartFaces(ChartFontFile file);
   ChartFaces(const ChartFaces&) = delete;
   ChartFaces& operator=(const ChartFaces&) = delete;
 
@@ -60,6 +68,9 @@ QString InstalledFontFile();
 // The faces of the installed font, read on first use; when it cannot be read, one line
 // on standard error says so and the outline font stands in.
 const ChartFaces& InstalledChartFaces();
+// Whether the installed font can be read, so that pictures at scale 1 need no outline font
+// (nor a font database). Reads the file once for both.
+bool InstalledBitmapFontReadable();
 
 // The outline font of a ChartFont, `scale` times larger: print pictures, SVG and PDF draw
 // their text in it, and the window's controls use it.

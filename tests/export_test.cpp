@@ -469,6 +469,37 @@ TEST_F(ExportCommand, AFailureIsOneLineWhateverQtWouldSay) {
   EXPECT_TRUE(run.errorLines[0].startsWith(QStringLiteral("tavorin: "))) << run.errorLines[0];
 }
 
+// A picture whose text is all in the bitmap font sets up no font database: fontconfig says
+// so on standard output (FC_DEBUG) when it loads its configuration.
+TEST_F(ExportCommand, ThePictureOfTheBitmapFontLoadsNoFontDatabase) {
+  const struct {
+    const char* arguments;
+    const char* picture;
+    int height;
+  } cases[] = {{"--export a.png", "a.png", DefaultChartImageHeight},
+               {"--export b.bmp --height 150", "b.bmp", 150},
+               {"--export out/", "out/ljubljana.png", DefaultChartImageHeight},
+               {"--export out/ --format bmp --scale 1", "out/ljubljana.bmp", DefaultChartImageHeight}};
+  for (const auto& c : cases) {
+    const ProgramRun run = Script(QStringLiteral(R"(mkdir -p out && FC_DEBUG=1024 exec "$T" %1 "%2")")
+                                      .arg(QLatin1StringView(c.arguments), Golden("ljubljana")));
+    EXPECT_EQ(run.exitCode, 0) << c.arguments << run.errorLines.join(u'\n').toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("FC_DEBUG")))
+        << c.arguments << run.out.left(200).toStdString();
+    EXPECT_EQ(QImage(Path(QLatin1StringView(c.picture))).size(), QSize(ChartImageWidth, c.height))
+        << c.arguments;
+  }
+}
+
+// Qt's own options still reach the application that takes them.
+TEST_F(ExportCommand, QtsOwnOptionsAreTaken) {
+  const ProgramRun run =
+      Tavorin({QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--export"),
+               Path(QStringLiteral("a.png")), Golden("ljubljana")});
+  EXPECT_EQ(run.exitCode, 0) << run.errorLines.join(u'\n').toStdString();
+  EXPECT_EQ(QImage(Path(QStringLiteral("a.png"))).size(), QSize(ChartImageWidth, DefaultChartImageHeight));
+}
+
 TEST_F(ExportCommand, HelpAndVersion) {
   const ProgramRun help = Tavorin({QStringLiteral("--help")});
   EXPECT_EQ(help.exitCode, 0);
