@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -121,6 +122,18 @@ void SyncFolder(const QByteArray& target) {
   if (folder.Valid()) fsync(folder.get());
 }
 
+// The access list of a file shared with other users through one, copied onto the new file
+// that replaces it. False where the file has one that could not be copied.
+bool CopyAccessList(const QByteArray& target, int to) {
+  static constexpr char kName[] = "system.posix_acl_access";
+  const ssize_t size = getxattr(target.constData(), kName, nullptr, 0);
+  if (size < 0) return errno == ENODATA || errno == ENOTSUP;  // none to keep
+  if (size == 0) return true;
+  QByteArray list(size, Qt::Uninitialized);
+  return getxattr(target.constData(), kName, list.data(), static_cast<size_t>(size)) == size &&
+         fsetxattr(to, kName, list.constData(), static_cast<size_t>(size), 0) == 0;
+}
+
 enum class Outcome { Done, Failed, NotHere };
 
 // A new file that replaces the old one (of status `old`, if there is one) once whole.
@@ -150,6 +163,8 @@ Outcome Replace(const QByteArray& target, QByteArrayView bytes, const struct sta
     }
     // After the owner: a change of owner clears the set-id bits.
     if (fchmod(file.get(), old->st_mode & 07777) != 0) return failed(Outcome::NotHere);
+    // After the mode, which would change the list's mask; in place where it cannot be kept.
+    if (!CopyAccessList(target, file.get())) return failed(Outcome::NotHere);
   }
   if (!WriteAndSync(file.get(), bytes, false, why)) return failed(Outcome::Failed);
   if (HalfDoneHook hook = g_saveHalfDone) hook();

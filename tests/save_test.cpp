@@ -13,8 +13,10 @@
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/xattr.h>
 #include <cstring>
 #include <optional>
+#include <tuple>
 
 namespace tavorin {
 namespace {
@@ -137,6 +139,42 @@ INSTANTIATE_TEST_SUITE_P(
         KeepCase{"HardLinksStayOneFile", kTeacher, kClass, 0664, kTeacher, 0775, true, std::nullopt},
         KeepCase{"HardLinksSavedByThePupil", kTeacher, kClass, 0664, kTeacher, 0775, true, kNobody}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeepingAccessList, AFileSharedThroughOneKeepsIt) {
+  // A teacher shares a chart with one more user through the file's access list (in the
+  // kernel's form: version 2, then tag, permissions and id of each entry).
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("naloga.tvr"));
+  WriteTestFile(path, BytesOf(ChartCaptioned("Stara")));
+  const QByteArray name = QFile::encodeName(path);
+  QByteArray list;
+  const auto add = [&list](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) list.append(char((value >> (8 * i)) & 0xff));
+  };
+  add(2, 4);
+  for (const auto& [tag, permissions, id] :
+       {std::tuple{0x01u, 6u, ~0u}, std::tuple{0x02u, 6u, unsigned(kTeacher)}, std::tuple{0x04u, 4u, ~0u},
+        std::tuple{0x10u, 6u, ~0u}, std::tuple{0x20u, 4u, ~0u}}) {
+    add(tag, 2);
+    add(permissions, 2);
+    add(id, 4);
+  }
+  if (setxattr(name.constData(), "system.posix_acl_access", list.constData(), size_t(list.size()), 0) != 0)
+    GTEST_SKIP() << "the test folder's file system keeps no access lists: " << std::strerror(errno);
+  const auto listOf = [&name] {
+    char buffer[256];
+    const ssize_t size = getxattr(name.constData(), "system.posix_acl_access", buffer, sizeof buffer);
+    return size < 0 ? QByteArray() : QByteArray(buffer, size);
+  };
+  const QByteArray before = listOf();
+  const mode_t modeBefore = StatusOf(path).st_mode & 07777;
+
+  QString error;
+  ASSERT_TRUE(SaveChartFile(path, ChartCaptioned("Nova"), &error)) << error.toStdString();
+  EXPECT_EQ(listOf(), before) << "the other user lost the access the list gave";
+  EXPECT_EQ(StatusOf(path).st_mode & 07777, modeBefore);
+  EXPECT_EQ(ReadTestFile(path), BytesOf(ChartCaptioned("Nova")));
+}
 
 // ---- what saving refuses -------------------------------------------------------------
 
