@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <set>
 
 namespace tavorin {
@@ -99,10 +100,14 @@ QByteArray FolderOf(const QByteArray& name) {
   return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : name.left(slash);
 }
 
-// A name beside `target` that no file has yet: `prefix`, the target's name, `tag`, random.
+// A name beside `target` that no file has yet: `prefix`, the target's name, `tag`, random;
+// the target's name cut short where the whole would be longer than a name may be.
 QByteArray NameBeside(const QByteArray& target, const char* prefix, const char* tag) {
+  constexpr qsizetype kNameMax = 255;  // bytes, as the usual file systems allow
+  constexpr qsizetype kRandomMax = 7;  // a 32-bit number in base 36
   const qsizetype slash = target.lastIndexOf('/');
-  return target.left(slash + 1) + prefix + target.mid(slash + 1) + tag +
+  const qsizetype room = kNameMax - qsizetype(std::strlen(prefix)) - qsizetype(std::strlen(tag)) - kRandomMax;
+  return target.left(slash + 1) + prefix + target.mid(slash + 1).left(room) + tag +
          QByteArray::number(QRandomGenerator::global()->generate(), 36);
 }
 
@@ -140,8 +145,10 @@ enum class Outcome { Done, Failed, NotHere };
 // NotHere where the new file could not be what the old one was.
 Outcome Replace(const QByteArray& target, QByteArrayView bytes, const struct stat* old, QString* why) {
   const mode_t mode = old ? 0600 : 0666;  // a new file's mode as the umask makes it
-  // Unnamed until whole, where the system allows: a crash leaves nothing behind.
-  int fd = open(FolderOf(target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  // Unnamed until whole, where the system allows: a crash leaves nothing behind. Naming it
+  // then takes /proc, which a chroot may lack.
+  static const bool canName = access("/proc/self/fd", X_OK) == 0;
+  int fd = canName ? open(FolderOf(target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode) : -1;
   QByteArray temporary;
   if (fd < 0) fd = CreateBeside(target, ".", ".tavorin-", mode, &temporary);
   Descriptor file(fd);

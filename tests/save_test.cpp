@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -139,6 +140,23 @@ INSTANTIATE_TEST_SUITE_P(
         KeepCase{"HardLinksStayOneFile", kTeacher, kClass, 0664, kTeacher, 0775, true, std::nullopt},
         KeepCase{"HardLinksSavedByThePupil", kTeacher, kClass, 0664, kTeacher, 0775, true, kNobody}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LongNames, AFileWithANameAsLongAsANameMayBeIsSavedNewAndAgain) {
+  // 255 bytes: 124 letters with a caron, two bytes each, and "abc.tvr"; the temporary file
+  // beside it needs a name of its own that fits too.
+  QTemporaryDir dir;
+  QString base;
+  for (int i = 0; i < 124; ++i) base += i % 2 ? QStringLiteral("č") : QStringLiteral("š");
+  const QString path = dir.filePath(base + QStringLiteral("abc.tvr"));
+  ASSERT_EQ(QFile::encodeName(QFileInfo(path).fileName()).size(), 255);
+  for (const char* caption : {"Prva", "Druga"}) {
+    QString error;
+    EXPECT_TRUE(SaveChartFile(path, ChartCaptioned(caption), &error))
+        << caption << ": " << error.toStdString();
+    EXPECT_EQ(ReadTestFile(path), BytesOf(ChartCaptioned(caption)));
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "a temporary file was left";
+}
 
 TEST(KeepingAccessList, AFileSharedThroughOneKeepsIt) {
   // A teacher shares a chart with one more user through the file's access list (in the
