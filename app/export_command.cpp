@@ -83,6 +83,13 @@ const QString kHeightOption = QStringLiteral("height");
 const QString kScaleOption = QStringLiteral("scale");
 const QString kFormatOption = QStringLiteral("format");
 
+// The kind of picture an export asks for: a folder's from --format, one picture's from its
+// name. Nothing where that names none.
+std::optional<PictureFormat> RequestedFormat(const QCommandLineParser& parser) {
+  const QString output = parser.value(kExportOption);
+  return IsFolder(output) ? PictureFormatNamed(parser.value(kFormatOption)) : PictureFormatFor(output);
+}
+
 }  // namespace
 
 QString ExportChart(const ExportRequest& request) {
@@ -111,9 +118,7 @@ bool NeedsNoGuiApplication(const QStringList& arguments) {
   if (!parser.isSet(kExportOption)) return false;
   // A scale out of range is refused before anything is drawn.
   if (int scale = 1; ParseInRange(parser.value(kScaleOption), 2, MaxChartScale, &scale)) return false;
-  const QString output = parser.value(kExportOption);
-  const std::optional<PictureFormat> format =
-      IsFolder(output) ? PictureFormatNamed(parser.value(kFormatOption)) : PictureFormatFor(output);
+  const std::optional<PictureFormat> format = RequestedFormat(parser);
   if (format == PictureFormat::Svg || format == PictureFormat::Pdf) return false;
   return InstalledBitmapFontReadable();
 }
@@ -185,7 +190,7 @@ int RunHeadless(const QCommandLineParser& parser, const QHash<QString, QString>&
     if (files.size() != 1) return fail(QStringLiteral("več datotek gre le v mapo: --export MAPA/."));
     if (parser.isSet(formatOption))
       return fail(QStringLiteral("--format velja za izvoz v mapo; vrsto ene slike pove njena končnica."));
-    const auto format = PictureFormatFor(output);
+    const auto format = RequestedFormat(parser);
     if (!format) return fail(NoPictureFormatMessage(output));
     request.format = *format;
     const QString error = exportTo(files.front(), output);
@@ -194,7 +199,7 @@ int RunHeadless(const QCommandLineParser& parser, const QHash<QString, QString>&
     return 1;
   }
 
-  const auto format = PictureFormatNamed(parser.value(formatOption));
+  const auto format = RequestedFormat(parser);
   if (!format)
     return fail(QStringLiteral("vrsta »%1« ni png, bmp, svg ali pdf.").arg(parser.value(formatOption)));
   request.format = *format;
