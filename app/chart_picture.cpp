@@ -10,7 +10,6 @@ void ChartPicture::SetPicture(const QImage& picture, const QImage& screen) {
   m_ratio = devicePixelRatioF();
   if (!m_screen.isNull()) m_screen.setDevicePixelRatio(double(m_screen.width()) / m_picture.width());
   update();
-  emit pictureChanged();
 }
 
 void ChartPicture::paintEvent(QPaintEvent*) {

@@ -21,8 +21,6 @@ class ChartPicture final : public QWidget {
  signals:
   // The picture is to be drawn again at the new size, or for a screen of another density.
   void resized();
-  // A new picture is shown.
-  void pictureChanged();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

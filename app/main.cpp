@@ -1,19 +1,16 @@
-#include "app/export_command.h"
 #include "app/translation.h"
 #include "app/window_entry.h"
-#include "chart_file/system_file.h"
+#include "chart_file/file_names.h"
+#include "pictures/export_command.h"
+#include "platform/program_folder.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLibrary>
 #include <QTextStream>
 
-#include <dlfcn.h>
-#include <unistd.h>
-
-#include <climits>
-#include <cstdio>
 #include <memory>
-#include <string>
 
 namespace {
 
@@ -40,21 +37,17 @@ void KeepQtNoticesOut(QtMsgType type, const QMessageLogContext&, const QString& 
 
 // The window's module: beside the program where it is built, in its library folder where it
 // is installed. Null, with `error` set, where it cannot be loaded.
-const tavorin::WindowEntry* LoadWindow(std::string* error) {
-  char self[PATH_MAX];
-  const ssize_t size = readlink("/proc/self/exe", self, sizeof self - 1);
-  std::string folder = size > 0 ? std::string(self, std::size_t(size)) : std::string();
-  folder.erase(folder.find_last_of('/') + 1);
-  const std::string beside = folder + TAVORIN_WINDOW_MODULE;
-  const std::string path = access(beside.c_str(), F_OK) == 0
-                               ? beside
-                               : folder + TAVORIN_WINDOW_MODULE_FROM_BINARY "/" TAVORIN_WINDOW_MODULE;
-  if (void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-    if (void* entry = dlsym(module, TAVORIN_WINDOW_ENTRY))
-      return reinterpret_cast<decltype(&tavorin_window_entry)>(entry)();
-  }
-  const char* why = dlerror();
-  *error = why ? why : path;
+const tavorin::WindowEntry* LoadWindow(QString* error) {
+  const QString folder = tavorin::PathText(tavorin::platform::ProgramFolder());
+  const QString beside = folder + u'/' + QStringLiteral(TAVORIN_WINDOW_MODULE);
+  QLibrary module(QFileInfo::exists(beside) ? beside
+                                            : folder + QStringLiteral("/" TAVORIN_WINDOW_MODULE_FROM_BINARY
+                                                                      "/" TAVORIN_WINDOW_MODULE));
+  // Every symbol bound at once: a broken installation fails here, not in the middle of a run.
+  module.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+  if (const auto entry = reinterpret_cast<decltype(&tavorin_window_entry)>(module.resolve(TAVORIN_WINDOW_ENTRY)))
+    return entry();
+  *error = module.errorString();
   return nullptr;
 }
 
@@ -78,10 +71,10 @@ int main(int argc, char* argv[]) {
   std::unique_ptr<QCoreApplication> app;
   const tavorin::WindowEntry* windowEntry = nullptr;
   if (window) {
-    std::string error;
+    QString error;
     windowEntry = LoadWindow(&error);
     if (!windowEntry) {
-      std::fprintf(stderr, "tavorin: okna ni mogoče odpreti: %s\n", error.c_str());
+      QTextStream(stderr) << "tavorin: okna ni mogoče odpreti: " << error << '\n';
       return 1;
     }
     app.reset(windowEntry->makeApplication(argc, argv));

@@ -2,14 +2,19 @@
 
 #include "app/chart_picture.h"
 #include "app/chart_table.h"
+#include "app/chart_table_model.h"
+#include "app/paste.h"
+#include "app/paste_catcher.h"
+#include "app/storable_text.h"
+#include "app/window_caption.h"
 #include "chart/chart_error.h"
 #include "chart/chart_fonts.h"
+#include "chart/cp1250_letters.h"
 #include "chart/draw_chart.h"
 #include "chart/mapping.h"
 #include "chart_file/chart_file.h"
-#include "chart_file/cp1250_letters.h"
-#include "chart_file/paste.h"
-#include "chart_file/picture_file.h"
+#include "document/chart_document.h"
+#include "pictures/picture_file.h"
 #include "ui_main_window.h"
 
 #include <QAction>
@@ -48,8 +53,12 @@ QFont WindowFont() {
 
 }  // namespace
 
-TForm1::TForm1(ChartDialogs& dialogs, ChartClipboard& clipboard, QWidget* parent)
-    : QMainWindow(parent), m_dialogs(dialogs), m_clipboard(clipboard), m_ui(std::make_unique<Ui::Form1>()) {
+TForm1::TForm1(ChartDocument& document, ChartDialogs& dialogs, ChartClipboard& clipboard, QWidget* parent)
+    : QMainWindow(parent),
+      m_document(document),
+      m_dialogs(dialogs),
+      m_clipboard(clipboard),
+      m_ui(std::make_unique<Ui::Form1>()) {
   m_ui->setupUi(this);
   SetUpForm();
 }
@@ -89,7 +98,6 @@ void TForm1::SetUpForm() {
     header->setSectionResizeMode(QHeaderView::Fixed);
   tabela->horizontalHeader()->setFixedHeight(tabela->verticalHeader()->defaultSectionSize());
   tabela->verticalHeader()->setFixedWidth(tabela->horizontalHeader()->defaultSectionSize());
-  connect(m_model, &ChartTableModel::cellEdited, this, &TForm1::TabelaSetEditText);
   connect(tabela, &ChartTable::keyTyped, this, &TForm1::TabelaKeyPress);
   connect(tabela, &ChartTable::pasted, this, &TForm1::TabelaPaste);
   connect(tabela, &ChartTable::noted, this, [this](const QString& note) {
@@ -104,6 +112,12 @@ void TForm1::SetUpForm() {
   connect(m_ui->ImeKraja, &QLineEdit::textChanged, this, &TForm1::ImeKrajaChange);
   connect(m_ui->Slika, &ChartPicture::resized, this, &TForm1::FormResize);
   connect(m_ui->Gumbek, &QPushButton::clicked, this, &TForm1::GumbekClick);
+
+  // What the document announces is shown; every change of the chart redraws it.
+  connect(&m_document, &ChartDocument::chartChanged, this, &TForm1::Redraw);
+  connect(&m_document, &ChartDocument::chartReplaced, this, &TForm1::ShowChart);
+  connect(&m_document, &ChartDocument::scaleModeChanged, this, &TForm1::ShowCheckedPreset);
+  connect(&m_document, &ChartDocument::fileNameChanged, this, &TForm1::UpdateCaption);
   for (QLabel* label : findChildren<QLabel*>()) label->adjustSize();
 
   // Never so small that the chart, its caption included, or the instructions beside it are
@@ -133,16 +147,13 @@ void TForm1::FormCreate(const QStringList& files) {
   // Typing goes to the first data cell at once.
   m_ui->Tabela->setCurrentIndex(m_model->index(0, 0));
   m_ui->Tabela->setFocus();
-  Handle([&] {
-    if (!files.isEmpty()) OpenChartAtStart(m_document, m_commandDialogs, files.front());
-    DrawChart();
-    UpdateCaption();
-    m_document.SetModified(false);
-  });
+  if (!files.isEmpty()) m_files.OpenAtStart(files.front());
+  Redraw();
+  UpdateCaption();
+  m_document.SetModified(false);
 }
 
 void TForm1::ShowChart() {
-  m_model->Reload();
   const QSignalBlocker blocker(m_ui->ImeKraja);  // the program's own change: no event
   m_ui->ImeKraja->setText(m_document.Chart().caption);
   ShowCheckedPreset();
@@ -179,10 +190,9 @@ void TForm1::ShowCheckedPreset() {
   }
 }
 
-template <typename Handler>
-void TForm1::Handle(Handler&& handler) {
+void TForm1::Redraw() {
   try {
-    handler();
+    DrawChart();
   } catch (const ChartFloatError& error) {
     // A resize drag over a chart that cannot be drawn fails at every step: one box.
     if (error.message() == m_standingFailure) return;
@@ -243,49 +253,44 @@ std::optional<QString> TForm1::CommandDialogs::SavePicturePath() {
   return Modal([](ChartDialogs& dialogs) { return dialogs.SavePicturePath(); });
 }
 
-void TForm1::FormResize() {
-  Handle([this] { DrawChart(); });
-}
+void TForm1::FormResize() { Redraw(); }
 
-void TForm1::TabelaSetEditText(int month, int row, const QString& text) {
-  // Every change of a cell the user makes is a change to keep, whatever the key.
-  Handle([&] { m_document.EditCell(month, row, text); });
-}
-
+// A key that makes a character is a change to keep, whatever it did to the text.
 void TForm1::TabelaKeyPress() { m_document.SetModified(true); }
 
-void TForm1::ImeKrajaChange(const QString& text) {
-  Handle([&] { m_document.EditCaption(text); });
-}
+void TForm1::ImeKrajaChange(const QString& text) { m_document.SetCaption(text); }
 
 void TForm1::GumbekClick() { m_clipboard.SetImage(m_ui->Slika->Picture()); }
 
 void TForm1::MozClick(int scaleMode) {
-  Handle([&] { m_document.ChooseScaleMode(scaleMode); });
+  m_document.SetScaleMode(scaleMode);
   ShowCheckedPreset();
 }
 
 void TForm1::Nova1Click() {
-  bool emptied = false;
-  Handle([&] { emptied = NewChart(m_document, m_commandDialogs); });
   // A new chart is typed from its first cell.
-  if (emptied) m_ui->Tabela->setCurrentIndex(m_model->index(0, 0));
+  if (m_files.New()) m_ui->Tabela->setCurrentIndex(m_model->index(0, 0));
 }
 
-void TForm1::Odpri1Click() {
-  Handle([this] { OpenChart(m_document, m_commandDialogs); });
-}
+void TForm1::Odpri1Click() { m_files.Open(); }
 
-void TForm1::Shani1Click() {
-  Handle([this] { SaveChart(m_document, m_commandDialogs); });
-}
+void TForm1::Shani1Click() { m_files.Save(); }
 
-void TForm1::Shranikot1Click() {
-  Handle([this] { SaveChartAs(m_document, m_commandDialogs); });
-}
+void TForm1::Shranikot1Click() { m_files.SaveAs(); }
 
+// The chart as a picture: PNG large enough to print, SVG or PDF.
 void TForm1::ShraniSliko1Click() {
-  Handle([this] { SavePicture(m_document, m_commandDialogs); });
+  const auto path = m_commandDialogs.SavePicturePath();
+  if (!path) return;
+  const auto format = PictureFormatFor(*path);
+  if (!format) {
+    ReportError(NoPictureFormatMessage(*path));
+    return;
+  }
+  const int scale = *format == PictureFormat::Png || *format == PictureFormat::Bmp ? DefaultPrintScale : 1;
+  if (const QString error = WritePicture(m_document.Chart(), PictureHeight(), scale, *format, *path);
+      !error.isEmpty())
+    ReportError(error);
 }
 
 void TForm1::Natisni1Click() {
@@ -307,13 +312,11 @@ void TForm1::TabelaPaste(const QModelIndex& index, const QString& text) {
     if (auto* editor = qobject_cast<QLineEdit*>(m_ui->Tabela->indexWidget(index))) {
       editor->insert(plan.value);
     } else {
-      TabelaSetEditText(ChartTableModel::Month(index), ChartTableModel::Row(index), plan.value);
-      m_model->Reload();
+      m_document.SetCell(ChartTableModel::Month(index), ChartTableModel::Row(index), plan.value);
     }
     return;
   }
-  Handle([&] { m_document.EditCells(plan.cells); });
-  m_model->Reload();
+  m_document.SetCells(plan.cells);
 }
 
 void TForm1::ImeKrajaPaste(const QString& text) {
@@ -362,7 +365,7 @@ void TForm1::dropEvent(QDropEvent* event) {
   event->acceptProposedAction();
   // The question about unsaved changes comes once the drag has ended, not inside it.
   QMetaObject::invokeMethod(
-      this, [this, path] { Handle([&] { OpenDroppedChart(m_document, m_commandDialogs, path); }); },
+      this, [this, path] { m_files.OpenDropped(path); },
       Qt::QueuedConnection);
 }
 
@@ -373,7 +376,7 @@ void TForm1::changeEvent(QEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  if (MayCloseChart(m_document, m_commandDialogs)) {
+  if (m_files.MayClose()) {
     event->accept();
   } else {
     event->ignore();

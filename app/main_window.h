@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/platform.h"
-#include "chart/chart_state.h"
+#include "app/window_services.h"
 #include "chart_file/file_commands.h"
 
 #include <QMainWindow>
@@ -20,26 +19,20 @@ class Form1;
 
 namespace tavorin {
 
+class ChartDocument;
 class ChartTableModel;
 
 // The one window: the data grid, the caption field, the chart with its copy button, the
-// menus. It shows its chart document and hands it what the user does.
-class TForm1 final : public QMainWindow, public ChartView {
+// menus. It hands its chart document what the user does and shows what the document
+// announces.
+class TForm1 final : public QMainWindow {
   Q_OBJECT
  public:
-  TForm1(ChartDialogs& dialogs, ChartClipboard& clipboard, QWidget* parent = nullptr);
+  TForm1(ChartDocument& document, ChartDialogs& dialogs, ChartClipboard& clipboard, QWidget* parent = nullptr);
   ~TForm1() override;
 
   // The start-up sequence, with the chart file named first in `files`, if any.
   void FormCreate(const QStringList& files);
-
-  ChartDocument& Document() { return m_document; }
-  const ChartDocument& Document() const { return m_document; }
-
-  void ShowChart() override;
-  void Redraw() override { DrawChart(); }
-  void UpdateCaption() override;
-  int PictureHeight() const override;
 
   // What Slika shows: the picture of the last redraw.
   const QImage& Picture() const;
@@ -59,16 +52,17 @@ class TForm1 final : public QMainWindow, public ChartView {
 
  private:
   void SetUpForm();
+  void ShowChart();
+  void UpdateCaption();
+  int PictureHeight() const;
   void DrawChart();
   void ShowCheckedPreset();
-  // Runs an event handler; an error it raises is shown and ends it.
-  template <typename Handler>
-  void Handle(Handler&& handler);
+  // Draws the chart afresh; a value it cannot place is shown as an error.
+  void Redraw();
   void ScheduleErrors();
   void ShowErrors();
 
   void FormResize();
-  void TabelaSetEditText(int month, int row, const QString& text);
   void TabelaKeyPress();
   void ImeKrajaChange(const QString& text);
   void GumbekClick();
@@ -104,11 +98,12 @@ class TForm1 final : public QMainWindow, public ChartView {
     TForm1& m_form;
   };
 
+  ChartDocument& m_document;
   ChartDialogs& m_dialogs;
   CommandDialogs m_commandDialogs{*this};
+  FileCommands m_files{m_document, m_commandDialogs};
   ChartClipboard& m_clipboard;
 
-  ChartDocument m_document{*this};
   QStringList m_pendingErrors;
   QString m_standingFailure;  // of the last redraw, until one succeeds
   bool m_errorsScheduled = false;

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
-#include "app/platform.h"
+#include "app/window_services.h"
 #include "app/window_entry.h"
+#include "document/chart_document.h"
 
 #include <QApplication>
 
@@ -11,7 +12,8 @@ QCoreApplication* MakeApplication(int& argc, char** argv) { return new QApplicat
 int Run(const QStringList& arguments, const QHash<QString, QString>& undecodable) {
   tavorin::WindowDialogs dialogs;
   tavorin::SystemClipboard clipboard;
-  tavorin::TForm1 form(dialogs, clipboard);
+  tavorin::ChartDocument document;
+  tavorin::TForm1 form(document, dialogs, clipboard);
   dialogs.SetParent(&form);
   // The first file is the chart; further ones are ignored.
   QStringList files = arguments;

@@ -1,6 +1,6 @@
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
-#include "chart_file/two_colour_image.h"
+#include "pictures/two_colour_image.h"
 
 #include <QBuffer>
 #include <QImageWriter>

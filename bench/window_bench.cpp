@@ -2,6 +2,7 @@
 // beside it a bare DrawChart of the same chart.
 
 #include "app/main_window.h"
+#include "document/chart_document.h"
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
 
@@ -37,7 +38,8 @@ class WindowBench final : public QObject {
   void keystrokeToPicture() {
     NoDialogs dialogs;
     NoClipboard clipboard;
-    TForm1 form(dialogs, clipboard);
+    ChartDocument document;
+    TForm1 form(document, dialogs, clipboard);
     form.FormCreate({QStringLiteral(TAVORIN_EXAMPLE)});
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -49,7 +51,7 @@ class WindowBench final : public QObject {
       QTest::keyClick(editor, Qt::Key_5);
       QTest::keyClick(editor, Qt::Key_Backspace);
     }
-    form.Document().SetModified(false);
+    document.SetModified(false);
   }
 
   void drawChartTwice() {

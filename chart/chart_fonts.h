@@ -2,7 +2,7 @@
 
 #include "chart/bitmap_font.h"
 #include "chart/canvas.h"
-#include "chart_file/cp1250.h"
+#include "chart/cp1250.h"
 
 #include <QFont>
 #include <QString>

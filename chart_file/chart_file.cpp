@@ -1,9 +1,10 @@
 #include "chart_file/chart_file.h"
 
+#include "chart/cp1250.h"
 #include "chart/quoted.h"
-#include "chart_file/cp1250.h"
-#include "chart_file/safe_file.h"
-#include "chart_file/system_file.h"
+#include "chart_file/file_names.h"
+#include "platform/regular_file.h"
+#include "platform/safe_save.h"
 
 #include <QDir>
 #include <QFile>
@@ -202,16 +203,27 @@ namespace {
 // a byte: checked at doubling sizes, so that the checks cost no more than the reading.
 // Nothing, with `why` set, for a file that cannot be read or one past the limit; `taken`
 // is how many of the bytes the chart takes.
-std::optional<QByteArray> ReadChartLines(const QString& path, ReadableFile& file, qsizetype* taken,
+std::optional<QByteArray> ReadChartLines(const QString& path, platform::RegularFile& file, qsizetype* taken,
                                          QString* why) {
-  if (!file.Open(path, why)) return std::nullopt;
+  const auto fail = [&](const std::string& reason) {
+    *why = ReasonText(reason);
+    return std::nullopt;
+  };
+  const platform::Result<std::filesystem::path> name = SystemPath(path);
+  if (!name) return fail(name.Reason());
+  if (const platform::Result<> opened = file.Open(*name); !opened) return fail(opened.Reason());
   QByteArray bytes;
   // Room for all it may read at once: growing would hold old and new buffers together.
-  bytes.reserve(std::min(static_cast<qsizetype>(file.Status().st_size), MaxChartFileBytes) + 1);
+  const std::uint64_t size = std::min<std::uint64_t>(file.Status().size, MaxChartFileBytes);
+  bytes.reserve(static_cast<qsizetype>(size) + 1);
   for (qsizetype checkAt = 64 * 1024;; checkAt = std::min(2 * checkAt, MaxChartFileBytes + 1)) {
-    const qsizetype count = file.Read(bytes, checkAt - bytes.size(), why);
-    if (count < 0) return std::nullopt;
-    if (count == 0 || bytes.size() > MaxChartFileBytes) break;
+    const qsizetype start = bytes.size();
+    bytes.resize(checkAt);
+    const platform::Result<std::size_t> count = file.Read(
+        {reinterpret_cast<std::byte*>(bytes.data()) + start, static_cast<std::size_t>(checkAt - start)});
+    bytes.resize(start + (count ? static_cast<qsizetype>(*count) : 0));
+    if (!count) return fail(count.Reason());
+    if (*count == 0 || bytes.size() > MaxChartFileBytes) break;
     if (bytes.size() == checkAt && WalkChart(bytes, Skip{}).Complete()) break;
   }
   *taken = WalkChart(bytes, Skip{}).Taken();
@@ -222,7 +234,7 @@ std::optional<QByteArray> ReadChartLines(const QString& path, ReadableFile& file
   return bytes;
 }
 
-std::optional<FileStamp> StampAfterReading(ReadableFile& file, QByteArrayView chartLines) {
+std::optional<FileStamp> StampAfterReading(platform::RegularFile& file, QByteArrayView chartLines) {
   if (!file.Restat()) return std::nullopt;
   return StampOf(file.Status(), chartLines);
 }
@@ -230,7 +242,7 @@ std::optional<FileStamp> StampAfterReading(ReadableFile& file, QByteArrayView ch
 }  // namespace
 
 LoadResult LoadChartFile(const QString& path, ChartState& state) {
-  ReadableFile file;
+  platform::RegularFile file;
   qsizetype taken = 0;
   QString why;
   const std::optional<QByteArray> bytes = ReadChartLines(path, file, &taken, &why);
@@ -240,7 +252,7 @@ LoadResult LoadChartFile(const QString& path, ChartState& state) {
 }
 
 std::optional<FileStamp> TakeChartFileStamp(const QString& path) {
-  ReadableFile file;
+  platform::RegularFile file;
   qsizetype taken = 0;
   QString why;
   const std::optional<QByteArray> bytes = ReadChartLines(path, file, &taken, &why);
@@ -288,12 +300,14 @@ bool SaveChartFile(const QString& path, const ChartState& state, QString* error,
   QString why;
   const auto bytes = ChartFileBytes(state, &why);
   if (!bytes) return fail(why);
-  if (!WriteFileSafely(path, *bytes, &why)) return fail(why);
+  const platform::Result<std::filesystem::path> name = SystemPath(path);
+  if (!name) return fail(ReasonText(name.Reason()));
+  if (const platform::Result<> saved = platform::WriteFileSafely(*name, AsBytes(*bytes)); !saved)
+    return fail(ReasonText(saved.Reason()));
   // What was written is all chart lines.
-  struct stat status {};
   if (stamp) {
-    *stamp = stat(QFile::encodeName(path).constData(), &status) == 0 ? std::optional(StampOf(status, *bytes))
-                                                                     : std::nullopt;
+    const platform::Result<platform::FileStatus> status = platform::StatusOf(*name);
+    *stamp = status ? std::optional(StampOf(*status, *bytes)) : std::nullopt;
   }
   return true;
 }

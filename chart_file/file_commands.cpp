@@ -1,55 +1,14 @@
 #include "chart_file/file_commands.h"
 
 #include "chart_file/chart_file.h"
-#include "chart_file/picture_file.h"
 #include "chart_file/save_questions.h"
+#include "document/chart_document.h"
 
 #include <QFileInfo>
 
 namespace tavorin {
 
-void ChartDocument::SetChart(const ChartState& chart) {
-  m_chart = chart;
-  m_view.ShowChart();
-}
-
-void ChartDocument::EditCell(int month, int row, const QString& text) {
-  Cell(m_chart, month, row) = text;
-  m_modified = true;
-  m_view.Redraw();
-}
-
-void ChartDocument::EditCaption(const QString& text) {
-  m_chart.caption = text;
-  m_modified = true;
-  m_view.Redraw();
-}
-
-void ChartDocument::EditCells(const std::vector<PastedCell>& cells) {
-  for (const PastedCell& cell : cells) Cell(m_chart, cell.month, cell.row) = cell.text;
-  m_modified = true;
-  m_view.Redraw();
-}
-
-void ChartDocument::ChooseScaleMode(int scaleMode) {
-  m_chart.ScaleMode = scaleMode;
-  ApplyScaleMode(scaleMode, m_chart.params);
-  m_modified = true;
-  m_view.Redraw();
-}
-
 namespace {
-
-bool SaveTo(ChartDocument& document, ChartDialogs& dialogs, const QString& path) {
-  QString error;
-  std::optional<FileStamp> stamp;
-  if (SaveChartFile(path, document.Chart(), &error, &stamp)) {
-    document.SetStamp(stamp);
-    return true;
-  }
-  dialogs.ShowError(error);
-  return false;
-}
 
 ChartState WithoutCells(ChartState chart) {
   chart.temperatures = {};
@@ -57,12 +16,25 @@ ChartState WithoutCells(ChartState chart) {
   return chart;
 }
 
+}  // namespace
+
+bool FileCommands::SaveTo(const QString& path) {
+  QString error;
+  std::optional<FileStamp> stamp;
+  if (SaveChartFile(path, m_document.Chart(), &error, &stamp)) {
+    m_stamp = stamp;
+    return true;
+  }
+  m_dialogs.ShowError(error);
+  return false;
+}
+
 // With unsaved changes: Yes saves them, No lets them go, no answer stops the command.
-bool AskToSave(ChartDocument& document, ChartDialogs& dialogs, const char16_t* question) {
-  if (!document.Modified()) return true;
-  switch (dialogs.Ask(QString::fromUtf16(question))) {
+bool FileCommands::AskToSave(const char16_t* question) {
+  if (!m_document.Modified()) return true;
+  switch (m_dialogs.Ask(QString::fromUtf16(question))) {
     case Answer::Yes:
-      return SaveChart(document, dialogs);
+      return Save();
     case Answer::No:
       return true;
     case Answer::Cancel:
@@ -73,140 +45,88 @@ bool AskToSave(ChartDocument& document, ChartDialogs& dialogs, const char16_t* q
 
 // Whether a save to the chart's own file may go ahead: another program or window may have
 // written it since. A file that has gone is written again: there is nothing to lose.
-bool MaySaveOverOwnFile(const ChartDocument& document, ChartDialogs& dialogs) {
-  const QString& path = document.FileName();
+bool FileCommands::MaySaveOverOwnFile() {
+  const QString& path = m_document.FileName();
   if (!QFileInfo::exists(path)) return true;
-  if (TakeChartFileStamp(path) == document.Stamp()) return true;
+  if (TakeChartFileStamp(path) == m_stamp) return true;
   // With no stamp there was no file when the chart got its name: one has appeared.
-  return dialogs.Confirm(document.Stamp() ? ChangedOnDiskQuestion(path) : ReplaceQuestion(path));
+  return m_dialogs.Confirm(m_stamp ? ChangedOnDiskQuestion(path) : ReplaceQuestion(path));
 }
 
-// The chart as it stands in `path` (empty for a new one): shown, drawn, nothing unsaved.
-void ShowSavedChart(ChartDocument& document, const ChartState& chart, const QString& path,
-                    const std::optional<FileStamp>& stamp) {
-  document.SetFileName(path);
-  document.SetStamp(stamp);
-  document.SetChart(chart);
-  document.View().UpdateCaption();
-  document.View().Redraw();
-  document.SetModified(false);
-}
+bool FileCommands::SaveChangesFirst() { return AskToSave(AskSaveBeforeNew); }
 
-}  // namespace
-
-bool SaveChangesFirst(ChartDocument& document, ChartDialogs& dialogs) {
-  return AskToSave(document, dialogs, AskSaveBeforeNew);
-}
-
-bool NewChart(ChartDocument& document, ChartDialogs& dialogs) {
-  if (!SaveChangesFirst(document, dialogs)) return false;
-  ChartState chart = WithoutCells(document.Chart());
+bool FileCommands::New() {
+  if (!SaveChangesFirst()) return false;
+  ChartState chart = WithoutCells(m_document.Chart());
   chart.caption.clear();  // the preset stays
-  ShowSavedChart(document, chart, {}, std::nullopt);
+  m_stamp.reset();
+  m_document.Replace(chart, {});
   return true;
 }
 
-bool OpenChart(ChartDocument& document, ChartDialogs& dialogs) {
-  if (!SaveChangesFirst(document, dialogs)) return false;
-  const auto path = dialogs.OpenPath();
+bool FileCommands::Open() {
+  if (!SaveChangesFirst()) return false;
+  const auto path = m_dialogs.OpenPath();
   if (!path) return false;
-  return OpenChartFile(document, dialogs, *path);
+  return OpenFile(*path);
 }
 
-bool OpenChartFile(ChartDocument& document, ChartDialogs& dialogs, const QString& path) {
-  ChartState chart = WithoutCells(document.Chart());
+bool FileCommands::OpenFile(const QString& path) {
+  ChartState chart = WithoutCells(m_document.Chart());
   const LoadResult loaded = LoadChartFile(path, chart);
   if (!loaded.opened) {
-    dialogs.ShowError(loaded.error);
+    m_dialogs.ShowError(loaded.error);
     return false;
   }
-  ShowSavedChart(document, chart, path, loaded.stamp);
+  m_stamp = loaded.stamp;
+  m_document.Replace(chart, path);
   return true;
 }
 
-bool OpenDroppedChart(ChartDocument& document, ChartDialogs& dialogs, const QString& path) {
-  return SaveChangesFirst(document, dialogs) && OpenChartFile(document, dialogs, path);
-}
+bool FileCommands::OpenDropped(const QString& path) { return SaveChangesFirst() && OpenFile(path); }
 
-bool SavePicture(ChartDocument& document, ChartDialogs& dialogs) {
-  const auto path = dialogs.SavePicturePath();
-  if (!path) return false;
-  const auto format = PictureFormatFor(*path);
-  if (!format) {
-    dialogs.ShowError(NoPictureFormatMessage(*path));
-    return false;
-  }
-  const int scale = *format == PictureFormat::Png || *format == PictureFormat::Bmp ? DefaultPrintScale : 1;
-  const QString error =
-      WritePicture(document.Chart(), document.View().PictureHeight(), scale, *format, *path);
-  if (error.isEmpty()) return true;
-  dialogs.ShowError(error);
-  return false;
-}
-
-bool SaveChart(ChartDocument& document, ChartDialogs& dialogs) {
-  if (!document.FileName().isEmpty()) {
-    if (!MaySaveOverOwnFile(document, dialogs) || !SaveTo(document, dialogs, document.FileName()))
-      return false;
-    document.SetModified(false);
+bool FileCommands::Save() {
+  if (!m_document.FileName().isEmpty()) {
+    if (!MaySaveOverOwnFile() || !SaveTo(m_document.FileName())) return false;
+    m_document.SetModified(false);
     return true;
   }
-  return SaveChartAs(document, dialogs);
+  return SaveAs();
 }
 
-bool SaveChartAs(ChartDocument& document, ChartDialogs& dialogs) {
+bool FileCommands::SaveAs() {
   std::optional<QString> path;
   // "Ne" to replacing a file goes back to the choice, at that name, as the platform's own
   // question does: the user slipped and wants another name, not to give up saving.
   do {
-    path = dialogs.SavePath(path.value_or(QString()));
+    path = m_dialogs.SavePath(path.value_or(QString()));
     if (!path || path->isEmpty()) return false;
-  } while (QFileInfo::exists(*path) && !dialogs.Confirm(ReplaceQuestion(*path)));
+  } while (QFileInfo::exists(*path) && !m_dialogs.Confirm(ReplaceQuestion(*path)));
   // A failed save keeps the chosen name, so the next Save tries there again; the file as the
   // user agreed to replace it is what that Save must find.
-  document.SetFileName(*path);
-  document.SetStamp(TakeChartFileStamp(*path));
-  if (!SaveTo(document, dialogs, *path)) return false;
-  document.View().UpdateCaption();
-  document.SetModified(false);
+  m_stamp = TakeChartFileStamp(*path);
+  m_document.SetFileName(*path);
+  if (!SaveTo(*path)) return false;
+  m_document.SetModified(false);
   return true;
 }
 
-bool MayCloseChart(ChartDocument& document, ChartDialogs& dialogs) {
-  return AskToSave(document, dialogs, document.FileName().isEmpty() ? AskSaveNewChart : AskSaveChanges);
+bool FileCommands::MayClose() {
+  return AskToSave(m_document.FileName().isEmpty() ? AskSaveNewChart : AskSaveChanges);
 }
 
-void OpenChartAtStart(ChartDocument& document, ChartDialogs& dialogs, const QString& path) {
-  ChartState chart = WithoutCells(document.Chart());
+void FileCommands::OpenAtStart(const QString& path) {
+  ChartState chart = WithoutCells(m_document.Chart());
   const LoadResult loaded = LoadChartFile(path, chart);
-  if (!loaded.opened) {
-    if (QFileInfo::exists(path)) {
-      dialogs.ShowError(loaded.error);
-    } else {
-      document.SetFileName(path);  // a new chart, to be saved there
-      document.SetStamp(std::nullopt);
-    }
-    return;
+  if (loaded.opened) {
+    m_stamp = loaded.stamp;
+    m_document.Replace(chart, path);
+  } else if (QFileInfo::exists(path)) {
+    m_dialogs.ShowError(loaded.error);
+  } else {
+    m_stamp.reset();
+    m_document.SetFileName(path);  // a new chart, to be saved there
   }
-  document.SetFileName(path);
-  document.SetStamp(loaded.stamp);
-  document.SetChart(chart);
-}
-
-QString WindowCaption(const QString& chartFileName) {
-  QString caption = QStringLiteral("Tavorin");
-  if (chartFileName.isEmpty()) return caption;
-#ifdef Q_OS_WIN
-  const QString separators = QStringLiteral("\\/:");
-#else
-  const QString separators = QStringLiteral("/");
-#endif
-  qsizetype start = 0;
-  for (const QChar separator : separators) start = std::max(start, chartFileName.lastIndexOf(separator) + 1);
-  QString name = chartFileName.mid(start);
-  const qsizetype dot = name.lastIndexOf(u'.');
-  if (dot >= 0) name.truncate(dot);
-  return caption + QStringLiteral(" - ") + name + u' ';
 }
 
 }  // namespace tavorin

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "chart/chart_state.h"
 #include "chart_file/file_stamp.h"
-#include "chart_file/paste.h"
 
 #include <QString>
 
@@ -10,13 +8,15 @@
 
 namespace tavorin {
 
+class ChartDocument;
+
 inline constexpr char16_t AskSaveBeforeNew[] = u"Ali želiš najprej shraniti staro datoteko?";
 inline constexpr char16_t AskSaveChanges[] = u"Ali želiš shraniti spremembe?";
 inline constexpr char16_t AskSaveNewChart[] = u"Ali želiš shraniti ta tavorin?";
 
 enum class Answer { Yes, No, Cancel };
 
-// The dialogs the file commands need; the window shows real ones, tests script them.
+// The dialogs the commands need; the window shows real ones, tests script them.
 class ChartDialogs {
  public:
   virtual ~ChartDialogs() = default;
@@ -32,75 +32,36 @@ class ChartDialogs {
   virtual void ShowError(const QString& message) = 0;
 };
 
-// What shows a chart document: the window, or a stand-in in tests.
-class ChartView {
+// New, Open, Save, Save as and closing, on one chart document: each command returns false
+// where it stopped (cancelled, or an error was shown).
+class FileCommands final {
  public:
-  virtual ~ChartView() = default;
-  // The whole chart was replaced (New, Open): show its texts and preset in the controls.
-  virtual void ShowChart() = 0;
-  // Draws the chart afresh; throws ChartFloatError for a value it cannot place.
-  virtual void Redraw() = 0;
-  // Sets the window's caption from the file name.
-  virtual void UpdateCaption() = 0;
-  // Height of the picture shown, in chart pixels.
-  virtual int PictureHeight() const = 0;
-};
+  FileCommands(ChartDocument& document, ChartDialogs& dialogs) : m_document(document), m_dialogs(dialogs) {}
 
-// The one owner of the chart state, its file name and its unsaved-changes flag.
-class ChartDocument final {
- public:
-  explicit ChartDocument(ChartView& view) : m_view(view) {}
-
-  ChartView& View() const { return m_view; }
-
-  const ChartState& Chart() const { return m_chart; }
-  // Replaces the whole chart and shows it; draws nothing and leaves the flag alone.
-  void SetChart(const ChartState& chart);
-  const QString& FileName() const { return m_fileName; }
-  void SetFileName(const QString& path) { m_fileName = path; }
-  bool Modified() const { return m_modified; }
-  void SetModified(bool modified) { m_modified = modified; }
-  // The file as this chart last read or wrote it; nothing while no file was there.
-  const std::optional<FileStamp>& Stamp() const { return m_stamp; }
-  void SetStamp(const std::optional<FileStamp>& stamp) { m_stamp = stamp; }
-
-  // The user's own changes: each one is kept as unsaved and redrawn.
-  void EditCell(int month, int row, const QString& text);
-  void EditCaption(const QString& text);
-  // Several cells at once, as a paste sets them: one change, one redraw.
-  void EditCells(const std::vector<PastedCell>& cells);
-  void ChooseScaleMode(int scaleMode);
+  // With unsaved changes, asks whether to save them first and does so on Yes.
+  bool SaveChangesFirst();
+  bool New();
+  bool Open();
+  // Reads `path` into an emptied copy of the chart; a file that cannot be read changes nothing.
+  bool OpenFile(const QString& path);
+  // A chart file dropped on the window: opened as Open does, after the same question.
+  bool OpenDropped(const QString& path);
+  bool Save();
+  bool SaveAs();
+  // Whether the window may close, after asking about unsaved changes.
+  bool MayClose();
+  // The file named on the command line. A path with no file there yet names a new chart.
+  void OpenAtStart(const QString& path);
 
  private:
-  ChartView& m_view;
-  ChartState m_chart;
-  QString m_fileName;
+  bool AskToSave(const char16_t* question);
+  bool SaveTo(const QString& path);
+  bool MaySaveOverOwnFile();
+
+  ChartDocument& m_document;
+  ChartDialogs& m_dialogs;
+  // The file as this chart last read or wrote it; nothing while no file was there.
   std::optional<FileStamp> m_stamp;
-  bool m_modified = false;
 };
-
-// Each command returns false where it stopped: cancelled, or an error was shown.
-
-// With unsaved changes, asks whether to save them first and does so on Yes.
-bool SaveChangesFirst(ChartDocument& document, ChartDialogs& dialogs);
-
-bool NewChart(ChartDocument& document, ChartDialogs& dialogs);
-bool OpenChart(ChartDocument& document, ChartDialogs& dialogs);
-// Reads `path` into an emptied copy of the chart; a file that cannot be read changes nothing.
-bool OpenChartFile(ChartDocument& document, ChartDialogs& dialogs, const QString& path);
-bool SaveChart(ChartDocument& document, ChartDialogs& dialogs);
-bool SaveChartAs(ChartDocument& document, ChartDialogs& dialogs);
-// A chart file dropped on the window: opened as Open does, after the same question.
-bool OpenDroppedChart(ChartDocument& document, ChartDialogs& dialogs, const QString& path);
-// Saves the chart as a picture: PNG large enough to print, SVG or PDF.
-bool SavePicture(ChartDocument& document, ChartDialogs& dialogs);
-// Whether the window may close, after asking about unsaved changes.
-bool MayCloseChart(ChartDocument& document, ChartDialogs& dialogs);
-
-// The file named on the command line. A path with no file there yet names a new chart.
-void OpenChartAtStart(ChartDocument& document, ChartDialogs& dialogs, const QString& path);
-
-// "Tavorin", or "Tavorin - " and the file's name with its extension turned into a blank.
-QString WindowCaption(const QString& chartFileName);
 
 }  // namespace tavorin

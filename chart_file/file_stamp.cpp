@@ -4,10 +4,8 @@
 
 namespace tavorin {
 
-FileStamp StampOf(const struct stat& status, QByteArrayView content) {
-  constexpr qint64 kNanosecondsPerSecond = 1'000'000'000;
-  return {static_cast<qint64>(status.st_size),
-          static_cast<qint64>(status.st_mtim.tv_sec) * kNanosecondsPerSecond + status.st_mtim.tv_nsec,
+FileStamp StampOf(const platform::FileStatus& status, QByteArrayView content) {
+  return {static_cast<qint64>(status.size), status.modifiedNs,
           QCryptographicHash::hash(content, QCryptographicHash::Sha256)};
 }
 

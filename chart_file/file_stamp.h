@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/file_status.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
-
-#include <sys/stat.h>
 
 namespace tavorin {
 
@@ -17,6 +17,6 @@ struct FileStamp {
 };
 
 // The stamp of a file of this status whose content that counts is `content`.
-FileStamp StampOf(const struct stat& status, QByteArrayView content);
+FileStamp StampOf(const platform::FileStatus& status, QByteArrayView content);
 
 }  // namespace tavorin

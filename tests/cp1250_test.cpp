@@ -1,4 +1,4 @@
-#include "chart_file/cp1250.h"
+#include "chart/cp1250.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

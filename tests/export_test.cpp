@@ -2,7 +2,7 @@
 
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
-#include "chart_file/picture_file.h"
+#include "pictures/picture_file.h"
 #include "test_support.h"
 
 #include <QDir>

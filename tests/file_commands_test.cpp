@@ -1,9 +1,9 @@
 #include "chart_file/file_commands.h"
-#include "chart/chart_error.h"
+#include "app/window_caption.h"
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
-#include "chart_file/picture_file.h"
 #include "chart_file/save_questions.h"
+#include "document/chart_document.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
 
@@ -21,42 +21,37 @@
 namespace tavorin {
 namespace {
 
-// The window without a window: it draws what the document holds.
-class FakeView final : public ChartView {
- public:
-  const ChartDocument* document = nullptr;
+// What a window sees of the document: the caption it would show and its redraws.
+struct Watcher {
   QString caption = QStringLiteral("Tavorin");
   int redraws = 0;
-  int shows = 0;
 
-  void ShowChart() override { ++shows; }
-  void Redraw() override {
-    ++redraws;
-    QImage picture;
-    DrawChart(document->Chart(), QSize(ChartImageWidth, DefaultChartImageHeight), picture);
+  void Watch(ChartDocument& document) {
+    QObject::connect(&document, &ChartDocument::fileNameChanged, &document,
+                     [this](const QString& name) { caption = WindowCaption(name); });
+    QObject::connect(&document, &ChartDocument::chartChanged, &document, [this] { ++redraws; });
   }
-  void UpdateCaption() override { caption = WindowCaption(document->FileName()); }
-  int PictureHeight() const override { return DefaultChartImageHeight; }
 };
 
 const QString kAskNew = QString::fromUtf16(AskSaveBeforeNew);
 const QString kAskChanges = QString::fromUtf16(AskSaveChanges);
 const QString kAskNewChart = QString::fromUtf16(AskSaveNewChart);
 
-class FileCommands : public ::testing::Test {
+class FileCommandsTest : public ::testing::Test {
  protected:
   QTemporaryDir m_dir;
-  FakeView m_view;
-  ChartDocument m_document{m_view};
+  ChartDocument m_document;
   ScriptedDialogs m_dialogs;
+  FileCommands m_files{m_document, m_dialogs};
+  Watcher m_view;
 
   QString Path(const char* name) const { return m_dir.filePath(QLatin1StringView(name)); }
 
   void SetUp() override {
-    m_view.document = &m_document;
     ChartState chart = ChartWith({u"1", u"2"}, {u"10", u"20"}, 2);
     chart.caption = QStringLiteral("Staro");
-    m_document.SetChart(chart);
+    m_document.Replace(chart, {});
+    m_view.Watch(m_document);
   }
 
   void WriteFile(const char* name, const QByteArray& bytes) const {
@@ -84,11 +79,11 @@ class FileCommands : public ::testing::Test {
 
 // ---- the document --------------------------------------------------------------------
 
-TEST_F(FileCommands, EachEditOfTheUserIsKeptAsUnsavedAndRedrawn) {
+TEST_F(FileCommandsTest, EachEditOfTheUserIsKeptAsUnsavedAndRedrawn) {
   const std::pair<const char*, std::function<void(ChartDocument&)>> edits[] = {
-      {"cell", [](ChartDocument& d) { d.EditCell(3, PrecipitationRow, QStringLiteral("40")); }},
-      {"caption", [](ChartDocument& d) { d.EditCaption(QStringLiteral("Novo")); }},
-      {"preset", [](ChartDocument& d) { d.ChooseScaleMode(3); }},
+      {"cell", [](ChartDocument& d) { d.SetCell(3, PrecipitationRow, QStringLiteral("40")); }},
+      {"caption", [](ChartDocument& d) { d.SetCaption(QStringLiteral("Novo")); }},
+      {"preset", [](ChartDocument& d) { d.SetScaleMode(3); }},
   };
   for (const auto& [name, edit] : edits) {
     m_document.SetModified(false);
@@ -104,59 +99,67 @@ TEST_F(FileCommands, EachEditOfTheUserIsKeptAsUnsavedAndRedrawn) {
   EXPECT_EQ(m_document.Chart().params, *PresetParams(3));
 }
 
-TEST_F(FileCommands, AnEditThatCannotBeDrawnIsStillKept) {
+TEST_F(FileCommandsTest, AnEditThatCannotBeDrawnIsStillKept) {
   m_document.SetModified(false);
-  EXPECT_THROW(m_document.EditCell(1, TemperatureRow, QStringLiteral("1e400")), ChartFloatError);
+  m_document.SetCell(1, TemperatureRow, QStringLiteral("1e400"));  // drawing is the window's
   EXPECT_EQ(m_document.Chart().temperatures[0], QStringLiteral("1e400"));
   EXPECT_TRUE(m_document.Modified());
 }
 
+TEST_F(FileCommandsTest, AnEditThatChangesNothingIsNoChange) {
+  m_document.SetModified(false);
+  m_document.SetCell(1, TemperatureRow, m_document.Chart().temperatures[0]);
+  m_document.SetCaption(m_document.Chart().caption);
+  EXPECT_FALSE(m_document.Modified());
+  EXPECT_EQ(m_view.redraws, 0);
+}
+
 // ---- New -----------------------------------------------------------------------------
 
-TEST_F(FileCommands, NewWithoutChangesAsksNothing) {
+TEST_F(FileCommandsTest, NewWithoutChangesAsksNothing) {
   m_document.SetFileName(Path("a.tvr"));
-  EXPECT_TRUE(NewChart(m_document, m_dialogs));
+  EXPECT_TRUE(m_files.New());
   EXPECT_TRUE(m_dialogs.questions.isEmpty());
   ExpectEmptied();
   EXPECT_EQ(m_view.redraws, 1);
 }
 
-TEST_F(FileCommands, NewAnsweredNoDropsTheChanges) {
+TEST_F(FileCommandsTest, NewAnsweredNoDropsTheChanges) {
   m_document.SetModified(true);
   m_dialogs.answers = {Answer::No};
-  EXPECT_TRUE(NewChart(m_document, m_dialogs));
+  EXPECT_TRUE(m_files.New());
   EXPECT_EQ(m_dialogs.questions, QStringList{kAskNew});
   EXPECT_EQ(m_dialogs.saveDialogs, 0);
   ExpectEmptied();
 }
 
-TEST_F(FileCommands, NewAnsweredYesSavesToTheChartsFileFirst) {
+TEST_F(FileCommandsTest, NewAnsweredYesSavesToTheChartsFileFirst) {
   m_document.SetModified(true);
   m_document.SetFileName(Path("a.tvr"));
   const ChartState before = m_document.Chart();
   m_dialogs.answers = {Answer::Yes};
-  EXPECT_TRUE(NewChart(m_document, m_dialogs));
+  EXPECT_TRUE(m_files.New());
   EXPECT_EQ(m_dialogs.saveDialogs, 0);
   EXPECT_EQ(Saved("a.tvr"), before);
   ExpectEmptied();
 }
 
-TEST_F(FileCommands, NewAnsweredYesWithoutAFileAsksWhere) {
+TEST_F(FileCommandsTest, NewAnsweredYesWithoutAFileAsksWhere) {
   m_document.SetModified(true);
   const ChartState before = m_document.Chart();
   m_dialogs.answers = {Answer::Yes};
   m_dialogs.savePaths = {Path("novi.tvr")};
-  EXPECT_TRUE(NewChart(m_document, m_dialogs));
+  EXPECT_TRUE(m_files.New());
   EXPECT_EQ(Saved("novi.tvr"), before);
   ExpectEmptied();
 }
 
-TEST_F(FileCommands, NewIsCancelledByAnUnansweredQuestionOrACancelledSaveDialog) {
+TEST_F(FileCommandsTest, NewIsCancelledByAnUnansweredQuestionOrACancelledSaveDialog) {
   for (const bool closeQuestion : {true, false}) {
     m_document.SetModified(true);
     const ChartState before = m_document.Chart();
     m_dialogs.answers = {closeQuestion ? Answer::Cancel : Answer::Yes};  // Yes, then no file chosen
-    EXPECT_FALSE(NewChart(m_document, m_dialogs));
+    EXPECT_FALSE(m_files.New());
     EXPECT_EQ(m_document.Chart(), before);
     EXPECT_TRUE(m_document.Modified());
     EXPECT_EQ(m_dialogs.saveDialogs, closeQuestion ? 0 : 1);
@@ -165,12 +168,12 @@ TEST_F(FileCommands, NewIsCancelledByAnUnansweredQuestionOrACancelledSaveDialog)
   }
 }
 
-TEST_F(FileCommands, NewStopsAtAFailedSave) {
+TEST_F(FileCommandsTest, NewStopsAtAFailedSave) {
   m_document.SetModified(true);
   m_document.SetFileName(Path("ni/mape/a.tvr"));
   const ChartState before = m_document.Chart();
   m_dialogs.answers = {Answer::Yes};
-  EXPECT_FALSE(NewChart(m_document, m_dialogs));
+  EXPECT_FALSE(m_files.New());
   EXPECT_EQ(m_dialogs.errors.size(), 1);
   EXPECT_EQ(m_document.Chart(), before);
   EXPECT_TRUE(m_document.Modified());
@@ -178,10 +181,10 @@ TEST_F(FileCommands, NewStopsAtAFailedSave) {
 
 // ---- Open ----------------------------------------------------------------------------
 
-TEST_F(FileCommands, OpenReadsTheFileIntoAnEmptiedChart) {
+TEST_F(FileCommandsTest, OpenReadsTheFileIntoAnEmptiedChart) {
   WriteFile("k.tvr", "Koper\r\n1\r\n5,5\r\n");  // a short file: no line for the other cells
   m_dialogs.openPaths = {Path("k.tvr")};
-  EXPECT_TRUE(OpenChart(m_document, m_dialogs));
+  EXPECT_TRUE(m_files.Open());
   EXPECT_TRUE(m_dialogs.questions.isEmpty());
   ChartState expected = ChartWith({u"5,5"}, {}, 1);
   expected.caption = QStringLiteral("Koper");
@@ -192,11 +195,11 @@ TEST_F(FileCommands, OpenReadsTheFileIntoAnEmptiedChart) {
   EXPECT_EQ(m_view.redraws, 1);
 }
 
-TEST_F(FileCommands, OpenAsksAboutUnsavedChangesFirst) {
+TEST_F(FileCommandsTest, OpenAsksAboutUnsavedChangesFirst) {
   WriteFile("k.tvr", "Koper\r\n1\r\n");
   m_document.SetModified(true);
   m_dialogs.answers = {Answer::Cancel};
-  EXPECT_FALSE(OpenChart(m_document, m_dialogs));
+  EXPECT_FALSE(m_files.Open());
   EXPECT_EQ(m_dialogs.questions, QStringList{kAskNew});
   EXPECT_EQ(m_dialogs.openDialogs, 0);
   EXPECT_EQ(m_document.Chart().caption, QStringLiteral("Staro"));
@@ -204,16 +207,16 @@ TEST_F(FileCommands, OpenAsksAboutUnsavedChangesFirst) {
   m_dialogs = ScriptedDialogs();
   m_dialogs.answers = {Answer::No};
   m_dialogs.openPaths = {Path("k.tvr")};
-  EXPECT_TRUE(OpenChart(m_document, m_dialogs));
+  EXPECT_TRUE(m_files.Open());
   EXPECT_EQ(m_document.Chart().caption, QStringLiteral("Koper"));
 }
 
-TEST_F(FileCommands, OpenOfAFileThatCannotBeReadChangesNothing) {
+TEST_F(FileCommandsTest, OpenOfAFileThatCannotBeReadChangesNothing) {
   m_document.SetFileName(Path("prej.tvr"));
   const ChartState before = m_document.Chart();
   for (const QString& path : {Path("ni.tvr"), m_dir.path()}) {
     m_dialogs.openPaths = {path};
-    EXPECT_FALSE(OpenChart(m_document, m_dialogs));
+    EXPECT_FALSE(m_files.Open());
     EXPECT_EQ(m_dialogs.errors.size(), 1) << path;
     EXPECT_EQ(m_document.Chart(), before);
     EXPECT_EQ(m_document.FileName(), Path("prej.tvr"));
@@ -222,40 +225,41 @@ TEST_F(FileCommands, OpenOfAFileThatCannotBeReadChangesNothing) {
   }
 }
 
-TEST_F(FileCommands, OpenCancelledChangesNothing) {
+TEST_F(FileCommandsTest, OpenCancelledChangesNothing) {
   const ChartState before = m_document.Chart();
-  EXPECT_FALSE(OpenChart(m_document, m_dialogs));
+  EXPECT_FALSE(m_files.Open());
   EXPECT_EQ(m_dialogs.openDialogs, 1);
   EXPECT_EQ(m_document.Chart(), before);
 }
 
-TEST_F(FileCommands, AFloatErrorInTheRedrawAfterOpenLeavesTheFlag) {
+TEST_F(FileCommandsTest, AChartThatCannotBeDrawnStillOpensAsItStands) {
   WriteFile("v.tvr", "Kraj\r\n1\r\n1e400\r\n");
   m_document.SetModified(true);
   m_dialogs.answers = {Answer::No};
   m_dialogs.openPaths = {Path("v.tvr")};
-  EXPECT_THROW(OpenChart(m_document, m_dialogs), ChartFloatError);
+  EXPECT_TRUE(m_files.Open());
   EXPECT_EQ(m_document.Chart().temperatures[0], QStringLiteral("1e400"));
-  EXPECT_TRUE(m_document.Modified());
+  EXPECT_FALSE(m_document.Modified());
+  EXPECT_EQ(m_view.redraws, 1);
 }
 
 // ---- Save and Save as ----------------------------------------------------------------
 
-TEST_F(FileCommands, SaveWithAFileWritesWithoutADialog) {
+TEST_F(FileCommandsTest, SaveWithAFileWritesWithoutADialog) {
   m_document.SetFileName(Path("a.tvr"));
   m_document.SetModified(true);
   m_view.caption = QStringLiteral("unchanged");
-  EXPECT_TRUE(SaveChart(m_document, m_dialogs));
+  EXPECT_TRUE(m_files.Save());
   EXPECT_EQ(m_dialogs.saveDialogs, 0);
   EXPECT_EQ(Saved("a.tvr"), m_document.Chart());
   EXPECT_FALSE(m_document.Modified());
   EXPECT_EQ(m_view.caption, QStringLiteral("unchanged"));
 }
 
-TEST_F(FileCommands, SaveWithoutAFileIsSaveAs) {
+TEST_F(FileCommandsTest, SaveWithoutAFileIsSaveAs) {
   m_document.SetModified(true);
   m_dialogs.savePaths = {Path("Ljubljana.tvr")};
-  EXPECT_TRUE(SaveChart(m_document, m_dialogs));
+  EXPECT_TRUE(m_files.Save());
   EXPECT_EQ(m_dialogs.saveDialogs, 1);
   EXPECT_EQ(m_document.FileName(), Path("Ljubljana.tvr"));
   EXPECT_EQ(m_view.caption, QStringLiteral("Tavorin - Ljubljana "));
@@ -263,9 +267,9 @@ TEST_F(FileCommands, SaveWithoutAFileIsSaveAs) {
   EXPECT_EQ(Saved("Ljubljana.tvr"), m_document.Chart());
 }
 
-TEST_F(FileCommands, SaveCancelledDoesNothing) {
+TEST_F(FileCommandsTest, SaveCancelledDoesNothing) {
   m_document.SetModified(true);
-  EXPECT_FALSE(SaveChart(m_document, m_dialogs));
+  EXPECT_FALSE(m_files.Save());
   EXPECT_TRUE(m_document.Modified());
   EXPECT_EQ(m_document.FileName(), QString());
 }
@@ -275,7 +279,7 @@ TEST_F(FileCommands, SaveCancelledDoesNothing) {
 // A command that saves, and the answers to the question it may ask first.
 struct DialogSave {
   const char* name;
-  std::function<bool(ChartDocument&, ChartDialogs&)> command;
+  bool (FileCommands::*command)();
   std::deque<Answer> first;  // to the unsaved-changes question, if any
   bool keepsName;            // the chart is still under the file saved (New empties it)
 };
@@ -284,10 +288,10 @@ struct DialogSave {
 // without a name, straight to the file for one with it. Open's own dialog is left
 // unscripted: cancelled after the save.
 const DialogSave kSaves[] = {
-    {"Save", SaveChart, {}, true},
-    {"NewFirst", NewChart, {Answer::Yes}, false},
-    {"OpenFirst", OpenChart, {Answer::Yes}, true},
-    {"Closing", MayCloseChart, {Answer::Yes}, true},
+    {"Save", &FileCommands::Save, {}, true},
+    {"NewFirst", &FileCommands::New, {Answer::Yes}, false},
+    {"OpenFirst", &FileCommands::Open, {Answer::Yes}, true},
+    {"Closing", &FileCommands::MayClose, {Answer::Yes}, true},
 };
 
 struct ReplaceCase {
@@ -299,11 +303,11 @@ struct ReplaceCase {
   friend void PrintTo(const ReplaceCase& c, std::ostream* out) { *out << c.name; }
 };
 
-class Replacing : public FileCommands, public ::testing::WithParamInterface<ReplaceCase> {};
+class Replacing : public FileCommandsTest, public ::testing::WithParamInterface<ReplaceCase> {};
 
 TEST_P(Replacing, AnExistingFileIsReplacedOnlyOnYes) {
   const ReplaceCase& c = GetParam();
-  std::vector<DialogSave> saves{{"SaveAs", SaveChartAs, {}, true}};
+  std::vector<DialogSave> saves{{"SaveAs", &FileCommands::SaveAs, {}, true}};
   saves.insert(saves.end(), std::begin(kSaves), std::end(kSaves));
   for (const DialogSave& save : saves) {
     SCOPED_TRACE(save.name);
@@ -319,7 +323,7 @@ TEST_P(Replacing, AnExistingFileIsReplacedOnlyOnYes) {
     for (const char* name : c.chosen)
       m_dialogs.savePaths.push_back(name ? std::optional(Path(name)) : std::nullopt);
 
-    const bool done = save.command(m_document, m_dialogs);
+    const bool done = (m_files.*save.command)();
 
     QStringList questions = m_dialogs.questions;
     if (!save.first.empty()) questions.removeFirst();
@@ -354,16 +358,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplaceCase{"NoThenYes", {Answer::No, Answer::Yes}, {"a.tvr", "a.tvr"}, 2, "a.tvr"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FileCommands, AFailedSaveAsOverAFileDoesNotAskAgainAtTheNextSave) {
+TEST_F(FileCommandsTest, AFailedSaveAsOverAFileDoesNotAskAgainAtTheNextSave) {
   // A read-only file: the save is refused and leaves it as it was.
   WriteFile("a.tvr", "old");
   m_dialogs.answers = {Answer::Yes};
   m_dialogs.savePaths = {Path("a.tvr")};
   ASSERT_TRUE(QFile::setPermissions(Path("a.tvr"), QFile::ReadOwner));
-  EXPECT_FALSE(SaveChartAs(m_document, m_dialogs));
+  EXPECT_FALSE(m_files.SaveAs());
   EXPECT_EQ(m_dialogs.errors.size(), 1);
   ASSERT_TRUE(QFile::setPermissions(Path("a.tvr"), QFile::ReadOwner | QFile::WriteOwner));
-  EXPECT_TRUE(SaveChart(m_document, m_dialogs));  // the user said "Da" to this very file
+  EXPECT_TRUE(m_files.Save());  // the user said "Da" to this very file
   EXPECT_EQ(m_dialogs.questions.size(), 1);
   EXPECT_EQ(Saved("a.tvr"), m_document.Chart());
 }
@@ -383,7 +387,7 @@ struct OnDiskRow {
   friend void PrintTo(const OnDiskRow& r, std::ostream* out) { *out << r.change.name; }
 };
 
-class ChangedOnDisk : public FileCommands, public ::testing::WithParamInterface<OnDiskRow> {};
+class ChangedOnDisk : public FileCommandsTest, public ::testing::WithParamInterface<OnDiskRow> {};
 
 TEST_P(ChangedOnDisk, AsksBeforeOverwritingAnotherWrite) {
   const OnDiskCase& c = GetParam().change;
@@ -396,14 +400,14 @@ TEST_P(ChangedOnDisk, AsksBeforeOverwritingAnotherWrite) {
     m_dialogs = ScriptedDialogs();
     m_document.SetModified(false);  // as the last round's "Ne" left it
     if (c.onStartUp) {
-      OpenChartAtStart(m_document, m_dialogs, path);
+      m_files.OpenAtStart(path);
     } else {
       ASSERT_TRUE(SaveChartFile(path, ChartWith({u"5"}, {}), nullptr));
       m_dialogs.openPaths = {path};
-      ASSERT_TRUE(OpenChart(m_document, m_dialogs));
+      ASSERT_TRUE(m_files.Open());
     }
     ASSERT_EQ(m_document.FileName(), path);
-    m_document.EditCell(1, TemperatureRow, QStringLiteral("7"));
+    m_document.SetCell(1, TemperatureRow, m_document.Chart().temperatures[0] + u'7');  // a change of the user
     const ChartState mine = m_document.Chart();
     c.meanwhile(path);
     const QByteArray theirs = QFile::exists(path) ? ReadTestFile(path) : QByteArray();
@@ -411,7 +415,7 @@ TEST_P(ChangedOnDisk, AsksBeforeOverwritingAnotherWrite) {
     m_dialogs.answers = save.first;
     if (c.asked) m_dialogs.answers.push_back(answer);
 
-    const bool done = save.command(m_document, m_dialogs);
+    const bool done = (m_files.*save.command)();
 
     QStringList questions = m_dialogs.questions;
     if (!save.first.empty()) questions.removeFirst();
@@ -423,8 +427,8 @@ TEST_P(ChangedOnDisk, AsksBeforeOverwritingAnotherWrite) {
       EXPECT_EQ(Saved("a.tvr"), mine);
       if (save.keepsName) {  // its own write is no change
         const qsizetype asked = m_dialogs.questions.size();
-        m_document.EditCell(2, TemperatureRow, QStringLiteral("8"));
-        EXPECT_TRUE(SaveChart(m_document, m_dialogs));
+        m_document.SetCell(2, TemperatureRow, QStringLiteral("8"));
+        EXPECT_TRUE(m_files.Save());
         EXPECT_EQ(m_dialogs.questions.size(), asked);
       }
     } else {
@@ -474,54 +478,26 @@ std::string OnDiskRowName(const ::testing::TestParamInfo<OnDiskRow>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Changes, ChangedOnDisk, ::testing::ValuesIn(OnDiskRows()), OnDiskRowName);
 
-TEST_F(FileCommands, AFailedSaveShowsItsErrorAndKeepsTheFlag) {
+TEST_F(FileCommandsTest, AFailedSaveShowsItsErrorAndKeepsTheFlag) {
   m_document.SetModified(true);
   m_dialogs.savePaths = {Path("ni/mape/a.tvr")};
-  EXPECT_FALSE(SaveChartAs(m_document, m_dialogs));
+  EXPECT_FALSE(m_files.SaveAs());
   EXPECT_EQ(m_dialogs.errors.size(), 1);
   EXPECT_TRUE(m_document.Modified());
-  EXPECT_EQ(m_document.FileName(), Path("ni/mape/a.tvr"));  // the chosen path is kept
-  EXPECT_EQ(m_view.caption, QStringLiteral("Tavorin"));
+  // The chosen path is kept, for the next Save, and the caption names it.
+  EXPECT_EQ(m_document.FileName(), Path("ni/mape/a.tvr"));
+  EXPECT_EQ(m_view.caption, QStringLiteral("Tavorin - a "));
 }
 
 // ---- pictures and dropped files ------------------------------------------------------
 
-TEST_F(FileCommands, SavePictureWritesAPrintablePictureOfTheChart) {
-  m_dialogs.picturePaths = {Path("tisk.png"), Path("v.svg"), Path("v.pdf")};
-  for (int i = 0; i < 3; ++i) EXPECT_TRUE(SavePicture(m_document, m_dialogs)) << m_dialogs.errors.join(u'\n');
-  QImage expected;
-  DrawChart(m_document.Chart(), QSize(ChartImageWidth, DefaultChartImageHeight), expected, DefaultPrintScale);
-  EXPECT_EQ(QImage(Path("tisk.png")).convertToFormat(QImage::Format_RGB32), expected);
-  EXPECT_TRUE(QFile::exists(Path("v.svg")));
-  EXPECT_TRUE(QFile::exists(Path("v.pdf")));
-  EXPECT_FALSE(m_document.Modified());  // a picture is no save of the chart
-}
-
-TEST_F(FileCommands, SavePictureRefusesAnUnknownKindAndTellsOfFailures) {
-  m_dialogs.picturePaths = {Path("slika.jpg")};
-  EXPECT_FALSE(SavePicture(m_document, m_dialogs));
-  EXPECT_EQ(m_dialogs.errors.size(), 1);
-  EXPECT_FALSE(QFile::exists(Path("slika.jpg")));
-
-  ChartState changed = m_document.Chart();
-  changed.temperatures[0] = QStringLiteral("1e400");
-  m_document.SetChart(changed);
-  m_dialogs.picturePaths = {Path("slika.png")};
-  EXPECT_FALSE(SavePicture(m_document, m_dialogs));
-  EXPECT_EQ(m_dialogs.errors.size(), 2);
-  EXPECT_FALSE(QFile::exists(Path("slika.png")));
-
-  EXPECT_FALSE(SavePicture(m_document, m_dialogs));  // cancelled
-  EXPECT_EQ(m_dialogs.errors.size(), 2);
-}
-
-TEST_F(FileCommands, ADroppedChartOpensAfterTheQuestion) {
+TEST_F(FileCommandsTest, ADroppedChartOpensAfterTheQuestion) {
   WriteFile("k.tvr", "Koper\r\n3\r\n");
   m_document.SetModified(true);
   m_dialogs.answers = {Answer::Cancel, Answer::No};
-  EXPECT_FALSE(OpenDroppedChart(m_document, m_dialogs, Path("k.tvr")));
+  EXPECT_FALSE(m_files.OpenDropped(Path("k.tvr")));
   EXPECT_EQ(m_document.Chart().caption, QStringLiteral("Staro"));
-  EXPECT_TRUE(OpenDroppedChart(m_document, m_dialogs, Path("k.tvr")));
+  EXPECT_TRUE(m_files.OpenDropped(Path("k.tvr")));
   EXPECT_EQ(m_document.Chart().caption, QStringLiteral("Koper"));
   EXPECT_EQ(m_dialogs.questions, (QStringList{kAskNew, kAskNew}));
   EXPECT_EQ(m_document.FileName(), Path("k.tvr"));
@@ -541,7 +517,7 @@ struct CloseCase {
   friend void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
 };
 
-class Closing : public FileCommands, public ::testing::WithParamInterface<CloseCase> {};
+class Closing : public FileCommandsTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(Closing, AsksWhatItMustAndStaysOpenWhenItShould) {
   const CloseCase& c = GetParam();
@@ -550,7 +526,7 @@ TEST_P(Closing, AsksWhatItMustAndStaysOpenWhenItShould) {
   m_dialogs.answers = c.answers;
   for (const auto& path : c.savePaths)
     m_dialogs.savePaths.push_back(path ? std::optional(Path(path->toLatin1())) : path);
-  EXPECT_EQ(MayCloseChart(m_document, m_dialogs), c.mayClose);
+  EXPECT_EQ(m_files.MayClose(), c.mayClose);
   EXPECT_EQ(m_dialogs.questions.size(), c.questions);
   if (c.questions > 0) {
     EXPECT_EQ(m_dialogs.questions.front(), c.hasFile ? kAskChanges : kAskNewChart);
@@ -571,37 +547,37 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"NewChartUnanswered", true, false, {Answer::Cancel}, {}, false, 1, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FileCommands, AFailedSaveOnClosingKeepsTheWindowOpen) {
+TEST_F(FileCommandsTest, AFailedSaveOnClosingKeepsTheWindowOpen) {
   m_document.SetModified(true);
   m_document.SetFileName(Path("ni/mape/a.tvr"));
   m_dialogs.answers = {Answer::Yes};
-  EXPECT_FALSE(MayCloseChart(m_document, m_dialogs));
+  EXPECT_FALSE(m_files.MayClose());
   EXPECT_EQ(m_dialogs.errors.size(), 1);
 }
 
 // ---- start-up ------------------------------------------------------------------------
 
-TEST_F(FileCommands, StartUpWithAFile) {
+TEST_F(FileCommandsTest, StartUpWithAFile) {
   WriteFile("k.tvr", "Koper\r\n3\r\n");
-  m_document.SetChart(ChartState{});
-  OpenChartAtStart(m_document, m_dialogs, Path("k.tvr"));
+  m_document.Replace(ChartState{}, {});
+  m_files.OpenAtStart(Path("k.tvr"));
   EXPECT_EQ(m_document.Chart().caption, QStringLiteral("Koper"));
   EXPECT_EQ(m_document.Chart().ScaleMode, 3);
   EXPECT_EQ(m_document.FileName(), Path("k.tvr"));
   EXPECT_TRUE(m_dialogs.errors.isEmpty());
 }
 
-TEST_F(FileCommands, StartUpWithAMissingFileNamesANewChart) {
-  m_document.SetChart(ChartState{});
-  OpenChartAtStart(m_document, m_dialogs, Path("novi.tvr"));
+TEST_F(FileCommandsTest, StartUpWithAMissingFileNamesANewChart) {
+  m_document.Replace(ChartState{}, {});
+  m_files.OpenAtStart(Path("novi.tvr"));
   EXPECT_EQ(m_document.Chart(), ChartState{});
   EXPECT_EQ(m_document.FileName(), Path("novi.tvr"));
   EXPECT_TRUE(m_dialogs.errors.isEmpty());
 }
 
-TEST_F(FileCommands, StartUpWithAnUnreadablePathShowsTheError) {
-  m_document.SetChart(ChartState{});
-  OpenChartAtStart(m_document, m_dialogs, m_dir.path());
+TEST_F(FileCommandsTest, StartUpWithAnUnreadablePathShowsTheError) {
+  m_document.Replace(ChartState{}, {});
+  m_files.OpenAtStart(m_dir.path());
   EXPECT_EQ(m_dialogs.errors.size(), 1);
   EXPECT_EQ(m_document.FileName(), QString());
   EXPECT_EQ(m_document.Chart(), ChartState{});

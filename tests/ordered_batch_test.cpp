@@ -1,11 +1,11 @@
 // The batch runner: jobs on several threads, results in input order, and pictures drawn in
 // parallel byte for byte those of a serial run.
 
-#include "app/ordered_batch.h"
+#include "pictures/ordered_batch.h"
 #include "chart/draw_chart.h"
 #include "chart/svg_canvas.h"
 #include "chart_file/chart_file.h"
-#include "chart_file/two_colour_image.h"
+#include "pictures/two_colour_image.h"
 #include "test_support.h"
 
 #include <QBuffer>

@@ -1,9 +1,9 @@
 // Pasting into the grid and the caption, and letters code page 1250 lacks.
 
-#include "chart_file/paste.h"
+#include "app/paste.h"
 #include "chart/chart_state.h"
-#include "chart_file/cp1250.h"
-#include "chart_file/cp1250_letters.h"
+#include "chart/cp1250.h"
+#include "chart/cp1250_letters.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ constexpr int P = PrecipitationRow;
 // Cells as "month,row=text" in the order set.
 std::string Cells(const PastePlan& plan) {
   std::string out;
-  for (const PastedCell& cell : plan.cells) {
+  for (const CellText& cell : plan.cells) {
     if (!out.empty()) out += ' ';
     out += std::to_string(cell.month) + ',' + std::to_string(cell.row) + '=' + cell.text.toStdString();
   }
@@ -44,7 +44,7 @@ TEST_P(Paste, FillsCellsFromTheCurrentOne) {
   EXPECT_EQ(plan.dropped.join(u'|'), QString::fromUtf16(c.dropped));
   // Something left out is told; all placed unchanged is not.
   EXPECT_EQ(plan.note.contains(QStringLiteral("ni prostora")), !plan.dropped.isEmpty()) << plan.note;
-  for (const PastedCell& cell : plan.cells) EXPECT_EQ(FirstNonCp1250(cell.text), -1) << cell.text;
+  for (const CellText& cell : plan.cells) EXPECT_EQ(FirstNonCp1250(cell.text), -1) << cell.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,7 +111,6 @@ TEST_P(PasteOneValue, GoesIntoTheEditedCellCleaned) {
   EXPECT_FALSE(plan.spread);
   EXPECT_TRUE(plan.cells.empty());
   EXPECT_EQ(plan.value, QString::fromUtf16(GetParam().value));
-  EXPECT_EQ(CleanPastedValue(QString::fromUtf16(GetParam().text)), plan.value);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, PasteOneValue,

@@ -3,9 +3,10 @@
 #include "chart/draw_chart.h"
 #include "chart/raster_canvas.h"
 #include "chart_file/chart_file.h"
-#include "chart_file/picture_file.h"
+#include "pictures/picture_file.h"
 #include "test_support.h"
 
+#include <QDir>
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -282,6 +283,13 @@ TEST(PictureFormats, ByNameAndSuffix) {
   EXPECT_FALSE(PictureFormatFor(QStringLiteral("b.jpg")));
   EXPECT_FALSE(PictureFormatFor(QStringLiteral("png")));
   EXPECT_EQ(PictureFormatNamed(QStringLiteral("PDF")), PictureFormat::Pdf);
+}
+
+TEST_F(PictureFiles, APictureThatCannotBeWrittenSaysWhyInSlovenian) {
+  const QString path = m_dir.filePath(QStringLiteral("no/folder/a.png"));
+  EXPECT_EQ(WritePicture(ChartState{}, DefaultChartImageHeight, 1, PictureFormat::Png, path),
+            QStringLiteral("Slike »%1« ni mogoče zapisati: datoteke ali mape na tej poti ni")
+                .arg(QDir::toNativeSeparators(path)));
 }
 
 }  // namespace

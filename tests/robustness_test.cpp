@@ -4,8 +4,7 @@
 #include "chart/draw_chart.h"
 #include "chart/mapping.h"
 #include "chart_file/chart_file.h"
-#include "chart_file/cp1250.h"
-#include "chart_file/safe_file.h"
+#include "chart/cp1250.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -50,15 +49,6 @@ class SaveFaults : public ::testing::Test {
         << "a temporary file was left";
   }
 };
-
-TEST_F(SaveFaults, DyingBeforeTheOldFileIsReplacedLeavesItWhole) {
-  const int status = InChild([&] {
-    g_saveHalfDone = [] { raise(SIGKILL); };
-    SaveChartFile(m_path, BigChart(), nullptr);
-  });
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was to die before replacing";
-  ExpectOldFileWhole(m_dir.path());
-}
 
 // The wait status of a child that saves a big chart to `path` while the system refuses to
 // let files grow past 4 KiB, as a full disk would: it exits with 0 when the save failed
@@ -108,18 +98,6 @@ TEST_F(InPlaceFaults, AWriteThatFailsMidwayPutsTheOldContentBack) {
   EXPECT_EQ(ReadTestFile(m_link), m_old);
   EXPECT_EQ(FolderEntries(m_dir.path()),
             (QStringList{QStringLiteral("kopija.tvr"), QStringLiteral("naloga.tvr")}));
-}
-
-TEST_F(InPlaceFaults, DyingMidwayLeavesACopyOfTheOldContent) {
-  const int status = InChild([&] {
-    g_saveHalfDone = [] { raise(SIGKILL); };
-    SaveChartFile(m_path, BigChart(), nullptr);
-  });
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was to die midway";
-  const QStringList copies =
-      QDir(m_dir.path()).entryList({QStringLiteral("naloga.tvr.kopija-*")}, QDir::Files | QDir::Hidden);
-  ASSERT_EQ(copies.size(), 1) << FolderEntries(m_dir.path()).join(u' ');
-  EXPECT_EQ(ReadTestFile(m_dir.filePath(copies.front())), m_old);
 }
 
 TEST_F(SaveFaults, AFullDiskFailsTheSaveAndKeepsTheOldFile) {

@@ -1,7 +1,6 @@
 // Saving keeps a file what it was, and refuses what it must not change.
 
 #include "chart_file/chart_file.h"
-#include "chart_file/safe_file.h"
 #include "test_support.h"
 
 #include <QDir>

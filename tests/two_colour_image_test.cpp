@@ -1,6 +1,6 @@
 // Two-colour PNG and BMP: the files decode to exactly the pixels they were made from.
 
-#include "chart_file/two_colour_image.h"
+#include "pictures/two_colour_image.h"
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
 #include "test_support.h"

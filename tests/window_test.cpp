@@ -3,10 +3,11 @@
 #include "app/chart_picture.h"
 #include "app/chart_table.h"
 #include "app/main_window.h"
-#include "app/platform.h"
+#include "document/chart_document.h"
+#include "app/window_services.h"
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
-#include "chart_file/picture_file.h"
+#include "pictures/picture_file.h"
 #include "chart_file/save_questions.h"
 #include "scripted_dialogs.h"
 
@@ -49,13 +50,15 @@ class WindowTest final : public QObject {
   Q_OBJECT
 
  private:
+  std::unique_ptr<ChartDocument> m_document;
   std::unique_ptr<TForm1> m_form;
   ScriptedDialogs m_dialogs;
   FakeClipboard m_clipboard;
   QTemporaryDir m_dir;
 
   void Start(const QStringList& files = {}) {
-    m_form = std::make_unique<TForm1>(m_dialogs, m_clipboard);
+    m_document = std::make_unique<ChartDocument>();
+    m_form = std::make_unique<TForm1>(*m_document, m_dialogs, m_clipboard);
     m_form->FormCreate(files);
     m_form->show();
     m_form->activateWindow();
@@ -106,14 +109,14 @@ class WindowTest final : public QObject {
     for (int row = 0; row < 2; ++row) {
       for (int column = 0; column < MonthCount; ++column) {
         const QModelIndex index = tabela->model()->index(row, column);
-        const QString cell = Cell(m_form->Document().Chart(), column + 1, row + 1);
+        const QString cell = Cell((*m_document).Chart(), column + 1, row + 1);
         QCOMPARE(index.data(Qt::EditRole).toString(), cell);
         if (auto* editor = qobject_cast<QLineEdit*>(tabela->indexWidget(index)))
           QCOMPARE(editor->text(), cell);
       }
     }
-    QCOMPARE(Find<QLineEdit>("ImeKraja")->text(), m_form->Document().Chart().caption);
-    QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
+    QCOMPARE(Find<QLineEdit>("ImeKraja")->text(), (*m_document).Chart().caption);
+    QCOMPARE(m_form->Picture(), Expected((*m_document).Chart()));
   }
 
   void WriteFile(const char* name, const QByteArray& bytes) const {
@@ -124,8 +127,9 @@ class WindowTest final : public QObject {
 
  private slots:
   void cleanup() {
-    if (m_form) m_form->Document().SetModified(false);  // closes without asking
+    if (m_form) m_document->SetModified(false);  // closes without asking
     m_form.reset();
+    m_document.reset();
     m_dialogs = ScriptedDialogs();
     m_clipboard = FakeClipboard();
   }
@@ -135,8 +139,8 @@ class WindowTest final : public QObject {
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Tavorin"));
     QVERIFY(Find<QAction>("Moz1")->isChecked());
     QVERIFY(!Find<QAction>("Moz2")->isChecked());
-    QCOMPARE(m_form->Document().Chart(), ChartState{});
-    QVERIFY(!m_form->Document().Modified());
+    QCOMPARE((*m_document).Chart(), ChartState{});
+    QVERIFY(!(*m_document).Modified());
     QCOMPARE(m_form->Picture().size(), QSize(ChartImageWidth, DefaultChartImageHeight));
     QCOMPARE(m_form->Picture(), Expected(ChartState{}));
     // The editor is open on the first data cell: typing goes there at once.
@@ -152,14 +156,14 @@ class WindowTest final : public QObject {
   void typingRedrawsAfterEveryKey() {
     Start();
     QTest::keyClick(Editor(), Qt::Key_2);
-    QCOMPARE(m_form->Document().Chart().temperatures[0], QStringLiteral("2"));
-    QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
+    QCOMPARE((*m_document).Chart().temperatures[0], QStringLiteral("2"));
+    QCOMPARE(m_form->Picture(), Expected((*m_document).Chart()));
     const QImage afterTwo = m_form->Picture();
     QTest::keyClick(Editor(), Qt::Key_5);
-    QCOMPARE(m_form->Document().Chart().temperatures[0], QStringLiteral("25"));
-    QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
+    QCOMPARE((*m_document).Chart().temperatures[0], QStringLiteral("25"));
+    QCOMPARE(m_form->Picture(), Expected((*m_document).Chart()));
     QVERIFY(m_form->Picture() != afterTwo);
-    QVERIFY(m_form->Document().Modified());
+    QVERIFY((*m_document).Modified());
   }
 
   void enterMovesNothingAndKeepsEditing() {
@@ -167,13 +171,13 @@ class WindowTest final : public QObject {
     QTest::keyClicks(Editor(), QStringLiteral("12,5"));
     QTest::keyClick(Editor(), Qt::Key_Return);
     QTRY_VERIFY(Editor());
-    QCOMPARE(m_form->Document().Chart().temperatures[0], QStringLiteral("12,5"));
+    QCOMPARE((*m_document).Chart().temperatures[0], QStringLiteral("12,5"));
     QTest::keyClick(Editor(), Qt::Key_Down);
     QTRY_COMPARE(Find<QTableView>("Tabela")->currentIndex().row(), 1);
     QTRY_VERIFY(Editor());
     QTest::keyClicks(Editor(), QStringLiteral("88"));
-    QCOMPARE(m_form->Document().Chart().precipitation[0], QStringLiteral("88"));
-    QCOMPARE(m_form->Document().Chart().temperatures[0], QStringLiteral("12,5"));
+    QCOMPARE((*m_document).Chart().precipitation[0], QStringLiteral("88"));
+    QCOMPARE((*m_document).Chart().temperatures[0], QStringLiteral("12,5"));
   }
 
   void modifiedByKeys_data() {
@@ -196,7 +200,7 @@ class WindowTest final : public QObject {
     QFETCH(bool, modifies);
     Start();
     QTest::keyClick(Editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(m_form->Document().Modified(), modifies);
+    QCOMPARE((*m_document).Modified(), modifies);
   }
 
   void everyUserChangeOfACellModifies_data() {
@@ -212,7 +216,7 @@ class WindowTest final : public QObject {
     QFETCH(QString, action);
     WriteFile("k.tvr", "Kraj\r\n1\r\n15\r\n");
     Start({Path("k.tvr")});
-    QVERIFY(!m_form->Document().Modified());
+    QVERIFY(!(*m_document).Modified());
     QLineEdit* editor = Editor();
     QVERIFY(editor);
     QCOMPARE(editor->text(), QStringLiteral("15"));
@@ -227,29 +231,29 @@ class WindowTest final : public QObject {
       // What the context menu's items call, with no key pressed.
       editor->insert(QStringLiteral("4"));
       if (action == u"redo") editor->undo();
-      m_form->Document().SetModified(false);
+      (*m_document).SetModified(false);
       if (action == u"undo") {
         editor->undo();
       } else {
         editor->redo();
       }
-      QCOMPARE(m_form->Document().Chart().temperatures[0],
+      QCOMPARE((*m_document).Chart().temperatures[0],
                action == u"undo" ? QStringLiteral("15") : QStringLiteral("4"));
     } else {
       QApplication::clipboard()->setText(QStringLiteral("3"));
       editor->paste();
     }
-    if (action != u"undo") QVERIFY(m_form->Document().Chart().temperatures[0] != QStringLiteral("15"));
-    QVERIFY(m_form->Document().Modified());
-    QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
+    if (action != u"undo") QVERIFY((*m_document).Chart().temperatures[0] != QStringLiteral("15"));
+    QVERIFY((*m_document).Modified());
+    QCOMPARE(m_form->Picture(), Expected((*m_document).Chart()));
   }
 
   void captionChangeRedrawsAndModifies() {
     Start();
     QTest::keyClicks(Find<QLineEdit>("ImeKraja"), QStringLiteral("Kranj"));
-    QCOMPARE(m_form->Document().Chart().caption, QStringLiteral("Kranj"));
-    QVERIFY(m_form->Document().Modified());
-    QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
+    QCOMPARE((*m_document).Chart().caption, QStringLiteral("Kranj"));
+    QVERIFY((*m_document).Modified());
+    QCOMPARE(m_form->Picture(), Expected((*m_document).Chart()));
     // The copy button puts the redrawn chart, with its caption, on the clipboard.
     QTest::mouseClick(Find<QWidget>("Gumbek"), Qt::LeftButton);
     QCOMPARE(m_clipboard.copies, 1);
@@ -262,7 +266,7 @@ class WindowTest final : public QObject {
     QTest::mouseClick(Find<QWidget>("Gumbek"), Qt::LeftButton);
     QCOMPARE(m_clipboard.image, m_form->Picture());
     QCOMPARE(m_form->Picture().cacheKey(), key);
-    QVERIFY(!m_form->Document().Modified());
+    QVERIFY(!(*m_document).Modified());
   }
 
   void systemClipboardTakesTheImage() {
@@ -288,12 +292,12 @@ class WindowTest final : public QObject {
       QCOMPARE(Find<QAction>(QStringLiteral("Moz%1").arg(other).toLatin1().constData())->isChecked(),
                other == mode);
     }
-    QCOMPARE(m_form->Document().Chart().ScaleMode, mode);
-    QCOMPARE(m_form->Document().Chart().params, *PresetParams(mode));
+    QCOMPARE((*m_document).Chart().ScaleMode, mode);
+    QCOMPARE((*m_document).Chart().params, *PresetParams(mode));
     // Choosing the checked preset still redraws and counts as a change.
     QVERIFY(m_form->Picture().cacheKey() != before);
-    QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
-    QVERIFY(m_form->Document().Modified());
+    QCOMPARE(m_form->Picture(), Expected((*m_document).Chart()));
+    QVERIFY((*m_document).Modified());
   }
 
   void anUnknownPresetKeepsTheCheck() {
@@ -303,7 +307,7 @@ class WindowTest final : public QObject {
     QVERIFY(Find<QAction>("Moz3")->isChecked());
     m_dialogs.openPaths = {Path("v.tvr")};
     Find<QAction>("Odpri1")->trigger();
-    QCOMPARE(m_form->Document().Chart().ScaleMode, 7);
+    QCOMPARE((*m_document).Chart().ScaleMode, 7);
     QVERIFY(Find<QAction>("Moz3")->isChecked());
   }
 
@@ -314,7 +318,7 @@ class WindowTest final : public QObject {
     m_form->resize(m_form->width() + 80, m_form->height() + 100);
     QTRY_COMPARE(slika->height(), height + 100);
     QCOMPARE(m_form->Picture().size(), QSize(ChartImageWidth, height + 100));
-    QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
+    QCOMPARE(m_form->Picture(), Expected((*m_document).Chart()));
     QCOMPARE(slika->width(), ChartImageWidth);
   }
 
@@ -335,12 +339,12 @@ class WindowTest final : public QObject {
   void textOutsideTheCodePageCannotBeEntered() {
     Start();
     Type(Editor(), QStringLiteral("5北"));
-    QCOMPARE(m_form->Document().Chart().temperatures[0], QStringLiteral("5"));
+    QCOMPARE((*m_document).Chart().temperatures[0], QStringLiteral("5"));
     QLineEdit* caption = Find<QLineEdit>("ImeKraja");
     Type(caption, QStringLiteral("Črna"));
     QApplication::clipboard()->setText(QStringLiteral("東京"));
     caption->paste();
-    QCOMPARE(m_form->Document().Chart().caption, QStringLiteral("Črna"));
+    QCOMPARE((*m_document).Chart().caption, QStringLiteral("Črna"));
   }
 
   void keyboard_data() {
@@ -401,7 +405,7 @@ class WindowTest final : public QObject {
     if (focus == u"Tabela") {
       QCOMPARE(focused, Find<QTableView>("Tabela")->indexWidget(current));
       QCOMPARE(qobject_cast<QLineEdit*>(focused)->text(), text);
-      QCOMPARE(Cell(m_form->Document().Chart(), cell.x(), cell.y()), text);
+      QCOMPARE(Cell((*m_document).Chart(), cell.x(), cell.y()), text);
     } else {
       QCOMPARE(focused->objectName(), focus);
       if (auto* line = qobject_cast<QLineEdit*>(focused)) QCOMPARE(line->text(), text);
@@ -426,7 +430,7 @@ class WindowTest final : public QObject {
     Editor()->paste();
     QCOMPARE(m_dialogs.errors.size(), 0);  // not from inside the paste
     QTRY_COMPARE(m_dialogs.errors.size(), 1);
-    QCOMPARE(m_form->Document().Chart().temperatures[0], QStringLiteral("1e19"));
+    QCOMPARE((*m_document).Chart().temperatures[0], QStringLiteral("1e19"));
     // A resize drag over the chart that cannot be drawn: the same failure, no new box, and
     // none from inside the resize itself.
     QWidget* slika = Find<QWidget>("Slika");
@@ -439,7 +443,7 @@ class WindowTest final : public QObject {
     QCOMPARE(m_dialogs.errors.size(), 1);
     // What was drawn before the bad value stays; the next good redraw ends the failure.
     QTest::keyClick(Editor(), Qt::Key_Backspace);
-    QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
+    QCOMPARE(m_form->Picture(), Expected((*m_document).Chart()));
     QTest::keyClicks(Editor(), QStringLiteral("9"));
     QTRY_COMPARE(m_dialogs.errors.size(), 2);
   }
@@ -448,7 +452,8 @@ class WindowTest final : public QObject {
     WriteFile("bad.tvr", "X\r\n1\r\n9e18\r\n");
     bool shownFirst = false;
     m_dialogs.whileShowingError = [&] { shownFirst = m_form->isVisible(); };
-    m_form = std::make_unique<TForm1>(m_dialogs, m_clipboard);
+    m_document = std::make_unique<ChartDocument>();
+    m_form = std::make_unique<TForm1>(*m_document, m_dialogs, m_clipboard);
     m_form->FormCreate({Path("bad.tvr")});
     QCOMPARE(m_dialogs.errors.size(), 0);  // not before the window is there
     m_form->show();
@@ -460,8 +465,9 @@ class WindowTest final : public QObject {
       QApplication::processEvents();
     }
     QCOMPARE(m_dialogs.errors.size(), 1);
-    QCOMPARE(m_form->Document().Chart().temperatures[0], QStringLiteral("9e18"));
-    QCOMPARE(m_form->windowTitle(), QStringLiteral("Tavorin"));  // start-up stopped at the drawing
+    QCOMPARE((*m_document).Chart().temperatures[0], QStringLiteral("9e18"));
+    // The drawing failed, the rest of the start did not: the caption names the chart's file.
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Tavorin - bad "));
   }
 
   void aFloatErrorIsShownOnceAndTheProgramGoesOn() {
@@ -486,7 +492,7 @@ class WindowTest final : public QObject {
     QTest::keyClick(Editor(), Qt::Key_Backspace);
     QApplication::processEvents();
     QCOMPARE(m_dialogs.errors.size(), 1);
-    QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
+    QCOMPARE(m_form->Picture(), Expected((*m_document).Chart()));
   }
 
   void startUp_data() {
@@ -508,15 +514,15 @@ class WindowTest final : public QObject {
     Start({m_dir.filePath(file)});
     QCOMPARE(m_form->windowTitle(), caption);
     QCOMPARE(m_dialogs.errors.size(), errors);
-    QVERIFY(!m_form->Document().Modified());
+    QVERIFY(!(*m_document).Modified());
     if (file == u"Ljubljana.tvr") {
-      QCOMPARE(m_form->Document().Chart().temperatures[0], QStringLiteral("-0,3"));
+      QCOMPARE((*m_document).Chart().temperatures[0], QStringLiteral("-0,3"));
       QCOMPARE(Find<QLineEdit>("ImeKraja")->text(), QStringLiteral("Ljubljana"));
       QVERIFY(Find<QAction>("Moz2")->isChecked());
     } else {
-      QCOMPARE(m_form->Document().Chart(), ChartState{});
+      QCOMPARE((*m_document).Chart(), ChartState{});
     }
-    QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
+    QCOMPARE(m_form->Picture(), Expected((*m_document).Chart()));
   }
 
   void fileMenuRoundTrip() {
@@ -526,22 +532,22 @@ class WindowTest final : public QObject {
     m_dialogs.savePaths = {Path("Koper.tvr")};
     Find<QAction>("Shani1")->trigger();
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Tavorin - Koper "));
-    QVERIFY(!m_form->Document().Modified());
-    const ChartState saved = m_form->Document().Chart();
+    QVERIFY(!(*m_document).Modified());
+    const ChartState saved = (*m_document).Chart();
 
     Find<QAction>("Nova1")->trigger();
     QVERIFY(m_dialogs.questions.isEmpty());
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Tavorin"));
     QCOMPARE(Find<QLineEdit>("ImeKraja")->text(), QString());
-    QCOMPARE(m_form->Document().Chart().temperatures[0], QString());
-    QVERIFY(!m_form->Document().Modified());
+    QCOMPARE((*m_document).Chart().temperatures[0], QString());
+    QVERIFY(!(*m_document).Modified());
 
     m_dialogs.openPaths = {Path("Koper.tvr")};
     Find<QAction>("Odpri1")->trigger();
-    QCOMPARE(m_form->Document().Chart(), saved);
+    QCOMPARE((*m_document).Chart(), saved);
     QCOMPARE(Find<QLineEdit>("ImeKraja")->text(), QStringLiteral("Koper"));
     QCOMPARE(m_form->Picture(), Expected(saved));
-    QVERIFY(!m_form->Document().Modified());
+    QVERIFY(!(*m_document).Modified());
   }
 
   void aHugeCellIsNeitherCutNorAHang() {
@@ -551,8 +557,8 @@ class WindowTest final : public QObject {
     QVERIFY(Editor());
     QTest::keyClick(Editor(), Qt::Key_Down);  // the editor leaves the cell untouched
     QTRY_COMPARE(Find<QTableView>("Tabela")->currentIndex().row(), 1);
-    QCOMPARE(m_form->Document().Chart().temperatures[0].size(), huge.size());
-    QVERIFY(!m_form->Document().Modified());
+    QCOMPARE((*m_document).Chart().temperatures[0].size(), huge.size());
+    QVERIFY(!(*m_document).Modified());
     m_form->repaint();  // the grid shows the start of it
   }
 
@@ -566,7 +572,7 @@ class WindowTest final : public QObject {
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(m_form.get(), &drop);
-    QTRY_COMPARE(m_form->Document().Chart().caption, QStringLiteral("Kranj"));
+    QTRY_COMPARE((*m_document).Chart().caption, QStringLiteral("Kranj"));
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Tavorin - Kranj "));
     QVERIFY(Find<QAction>("Moz2")->isChecked());
 
@@ -592,6 +598,27 @@ class WindowTest final : public QObject {
     m_dialogs.picturePaths = {Path("Bled.png")};
     Find<QAction>("ShraniSliko1")->trigger();
     QCOMPARE(QImage(Path("Bled.png")).size(), m_form->Picture().size() * DefaultPrintScale);
+    QVERIFY(m_dialogs.errors.isEmpty());
+    QVERIFY(m_document->Modified());  // from the caption: a picture is no save of the chart
+  }
+
+  void savePictureRefusesAnUnknownKindAndAChartItCannotDraw() {
+    Start();
+    m_dialogs.picturePaths = {Path("slika.jpg")};
+    Find<QAction>("ShraniSliko1")->trigger();
+    QTRY_COMPARE(m_dialogs.errors.size(), 1);
+    QVERIFY(!QFile::exists(Path("slika.jpg")));
+
+    m_document->SetCell(1, TemperatureRow, QStringLiteral("1e400"));
+    QTRY_COMPARE(m_dialogs.errors.size(), 2);  // the redraw's
+    m_dialogs.picturePaths = {Path("slika.png")};
+    Find<QAction>("ShraniSliko1")->trigger();
+    QTRY_COMPARE(m_dialogs.errors.size(), 3);
+    QVERIFY(!QFile::exists(Path("slika.png")));
+
+    Find<QAction>("ShraniSliko1")->trigger();  // cancelled
+    QTest::qWait(10);
+    QCOMPARE(m_dialogs.errors.size(), 3);
   }
 
   void aHugeCaptionOpensAndIsKept() {
@@ -599,9 +626,9 @@ class WindowTest final : public QObject {
     const QByteArray huge(20'000'000, 'K');
     WriteFile("c.tvr", huge + "\r\n1\r\n");
     Start({Path("c.tvr")});
-    QCOMPARE(m_form->Document().Chart().caption.size(), huge.size());
+    QCOMPARE((*m_document).Chart().caption.size(), huge.size());
     QVERIFY(!Find<QLineEdit>("ImeKraja")->text().isEmpty());
-    QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
+    QCOMPARE(m_form->Picture(), Expected((*m_document).Chart()));
     Find<QAction>("Shani1")->trigger();
     QCOMPARE(QFileInfo(Path("c.tvr")).size(), huge.size() + 2 + 3 + 24 * 2);  // all 26 lines
   }
@@ -641,18 +668,18 @@ class WindowTest final : public QObject {
     auto* tabela = Find<QTableView>("Tabela");
     tabela->setCurrentIndex(tabela->model()->index(cell.y(), cell.x()));
     QTRY_VERIFY(Editor() && Editor() != Find<QLineEdit>("ImeKraja"));
-    QSignalSpy redraws(Find<ChartPicture>("Slika"), &ChartPicture::pictureChanged);
+    QSignalSpy redraws(m_document.get(), &ChartDocument::chartChanged);
     QApplication::clipboard()->setText(text);
     QTest::keyClick(Editor(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(redraws.size(), 1);
-    QVERIFY(m_form->Document().Modified());
+    QVERIFY((*m_document).Modified());
     ChartState expected;
     for (const QString& entry : cells.split(u';')) {
       const qsizetype comma = entry.indexOf(u','), equals = entry.indexOf(u'=');
       Cell(expected, entry.left(comma).toInt(), entry.mid(comma + 1, equals - comma - 1).toInt()) =
           entry.mid(equals + 1);
     }
-    QCOMPARE(m_form->Document().Chart(), expected);
+    QCOMPARE((*m_document).Chart(), expected);
     ExpectAgreement();
     auto* shown = Find<QLabel>("note");
     QCOMPARE(shown->isVisible(), !note.isEmpty());
@@ -683,11 +710,11 @@ class WindowTest final : public QObject {
     };
     QApplication::clipboard()->setText(QStringLiteral("7\t8"));
     pasteFromMenu(Editor());
-    QCOMPARE(m_form->Document().Chart().temperatures[0], QStringLiteral("7"));
-    QCOMPARE(m_form->Document().Chart().temperatures[1], QStringLiteral("8"));
+    QCOMPARE((*m_document).Chart().temperatures[0], QStringLiteral("7"));
+    QCOMPARE((*m_document).Chart().temperatures[1], QStringLiteral("8"));
     QApplication::clipboard()->setText(QStringLiteral("\r\nLjubljana\r\nBežigrad\r\n"));
     pasteFromMenu(Find<QLineEdit>("ImeKraja"));
-    QCOMPARE(m_form->Document().Chart().caption, QStringLiteral("Ljubljana"));
+    QCOMPARE((*m_document).Chart().caption, QStringLiteral("Ljubljana"));
     ExpectAgreement();
   }
 
@@ -697,7 +724,7 @@ class WindowTest final : public QObject {
     caption->setFocus();
     QApplication::clipboard()->setText(QString::fromUtf8("S\u00e3o Paulo\nBrazilija"));
     QTest::keyClick(caption, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(m_form->Document().Chart().caption, QStringLiteral("Sao Paulo"));
+    QCOMPARE((*m_document).Chart().caption, QStringLiteral("Sao Paulo"));
     QVERIFY(Find<QLabel>("note")->isVisible());
     QVERIFY(Find<QLabel>("note")->text().contains(QString::fromUtf8("\u00e3 → a")));
   }
@@ -733,8 +760,8 @@ class WindowTest final : public QObject {
     edit->setFocus();
     Type(edit, typed);
     QCOMPARE(edit->text(), kept);
-    QCOMPARE(field == u"ImeKraja" ? m_form->Document().Chart().caption
-                                  : m_form->Document().Chart().temperatures[0],
+    QCOMPARE(field == u"ImeKraja" ? (*m_document).Chart().caption
+                                  : (*m_document).Chart().temperatures[0],
              kept);
     QCOMPARE(edit->cursorPosition(), kept.size());
     auto* shown = Find<QLabel>("note");
@@ -797,7 +824,7 @@ class WindowTest final : public QObject {
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");
     QVERIFY(pdf.size() > 1000);
-    QVERIFY(!m_form->Document().Modified());
+    QVERIFY(!(*m_document).Modified());
 
     // A chart that cannot be drawn prints nothing; its one box comes once the dialog is gone.
     Editor()->selectAll();
@@ -829,7 +856,7 @@ class WindowTest final : public QObject {
       QVERIFY2(client.contains(area), name);
     }
     QTest::mouseClick(Find<QWidget>("Gumbek"), Qt::LeftButton);
-    QCOMPARE(m_clipboard.image, Expected(m_form->Document().Chart()));
+    QCOMPARE(m_clipboard.image, Expected((*m_document).Chart()));
   }
 
   // Also run with QT_SCALE_FACTOR=2: the screen shows the chart drawn twice as large, the
@@ -839,9 +866,9 @@ class WindowTest final : public QObject {
     Start({Path("k.tvr")});
     auto* slika = Find<ChartPicture>("Slika");
     const int scale = static_cast<int>(std::ceil(slika->devicePixelRatioF()));
-    QCOMPARE(m_form->Picture(), Expected(m_form->Document().Chart()));
+    QCOMPARE(m_form->Picture(), Expected((*m_document).Chart()));
     QImage large;
-    DrawChart(m_form->Document().Chart(), QSize(ChartImageWidth, slika->height()), large, scale);
+    DrawChart((*m_document).Chart(), QSize(ChartImageWidth, slika->height()), large, scale);
     QCOMPARE(slika->ScreenPicture().size(), large.size());
     large.setDevicePixelRatio(scale);
     QCOMPARE(slika->ScreenPicture().convertToFormat(large.format()), large);

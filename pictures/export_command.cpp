@@ -1,11 +1,12 @@
-#include "app/export_command.h"
+#include "pictures/export_command.h"
 
-#include "app/ordered_batch.h"
+#include "pictures/ordered_batch.h"
 #include "chart/chart_fonts.h"
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
-#include "chart_file/safe_file.h"
-#include "chart_file/system_file.h"
+#include "chart_file/file_names.h"
+#include "platform/file_status.h"
+#include "platform/safe_save.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -39,14 +40,14 @@ class OutputGuard final {
  public:
   explicit OutputGuard(const QStringList& inputs) {
     for (const QString& input : inputs) {
-      if (const auto file = IdentityOf(input)) m_inputs.push_back({input, *file});
+      if (const auto file = Identity(input)) m_inputs.push_back({input, *file});
     }
   }
 
   // Why the picture of `input` may not go to `output`, or empty; claims `output` for it.
   QString Claim(const QString& input, const QString& output) {
     const QString path = QDir::cleanPath(QFileInfo(output).absoluteFilePath());
-    const std::optional<FileIdentity> file = IdentityOf(output);
+    const std::optional<platform::FileIdentity> file = Identity(output);
     for (const Input& other : m_inputs) {
       if (file == other.file) {
         return QStringLiteral("slika »%1« bi zamenjala vhodno datoteko »%2«, zato ni zapisana.")
@@ -54,7 +55,7 @@ class OutputGuard final {
       }
     }
     for (const Claimed& earlier : m_claimed) {
-      if (earlier.path == path || (file && file == IdentityOf(earlier.path))) {
+      if (earlier.path == path || (file && file == Identity(earlier.path))) {
         return QStringLiteral("»%1« gre v isto sliko »%2« kot »%3«, zato ni zapisana.")
             .arg(QDir::toNativeSeparators(input), QDir::toNativeSeparators(output),
                  QDir::toNativeSeparators(earlier.input));
@@ -65,9 +66,14 @@ class OutputGuard final {
   }
 
  private:
+  static std::optional<platform::FileIdentity> Identity(const QString& path) {
+    const platform::Result<std::filesystem::path> name = SystemPath(path);
+    return name ? platform::IdentityOf(*name) : std::nullopt;
+  }
+
   struct Input {
     QString name;
-    FileIdentity file;
+    platform::FileIdentity file;
   };
   struct Claimed {
     QString path;
@@ -214,8 +220,7 @@ int RunHeadless(const QCommandLineParser& parser, const QHash<QString, QString>&
   // The libraries' font set-up happens once here, not in threads at the same time.
   EncodePicture(ChartState{}, request.height, request.scale, request.format, QString());
   int failures = 0;
-  GatheredWrites gathered;
-  QHash<QString, QString> chartOf;  // of each picture's path
+  platform::GatheredWrites gathered;
   RunInOrder(
       std::size_t(files.size()), BatchThreads(std::size_t(files.size())),
       [&](std::size_t i) {
@@ -235,7 +240,6 @@ int RunHeadless(const QCommandLineParser& parser, const QHash<QString, QString>&
           error = clash;
         else
           error = WriteEncodedPicture(picture, target(file), &gathered);
-        chartOf.insert(target(file), file);
         if (!error.isEmpty()) {
           PrintLine(stderr, QStringLiteral("tavorin: %1: %2").arg(file, error));
           ++failures;
@@ -243,9 +247,9 @@ int RunHeadless(const QCommandLineParser& parser, const QHash<QString, QString>&
       });
   // Success is told only of pictures on the disk: one that could not be put in place is
   // told last.
-  for (const GatheredWrites::Failure& failure : gathered.Finish()) {
-    PrintLine(stderr,
-              QStringLiteral("tavorin: %1").arg(CannotWritePictureMessage(failure.path, failure.error)));
+  for (const platform::GatheredWrites::Failure& failure : gathered.Finish()) {
+    PrintLine(stderr, QStringLiteral("tavorin: %1")
+                          .arg(CannotWritePictureMessage(PathText(failure.path), ReasonText(failure.reason))));
     ++failures;
   }
   return failures == 0 ? 0 : 1;

@@ -1,4 +1,4 @@
-#include "chart_file/two_colour_image.h"
+#include "pictures/two_colour_image.h"
 
 #include <QtEndian>
 

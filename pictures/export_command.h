@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chart_file/picture_file.h"
+#include "pictures/picture_file.h"
 
 #include <QHash>
 #include <QString>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/chart_document.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -8,27 +10,17 @@
 
 namespace tavorin {
 
-struct PastedCell {
-  int month;  // 1 to 12
-  int row;    // TemperatureRow or PrecipitationRow
-  QString text;
-};
-
 // Where a pasted text goes in the grid.
 struct PastePlan {
   // The text held tabs or line breaks: `cells` are set, spreadsheet fashion, from the
   // current cell. Otherwise `value` goes into the cell being edited.
   bool spread = false;
-  std::vector<PastedCell> cells;
+  std::vector<CellText> cells;
   QString value;
   QStringList dropped;  // values that found no cell
   // One short note for the user on what was left out or changed; empty when nothing was.
   QString note;
 };
-
-// A pasted value as a cell text: blanks, tabs and no-break spaces trimmed, a minus sign or
-// an en dash before a number made "-", letters made storable in code page 1250.
-QString CleanPastedValue(QStringView value);
 
 // The cells a text pasted into cell (month, row) fills. One line fills the row to the
 // right. Of several lines, lines of more than two values are rows: the first fills the

@@ -11,7 +11,9 @@ class QPagedPaintDevice;
 
 namespace tavorin {
 
+namespace platform {
 class GatheredWrites;
+}
 
 enum class PictureFormat { Png, Bmp, Svg, Pdf };
 
@@ -44,7 +46,7 @@ EncodedPicture EncodePicture(const ChartState& state, int height, int scale, Pic
                              const QString& path);
 // With `gathered`, a new file waits there for the batch's one flush to the disk.
 QString WriteEncodedPicture(const EncodedPicture& picture, const QString& path,
-                            GatheredWrites* gathered = nullptr);
+                            platform::GatheredWrites* gathered = nullptr);
 
 // Prints `state`, `height` chart pixels high, on one page of `printer` with the vector canvas
 // at the chart's true size (as on a 96-dpi screen), centred on the paper. Nothing is printed

@@ -1,11 +1,11 @@
-#include "chart_file/picture_file.h"
+#include "pictures/picture_file.h"
 
 #include "chart/chart_error.h"
 #include "chart/draw_chart.h"
 #include "chart/svg_canvas.h"
 #include "chart/vector_canvas.h"
-#include "chart_file/safe_file.h"
-#include "chart_file/two_colour_image.h"
+#include "chart_file/file_names.h"
+#include "pictures/two_colour_image.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -140,12 +140,14 @@ EncodedPicture EncodePicture(const ChartState& state, int height, int scale, Pic
   return picture;
 }
 
-QString WriteEncodedPicture(const EncodedPicture& picture, const QString& path, GatheredWrites* gathered) {
+QString WriteEncodedPicture(const EncodedPicture& picture, const QString& path,
+                            platform::GatheredWrites* gathered) {
   if (!picture.error.isEmpty()) return picture.error;
-  QString error;
-  if (!(gathered ? gathered->Write(path, picture.bytes, &error)
-                 : WriteFileSafely(path, picture.bytes, &error)))
-    return CannotWritePictureMessage(path, error);
+  const platform::Result<std::filesystem::path> name = SystemPath(path);
+  if (!name) return CannotWritePictureMessage(path, ReasonText(name.Reason()));
+  const platform::Result<> written = gathered ? gathered->Write(*name, AsBytes(picture.bytes))
+                                              : platform::WriteFileSafely(*name, AsBytes(picture.bytes));
+  if (!written) return CannotWritePictureMessage(path, ReasonText(written.Reason()));
   return {};
 }
 

@@ -1,6 +1,6 @@
-#include "chart_file/cp1250_letters.h"
+#include "chart/cp1250_letters.h"
 
-#include "chart_file/cp1250.h"
+#include "chart/cp1250.h"
 
 namespace tavorin {
 

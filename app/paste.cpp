@@ -1,8 +1,8 @@
-#include "chart_file/paste.h"
+#include "app/paste.h"
 
 #include "chart/chart_state.h"
 #include "chart/quoted.h"
-#include "chart_file/cp1250_letters.h"
+#include "chart/cp1250_letters.h"
 
 namespace tavorin {
 
@@ -49,8 +49,6 @@ QList<QStringView> Values(QStringView line) {
 }
 
 }  // namespace
-
-QString CleanPastedValue(QStringView value) { return FoldToCp1250(WithPlainMinus(Trimmed(value))).text; }
 
 PastePlan PlanPaste(QStringView text, int month, int row) {
   PastePlan plan;

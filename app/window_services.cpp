@@ -1,4 +1,4 @@
-#include "app/platform.h"
+#include "app/window_services.h"
 
 #include "chart_file/chart_file.h"
 #include "chart_file/save_questions.h"

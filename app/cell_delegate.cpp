@@ -1,0 +1,98 @@
+#include "app/cell_delegate.h"
+
+#include "app/cell_editor.h"
+#include "app/chart_table.h"
+
+#include <QKeyEvent>
+
+namespace tavorin {
+
+bool MakesCharacter(const QKeyEvent& key) {
+  return !key.text().isEmpty() && key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab;
+}
+
+CellDelegate::CellDelegate(ChartTable& table) : QStyledItemDelegate(&table), m_table(table) {}
+
+QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                    const QModelIndex& index) const {
+  auto* editor = new CellEditor(index, parent);
+  // Every change reaches the chart at once, not when editing ends.
+  connect(editor, &CellEditor::edited, this,
+          [this, editor] { emit const_cast<CellDelegate*>(this)->commitData(editor); });
+  connect(editor, &CellEditor::pasted, &m_table,
+          [this, editor](const QString& text) { emit m_table.pasted(editor->Index(), text); });
+  connect(editor, &CellEditor::noted, &m_table, &ChartTable::noted);
+  return editor;
+}
+
+void CellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+  // Only a changed text: an editor holds at most its maximum length of a longer text read
+  // from a file, and leaving the cell must not cut it.
+  auto* cell = static_cast<CellEditor*>(editor);
+  if (cell->Edited()) model->setData(index, cell->text(), Qt::EditRole);
+}
+
+void CellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+  auto* cell = static_cast<CellEditor*>(editor);
+  const QString text = index.data(Qt::EditRole).toString();
+  if (cell->text() == text) {
+    cell->Load(text);  // the model echoes what the editor just sent: the cursor stays
+  } else {
+    cell->Load(text);
+    cell->selectAll();
+  }
+}
+
+bool CellDelegate::eventFilter(QObject* object, QEvent* event) {
+  auto* editor = qobject_cast<CellEditor*>(object);
+  if (!editor) return QStyledItemDelegate::eventFilter(object, event);
+  switch (event->type()) {
+    case QEvent::KeyPress:
+      return EditorKey(*editor, *static_cast<QKeyEvent*>(event)) ||
+             QStyledItemDelegate::eventFilter(object, event);
+    case QEvent::FocusOut:
+      // The editor stays, for a menu, a dialog or another control: nothing is lost and
+      // typing goes on where it was once the focus is back.
+      return false;
+    default:
+      return QStyledItemDelegate::eventFilter(object, event);
+  }
+}
+
+bool CellDelegate::EditorKey(CellEditor& editor, const QKeyEvent& key) {
+  if (MakesCharacter(key)) emit keyTyped();
+  const bool plain = (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  const int length = static_cast<int>(editor.text().size());
+  const bool noSelection = !editor.hasSelectedText();
+  const int start = noSelection ? editor.cursorPosition() : editor.selectionStart();
+  const int end = noSelection ? start : editor.selectionEnd();
+  switch (key.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      m_table.FocusNeighbour(key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier));
+      return true;
+    case Qt::Key_Escape:
+      // Back to the text the cell had when editing began; the model echoes it here.
+      if (editor.Index().isValid()) m_table.model()->setData(editor.Index(), editor.Original(), Qt::EditRole);
+      editor.selectAll();
+      return true;
+    case Qt::Key_Left:
+      // Into the next cell once the caret stands at the start of the text, or all is selected.
+      if (!plain || start != 0 || (end != 0 && end != length)) return false;
+      m_table.Step(-1, 0);
+      return true;
+    case Qt::Key_Right:
+      if (!plain || end != length || (start != end && start != 0)) return false;
+      m_table.Step(1, 0);
+      return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      if (!plain) return false;
+      m_table.Step(0, key.key() == Qt::Key_Down ? 1 : -1);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace tavorin

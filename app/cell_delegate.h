@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class QKeyEvent;
+
+namespace tavorin {
+
+class CellEditor;
+class ChartTable;
+
+// Hands every change of an editor's text to the model at once and shows text that is no
+// number in red; sees each editor's keys before the editor does.
+class CellDelegate final : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  explicit CellDelegate(ChartTable& table);
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override;
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+ signals:
+  // A key that makes a character was pressed in an editor.
+  void keyTyped();
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override;
+
+ private:
+  bool EditorKey(CellEditor& editor, const QKeyEvent& key);
+
+  ChartTable& m_table;
+};
+
+// Printable characters, Backspace, Enter, Escape, Ctrl+letter: whatever carries a text.
+// Tab moves the focus out of the grid and is none of them.
+bool MakesCharacter(const QKeyEvent& key);
+
+}  // namespace tavorin

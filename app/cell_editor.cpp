@@ -1,0 +1,47 @@
+#include "app/cell_editor.h"
+
+#include "app/chart_table_model.h"
+#include "app/paste_catcher.h"
+#include "app/storable_text.h"
+#include "chart/mapping.h"
+
+#include <QGuiApplication>
+
+namespace tavorin {
+
+namespace {
+
+// Red for text that is no number, the usual colour otherwise.
+void MarkCellText(QWidget* editor, bool valid) {
+  const QColor color = valid ? QGuiApplication::palette().color(QPalette::Text) : InvalidCellText;
+  // Most keystrokes keep the colour: a new palette would restyle and repaint the editor.
+  if (editor->palette().color(QPalette::Text) == color) return;
+  QPalette palette = editor->palette();
+  palette.setColor(QPalette::Text, color);
+  editor->setPalette(palette);
+}
+
+}  // namespace
+
+CellEditor::CellEditor(const QModelIndex& index, QWidget* parent)
+    : QLineEdit(parent), m_index(index), m_original(index.data(Qt::EditRole).toString()) {
+  setFrame(false);
+  auto* validator = new StorableTextValidator(this);
+  setValidator(validator);
+  connect(validator, &StorableTextValidator::folded, this, &CellEditor::noted);
+  connect(new PasteCatcher(*this), &PasteCatcher::pasted, this, &CellEditor::pasted);
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+    MarkCellText(this, ConvertCellText(text).isValid());
+    if (!m_loading) emit edited();
+  });
+}
+
+void CellEditor::Load(const QString& text) {
+  m_loading = true;
+  if (this->text() != text) setText(text);  // setText would also clear the undo steps
+  m_loading = false;
+  m_loaded = this->text();
+  MarkCellText(this, ConvertCellText(text).isValid());
+}
+
+}  // namespace tavorin

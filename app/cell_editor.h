@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QPersistentModelIndex>
+
+namespace tavorin {
+
+// The editor of one cell. It remembers the text the cell had when editing began, and the
+// text it was last given, which it shows cut to its maximum length.
+class CellEditor final : public QLineEdit {
+  Q_OBJECT
+ public:
+  CellEditor(const QModelIndex& index, QWidget* parent);
+
+  const QPersistentModelIndex& Index() const { return m_index; }
+  const QString& Original() const { return m_original; }
+  // Shows the cell's text as it stands in the model; no edit.
+  void Load(const QString& text);
+  // Whether the text differs from what the cell holds.
+  bool Edited() const { return text() != m_loaded; }
+
+ signals:
+  // The text changed by anything but Load: typing, cut, paste, undo, an input method.
+  void edited();
+  // Text was pasted into the editor; the window places it.
+  void pasted(const QString& text);
+  // Letters typed or dropped in were folded; `note` says which.
+  void noted(const QString& note);
+
+ private:
+  QPersistentModelIndex m_index;
+  QString m_original;
+  QString m_loaded;
+  bool m_loading = false;
+};
+
+}  // namespace tavorin

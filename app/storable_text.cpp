@@ -1,0 +1,22 @@
+#include "app/storable_text.h"
+
+#include "chart/cp1250_letters.h"
+#include "chart_file/chart_file.h"
+
+#include <algorithm>
+
+namespace tavorin {
+
+QValidator::State StorableTextValidator::validate(QString& text, int& position) const {
+  if (UnstorableReason(text).isEmpty()) return Acceptable;
+  if (text.contains(u'\r') || text.contains(u'\n')) return Invalid;
+  const FoldedText storable = FoldToCp1250(text);
+  // What was left out or composed stood before the caret: the text was just typed there.
+  position = static_cast<int>(
+      std::clamp<qsizetype>(position - (text.size() - storable.text.size()), 0, storable.text.size()));
+  text = storable.text;
+  if (!storable.note.isEmpty()) emit folded(storable.note);
+  return Acceptable;
+}
+
+}  // namespace tavorin

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QValidator>
+
+namespace tavorin {
+
+// Keeps text a chart file can hold as it is, so what the window shows is what the file
+// holds: letters code page 1250 lacks are folded or left out, and said so; a line break is
+// refused.
+class StorableTextValidator final : public QValidator {
+  Q_OBJECT
+ public:
+  using QValidator::QValidator;
+  State validate(QString& text, int& position) const override;
+
+ signals:
+  // Letters were changed or left out; `note` says which and why.
+  void folded(const QString& note) const;
+};
+
+}  // namespace tavorin

@@ -1,0 +1,23 @@
+#include "app/window_caption.h"
+
+#include <algorithm>
+
+namespace tavorin {
+
+QString WindowCaption(const QString& chartFileName) {
+  QString caption = QStringLiteral("Tavorin");
+  if (chartFileName.isEmpty()) return caption;
+#ifdef Q_OS_WIN
+  const QString separators = QStringLiteral("\\/:");
+#else
+  const QString separators = QStringLiteral("/");
+#endif
+  qsizetype start = 0;
+  for (const QChar separator : separators) start = std::max(start, chartFileName.lastIndexOf(separator) + 1);
+  QString name = chartFileName.mid(start);
+  const qsizetype dot = name.lastIndexOf(u'.');
+  if (dot >= 0) name.truncate(dot);
+  return caption + QStringLiteral(" - ") + name + u' ';
+}
+
+}  // namespace tavorin

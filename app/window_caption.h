@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+namespace tavorin {
+
+// "Tavorin", or "Tavorin - " and the file's name with its extension turned into a blank.
+QString WindowCaption(const QString& chartFileName);
+
+}  // namespace tavorin

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/result.h"
+#include "platform/safe_save.h"
+
+#include <QByteArrayView>
+#include <QHash>
+#include <QString>
+
+#include <filesystem>
+#include <string>
+
+namespace tavorin {
+
+// The path of the file named `name`, as the system spells it; a failure where the system
+// cannot spell it (a character it cannot put in a name).
+platform::Result<std::filesystem::path> SystemPath(const QString& name);
+// A system path as text again.
+QString PathText(const std::filesystem::path& path);
+// A reason of the platform layer as text.
+inline QString ReasonText(const std::string& reason) { return QString::fromStdString(reason); }
+inline platform::Bytes AsBytes(QByteArrayView bytes) {
+  return {reinterpret_cast<const std::byte*>(bytes.data()), static_cast<std::size_t>(bytes.size())};
+}
+
+// Why the name given as `raw` bytes, as the system has it, does not survive decoding into
+// text, or an empty string. Such a name would be opened or saved as another one.
+QString UndecodableNameReason(QByteArrayView raw);
+
+// The arguments of the command line whose names do not survive decoding, by the text they
+// decode to, each with its reason.
+QHash<QString, QString> UndecodableArguments(int argc, const char* const argv[]);
+
+}  // namespace tavorin
