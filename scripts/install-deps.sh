@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev librsvg2-bin
   fonts-wine fonts-liberation2
   xvfb xauth x11-utils openbox xdotool poppler-utils
-  dpkg-dev desktop-file-utils shared-mime-info
+  dpkg-dev desktop-file-utils shared-mime-info python3
 )
 if [ "${1:-}" = bench ]; then
   packages=(gnuplot-nox)

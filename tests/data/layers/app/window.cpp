@@ -1,0 +1,4 @@
+#include "app/window.h"
+#include "chart/upward.h"
+
+#include <vector>

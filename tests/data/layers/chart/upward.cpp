@@ -1,0 +1,5 @@
+#include "app/window.h"
+#include "chart/upward.h"
+
+#include <QImage>
+#include <unistd.h>
