@@ -45,7 +45,8 @@ const tavorin::WindowEntry* LoadWindow(QString* error) {
                                                                       "/" TAVORIN_WINDOW_MODULE));
   // Every symbol bound at once: a broken installation fails here, not in the middle of a run.
   module.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-  if (const auto entry = reinterpret_cast<decltype(&tavorin_window_entry)>(module.resolve(TAVORIN_WINDOW_ENTRY)))
+  if (const auto entry =
+          reinterpret_cast<decltype(&tavorin_window_entry)>(module.resolve(TAVORIN_WINDOW_ENTRY)))
     return entry();
   *error = module.errorString();
   return nullptr;

@@ -365,8 +365,7 @@ void TForm1::dropEvent(QDropEvent* event) {
   event->acceptProposedAction();
   // The question about unsaved changes comes once the drag has ended, not inside it.
   QMetaObject::invokeMethod(
-      this, [this, path] { m_files.OpenDropped(path); },
-      Qt::QueuedConnection);
+      this, [this, path] { m_files.OpenDropped(path); }, Qt::QueuedConnection);
 }
 
 void TForm1::changeEvent(QEvent* event) {

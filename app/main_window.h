@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/window_services.h"
+#include "app/chart_clipboard.h"
+#include "app/chart_printer.h"
 #include "chart_file/file_commands.h"
 
 #include <QMainWindow>
@@ -28,7 +29,8 @@ class ChartTableModel;
 class TForm1 final : public QMainWindow {
   Q_OBJECT
  public:
-  TForm1(ChartDocument& document, ChartDialogs& dialogs, ChartClipboard& clipboard, QWidget* parent = nullptr);
+  TForm1(ChartDocument& document, ChartDialogs& dialogs, ChartClipboard& clipboard,
+         QWidget* parent = nullptr);
   ~TForm1() override;
 
   // The start-up sequence, with the chart file named first in `files`, if any.

@@ -1,8 +1,8 @@
 #include "app/paste.h"
 
 #include "chart/chart_state.h"
-#include "chart/quoted.h"
 #include "chart/cp1250_letters.h"
+#include "chart/quoted.h"
 
 namespace tavorin {
 

@@ -1,5 +1,6 @@
+#include "app/chart_clipboard.h"
 #include "app/main_window.h"
-#include "app/window_services.h"
+#include "app/window_dialogs.h"
 #include "app/window_entry.h"
 #include "document/chart_document.h"
 

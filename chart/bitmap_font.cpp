@@ -35,9 +35,6 @@ std::optional<FontStrike> ReadFnt(const Reader& file, qint64 base, qint64 size, 
   FontStrike strike;
   strike.points = static_cast<int>(file.Word(base + 68));
   strike.ascent = static_cast<int>(file.Word(base + 74));
-  strike.internalLeading = static_cast<int>(file.Word(base + 76));
-  strike.weight = static_cast<int>(file.Word(base + 83));
-  strike.charSet = static_cast<int>(file.Byte(base + 85));
   strike.height = static_cast<int>(file.Word(base + 88));
   strike.firstChar = static_cast<unsigned char>(file.Byte(base + 95));
   strike.lastChar = static_cast<unsigned char>(file.Byte(base + 96));

@@ -12,11 +12,8 @@ namespace tavorin {
 // One size of a Windows bitmap font: glyphs indexed by the byte of the font's code page.
 struct FontStrike {
   int points = 0;
-  int height = 0;  // of every character cell
-  int ascent = 0;  // cell top to baseline
-  int internalLeading = 0;
-  int weight = 0;
-  int charSet = 0;
+  int height = 0;                                              // of every character cell
+  int ascent = 0;                                              // cell top to baseline
   unsigned char firstChar = 0, lastChar = 0, defaultChar = 0;  // bytes
   // By byte from firstChar to lastChar: the advance, and a row mask per cell row with
   // bit x set for a black pixel in column x.

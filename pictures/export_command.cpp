@@ -1,10 +1,10 @@
 #include "pictures/export_command.h"
 
-#include "pictures/ordered_batch.h"
 #include "chart/chart_fonts.h"
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
 #include "chart_file/file_names.h"
+#include "pictures/ordered_batch.h"
 #include "platform/file_status.h"
 #include "platform/safe_save.h"
 
@@ -248,8 +248,9 @@ int RunHeadless(const QCommandLineParser& parser, const QHash<QString, QString>&
   // Success is told only of pictures on the disk: one that could not be put in place is
   // told last.
   for (const platform::GatheredWrites::Failure& failure : gathered.Finish()) {
-    PrintLine(stderr, QStringLiteral("tavorin: %1")
-                          .arg(CannotWritePictureMessage(PathText(failure.path), ReasonText(failure.reason))));
+    PrintLine(stderr,
+              QStringLiteral("tavorin: %1")
+                  .arg(CannotWritePictureMessage(PathText(failure.path), ReasonText(failure.reason))));
     ++failures;
   }
   return failures == 0 ? 0 : 1;

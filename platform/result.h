@@ -15,7 +15,7 @@ struct Failure {
 template <typename T = void>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : m_value(std::move(value)) {}  // NOLINT(google-explicit-constructor)
+  Result(T value) : m_value(std::move(value)) {}                    // NOLINT(google-explicit-constructor)
   Result(Failure failure) : m_reason(std::move(failure.reason)) {}  // NOLINT(google-explicit-constructor)
 
   explicit operator bool() const { return m_value.has_value(); }
@@ -35,7 +35,8 @@ template <>
 class [[nodiscard]] Result<void> {
  public:
   Result() = default;
-  Result(Failure failure) : m_failed(true), m_reason(std::move(failure.reason)) {}  // NOLINT(google-explicit-constructor)
+  Result(Failure failure)
+      : m_failed(true), m_reason(std::move(failure.reason)) {}  // NOLINT(google-explicit-constructor)
 
   explicit operator bool() const { return !m_failed; }
   const std::string& Reason() const { return m_reason; }

@@ -44,7 +44,7 @@ TEST(InstalledFont, IsTheOneTheChartIsDrawnWith) {
 
 struct StrikeCase {
   int points;
-  int height, ascent, internalLeading;
+  int height, ascent;
   int firstChar, lastChar, defaultChar;
 };
 
@@ -56,17 +56,14 @@ TEST_P(StrikeMetrics, AreThoseOfMsSansSerifForCodePage1250) {
   ASSERT_NE(strike, nullptr);
   EXPECT_EQ(strike->height, c.height);
   EXPECT_EQ(strike->ascent, c.ascent);
-  EXPECT_EQ(strike->internalLeading, c.internalLeading);
   EXPECT_EQ(strike->firstChar, c.firstChar);
   EXPECT_EQ(strike->lastChar, c.lastChar);
   EXPECT_EQ(strike->defaultChar, c.defaultChar);
-  EXPECT_EQ(strike->charSet, 238);  // EASTEUROPE_CHARSET
-  EXPECT_EQ(strike->weight, 400);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sserifee, StrikeMetrics,
-                         ::testing::Values(StrikeCase{8, 13, 11, 2, 0x20, 0xFF, 0x80},
-                                           StrikeCase{10, 16, 13, 3, 0x20, 0xFF, 0x80}),
+                         ::testing::Values(StrikeCase{8, 13, 11, 0x20, 0xFF, 0x80},
+                                           StrikeCase{10, 16, 13, 0x20, 0xFF, 0x80}),
                          [](const auto& info) { return std::to_string(info.param.points) + "pt"; });
 
 struct WidthCase {

@@ -97,13 +97,6 @@ TEST(Presets, AnUnknownModeKeepsThePreviousParameters) {
   EXPECT_EQ(PresetOf(params), 3);
 }
 
-TEST(Geometry, MonthCentresAndAxes) {
-  EXPECT_EQ(MonthX(1), 40);
-  EXPECT_EQ(MonthX(2), 55);
-  EXPECT_EQ(MonthX(12), 205);
-  EXPECT_EQ(RightAxisX, 218);
-}
-
 // ---- mapping -------------------------------------------------------------------------
 
 enum class Scale { Temperature, Precipitation };

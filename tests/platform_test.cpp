@@ -17,10 +17,10 @@
 #include <vector>
 
 #ifndef _WIN32
-#include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 #endif
 
 namespace tavorin::platform {
@@ -47,7 +47,8 @@ void Write(const fs::path& path, const std::string& text) {
 
 std::vector<std::string> Entries(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -134,24 +135,24 @@ TEST_P(SaveRefusal, SaysWhyAndLeavesTheFolderAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveRefusal,
-    ::testing::Values(
-        RefusalCase{"NoSuchFolder", [](const fs::path& dir) { return dir / "ni" / "a.tvr"; },
-                    "datoteke ali mape na tej poti ni"},
-        RefusalCase{"AFolder",
-                    [](const fs::path& dir) {
-                      fs::create_directory(dir / "mapa");
-                      return dir / "mapa";
-                    },
-                    "to je mapa, ne datoteka"},
-        RefusalCase{"ANameTooLong", [](const fs::path& dir) { return dir / (std::string(300, 'a') + ".tvr"); },
-                    "ime je predolgo"},
-        RefusalCase{"AReadOnlyFile",
-                    [](const fs::path& dir) {
-                      Write(dir / "a.tvr", "staro");
-                      fs::permissions(dir / "a.tvr", fs::perms::owner_read);
-                      return dir / "a.tvr";
-                    },
-                    "datoteka je samo za branje"}),
+    ::testing::Values(RefusalCase{"NoSuchFolder", [](const fs::path& dir) { return dir / "ni" / "a.tvr"; },
+                                  "datoteke ali mape na tej poti ni"},
+                      RefusalCase{"AFolder",
+                                  [](const fs::path& dir) {
+                                    fs::create_directory(dir / "mapa");
+                                    return dir / "mapa";
+                                  },
+                                  "to je mapa, ne datoteka"},
+                      RefusalCase{"ANameTooLong",
+                                  [](const fs::path& dir) { return dir / (std::string(300, 'a') + ".tvr"); },
+                                  "ime je predolgo"},
+                      RefusalCase{"AReadOnlyFile",
+                                  [](const fs::path& dir) {
+                                    Write(dir / "a.tvr", "staro");
+                                    fs::permissions(dir / "a.tvr", fs::perms::owner_read);
+                                    return dir / "a.tvr";
+                                  },
+                                  "datoteka je samo za branje"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SafeSave, AFileWithTwoNamesIsWrittenInPlaceSoBothNamesShowIt) {

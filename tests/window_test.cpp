@@ -1,14 +1,16 @@
 // The window on the offscreen platform, driven as a user would drive it.
 
+#include "app/chart_clipboard.h"
 #include "app/chart_picture.h"
+#include "app/chart_printer.h"
 #include "app/chart_table.h"
 #include "app/main_window.h"
-#include "document/chart_document.h"
-#include "app/window_services.h"
+#include "app/window_dialogs.h"
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
-#include "pictures/picture_file.h"
 #include "chart_file/save_questions.h"
+#include "document/chart_document.h"
+#include "pictures/picture_file.h"
 #include "scripted_dialogs.h"
 
 #include <QAbstractButton>
@@ -760,8 +762,7 @@ class WindowTest final : public QObject {
     edit->setFocus();
     Type(edit, typed);
     QCOMPARE(edit->text(), kept);
-    QCOMPARE(field == u"ImeKraja" ? (*m_document).Chart().caption
-                                  : (*m_document).Chart().temperatures[0],
+    QCOMPARE(field == u"ImeKraja" ? (*m_document).Chart().caption : (*m_document).Chart().temperatures[0],
              kept);
     QCOMPARE(edit->cursorPosition(), kept.size());
     auto* shown = Find<QLabel>("note");

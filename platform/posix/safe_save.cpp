@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <random>
 #include <optional>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -71,7 +71,9 @@ std::string ResolveSymlinks(std::string name) {
 
 std::string FolderOf(const std::string& name) {
   const std::size_t slash = name.rfind('/');
-  return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : name.substr(0, slash);
+  return slash == std::string::npos ? std::string(".")
+         : slash == 0               ? std::string("/")
+                                    : name.substr(0, slash);
 }
 
 // A 32-bit random number in base 36.
@@ -89,8 +91,8 @@ std::string RandomTag() {
 // A name beside `target` that no file has yet: `prefix`, the target's name, `tag`, random;
 // the target's name cut short where the whole would be longer than a name may be.
 std::string NameBeside(const std::string& target, const char* prefix, const char* tag) {
-  constexpr std::size_t kNameMax = 255;  // bytes, as the usual file systems allow
-  constexpr std::size_t kRandomMax = 7;  // a 32-bit number in base 36
+  constexpr std::size_t kNameMax = 255;             // bytes, as the usual file systems allow
+  constexpr std::size_t kRandomMax = 7;             // a 32-bit number in base 36
   const std::size_t start = target.rfind('/') + 1;  // 0 without a slash
   const std::string prefixText(prefix), tagText(tag);
   const std::size_t room = kNameMax - prefixText.size() - tagText.size() - kRandomMax;
@@ -98,7 +100,8 @@ std::string NameBeside(const std::string& target, const char* prefix, const char
 }
 
 // A new file beside `target` with a name of its own, or -1 with errno set.
-int CreateBeside(const std::string& target, const char* prefix, const char* tag, mode_t mode, std::string* name) {
+int CreateBeside(const std::string& target, const char* prefix, const char* tag, mode_t mode,
+                 std::string* name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     *name = NameBeside(target, prefix, tag);
     const int fd = open(name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -295,7 +298,8 @@ std::vector<GatheredWrites::Failure> GatheredWrites::Finish() {
       continue;
     }
     // Never over a file that came meanwhile: that one is written safely instead.
-    if (renameat2(AT_FDCWD, staged.temporary.c_str(), AT_FDCWD, staged.target.c_str(), RENAME_NOREPLACE) == 0) {
+    if (renameat2(AT_FDCWD, staged.temporary.c_str(), AT_FDCWD, staged.target.c_str(), RENAME_NOREPLACE) ==
+        0) {
       continue;
     }
     std::string why = ErrorReason(errno);

@@ -1,14 +1,10 @@
-#include "app/window_services.h"
+#include "app/window_dialogs.h"
 
 #include "chart_file/chart_file.h"
 #include "chart_file/save_questions.h"
 
-#include <QClipboard>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QMessageBox>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
 
 namespace tavorin {
@@ -56,19 +52,6 @@ Answer RunQuestion(QWidget* parent, const QString& question, QMessageBox::Standa
 }
 
 }  // namespace
-
-void PreviewPrinter::Print(const PrintFunction& print) {
-  QPrinter printer(QPrinter::HighResolution);
-  QPrintPreviewDialog dialog(&printer, m_parent);
-  dialog.setWindowTitle(QStringLiteral("Natisni tavorin"));
-  // The preview draws the page as often as it needs; printing from it draws it once more.
-  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
-    if (target) print(*target);
-  });
-  dialog.exec();
-}
-
-void SystemClipboard::SetImage(const QImage& image) { QGuiApplication::clipboard()->setImage(image); }
 
 Answer WindowDialogs::Ask(const QString& question) {
   return RunQuestion(m_parent, question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,

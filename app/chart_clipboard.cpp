@@ -1,0 +1,10 @@
+#include "app/chart_clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace tavorin {
+
+void SystemClipboard::SetImage(const QImage& image) { QGuiApplication::clipboard()->setImage(image); }
+
+}  // namespace tavorin

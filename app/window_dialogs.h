@@ -1,0 +1,25 @@
+#pragma once
+
+#include "chart_file/file_commands.h"
+
+class QWidget;
+
+namespace tavorin {
+
+// Message boxes and file dialogs of the platform, in Slovenian.
+class WindowDialogs final : public ChartDialogs {
+ public:
+  void SetParent(QWidget* parent) { m_parent = parent; }
+
+  Answer Ask(const QString& question) override;
+  bool Confirm(const QString& question) override;
+  std::optional<QString> OpenPath() override;
+  std::optional<QString> SavePath(const QString& suggested) override;
+  std::optional<QString> SavePicturePath() override;
+  void ShowError(const QString& message) override;
+
+ private:
+  QWidget* m_parent = nullptr;
+};
+
+}  // namespace tavorin
