@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 EXAMPLE    ?= examples/Ljubljana.tvr
 EXPORT_OUT ?= $(BUILD_DIR)/Ljubljana.png
 
-.PHONY: all deps configure build run test bench bench-export sanitize fuzz package-test clean
+.PHONY: all deps configure build build-release run test bench bench-export sanitize fuzz package-test tidy clean
 
 all: build
 
@@ -14,10 +14,16 @@ deps:
 
 configure: deps
 	@test -f $(BUILD_DIR)/build.ninja || \
-	  cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	  cmake --preset default -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The program alone, as a packager builds it: no test, benchmark or fuzz tools needed.
+RELEASE_DIR ?= build-release
+build-release: deps
+	@test -f $(RELEASE_DIR)/build.ninja || cmake --preset release -B $(RELEASE_DIR)
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
@@ -34,7 +40,7 @@ test: build
 SANITIZE_DIR ?= build-asan
 sanitize: deps
 	@test -f $(SANITIZE_DIR)/build.ninja || \
-	  cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVORIN_SANITIZE=ON
+	  cmake --preset asan -B $(SANITIZE_DIR)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
@@ -45,13 +51,19 @@ FUZZ_SECONDS ?= 60
 fuzz: deps
 	@scripts/install-deps.sh fuzz
 	@test -f $(FUZZ_DIR)/build.ninja || \
-	  CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVORIN_FUZZ=ON
+	  cmake --preset fuzz -B $(FUZZ_DIR)
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target tavorin_fuzzers
 	scripts/run-fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 # The .deb built, installed, tried and removed.
 package-test: build
 	scripts/test-package.sh $(BUILD_DIR)
+
+# clang-tidy with the checks of .clang-tidy over every program file (some minutes).
+tidy: build
+	@scripts/install-deps.sh tidy
+	run-clang-tidy -p $(BUILD_DIR) -j $(JOBS) -quiet $$(git ls-files 'platform/*.cpp' 'chart/*.cpp' \
+	  'document/*.cpp' 'chart_file/*.cpp' 'pictures/*.cpp' 'app/*.cpp' | grep -v '/windows/')
 
 bench: build
 	$(BUILD_DIR)/bench/tavorin_bench
@@ -63,4 +75,4 @@ bench-export: build
 	scripts/bench-export.sh $(BUILD_DIR) $(PAIRS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(RELEASE_DIR)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need; with the
 # argument "fuzz", those of the fuzz targets (clang and its libFuzzer runtime); with "bench",
-# the peer of the whole-process export runs.
+# the peer of the whole-process export runs; with "tidy", clang-tidy.
 # Does nothing when they are all there, so every make target can call it: the names are
 # real packages, never virtual ones that dpkg-query cannot find installed.
 set -euo pipefail
@@ -13,10 +13,13 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev librsvg2-bin
   fonts-wine fonts-liberation2
   xvfb xauth x11-utils openbox xdotool poppler-utils
-  dpkg-dev desktop-file-utils shared-mime-info python3
+  dpkg-dev desktop-file-utils shared-mime-info python3 appstream
 )
 if [ "${1:-}" = bench ]; then
   packages=(gnuplot-nox)
+fi
+if [ "${1:-}" = tidy ]; then
+  packages=(clang-tidy)
 fi
 if [ "${1:-}" = fuzz ]; then
   packages=(clang)
