@@ -1,5 +1,6 @@
 #include "app/translation.h"
 #include "app/window_entry.h"
+#include "chart/chart_fonts.h"
 #include "chart_file/file_names.h"
 #include "pictures/export_command.h"
 #include "platform/program_folder.h"
@@ -32,12 +33,12 @@ bool HasDisplay() {
 // Without a window, the program's own line is all a failure prints: Qt's notices (no
 // XDG_RUNTIME_DIR and the like) stay out of it.
 void KeepQtNoticesOut(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtFatalMsg) QTextStream(stderr) << message << Qt::endl;
+  if (type == QtFatalMsg) tavorin::PrintMessage(message);
 }
 
 // The window's module: beside the program where it is built, in its library folder where it
-// is installed. Null, with `error` set, where it cannot be loaded.
-const tavorin::WindowEntry* LoadWindow(QString* error) {
+// is installed.
+tavorin::Expected<const tavorin::WindowEntry*> LoadWindow() {
   const QString folder = tavorin::PathText(tavorin::platform::ProgramFolder());
   const QString beside = folder + u'/' + QStringLiteral(TAVORIN_WINDOW_MODULE);
   QLibrary module(QFileInfo::exists(beside) ? beside
@@ -48,8 +49,7 @@ const tavorin::WindowEntry* LoadWindow(QString* error) {
   if (const auto entry =
           reinterpret_cast<decltype(&tavorin_window_entry)>(module.resolve(TAVORIN_WINDOW_ENTRY)))
     return entry();
-  *error = module.errorString();
-  return nullptr;
+  return tavorin::Error{module.errorString()};
 }
 
 void SetIdentity() {
@@ -72,12 +72,12 @@ int main(int argc, char* argv[]) {
   std::unique_ptr<QCoreApplication> app;
   const tavorin::WindowEntry* windowEntry = nullptr;
   if (window) {
-    QString error;
-    windowEntry = LoadWindow(&error);
-    if (!windowEntry) {
-      QTextStream(stderr) << "tavorin: okna ni mogoče odpreti: " << error << '\n';
+    const tavorin::Expected<const tavorin::WindowEntry*> loaded = LoadWindow();
+    if (!loaded) {
+      tavorin::PrintMessage(QStringLiteral("okna ni mogoče odpreti: ") + loaded.Reason());
       return 1;
     }
+    windowEntry = *loaded;
     app.reset(windowEntry->makeApplication(argc, argv));
   } else {
     qInstallMessageHandler(KeepQtNoticesOut);
@@ -100,23 +100,27 @@ int main(int argc, char* argv[]) {
   tavorin::AddCommandLineOptions(parser);
   if (!parser.parse(QCoreApplication::arguments())) {
     const QStringList unknown = parser.unknownOptionNames();
-    QTextStream(stderr) << "tavorin: "
-                        << (unknown.isEmpty()
-                                ? parser.errorText()
-                                : QStringLiteral("neznana izbira »%1%2«.")
-                                      .arg(unknown.front().size() == 1 ? u"-" : u"--", unknown.front()))
-                        << "\nUporaba: tavorin [DATOTEKA.tvr] ali tavorin --export IZHOD DATOTEKA.tvr ...; "
-                           "vse izbire: tavorin --help\n";
+    tavorin::PrintMessage(
+        (unknown.isEmpty() ? parser.errorText()
+                           : QStringLiteral("neznana izbira »%1%2«.")
+                                 .arg(unknown.front().size() == 1 ? u"-" : u"--", unknown.front())) +
+        QStringLiteral("\nUporaba: tavorin [DATOTEKA.tvr] ali tavorin --export IZHOD DATOTEKA.tvr ...; "
+                       "vse izbire: tavorin --help"));
     return 2;
   }
   // process() shows the help itself, and with --help-all Qt's own options too.
   if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
     parser.process(QCoreApplication::arguments());
   if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
+  if (const tavorin::Expected<> font = tavorin::InstalledBitmapFontReadable(); !font) {
+    tavorin::PrintMessage(QStringLiteral("pisave klimograma »%1« ni mogoče prebrati (%2): besedilo je narisano v "
+                                         "obrisni pisavi.")
+                              .arg(tavorin::InstalledFontFile(), font.Reason()));
+  }
   // The window takes no option: any other is the export's.
   if (headless || !parser.optionNames().isEmpty()) return tavorin::RunHeadless(parser, undecodable);
   if (!window) {
-    QTextStream(stderr) << "tavorin: ni zaslona za okno (DISPLAY ni nastavljen); sliko naredi z --export.\n";
+    tavorin::PrintMessage(QStringLiteral("ni zaslona za okno (DISPLAY ni nastavljen); sliko naredi z --export."));
     return 1;
   }
 

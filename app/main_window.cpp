@@ -269,7 +269,7 @@ void TForm1::MozClick(int scaleMode) {
 
 void TForm1::Nova1Click() {
   // A new chart is typed from its first cell.
-  if (m_files.New()) m_ui->Tabela->setCurrentIndex(m_model->index(0, 0));
+  if (m_files.New() == CommandResult::Done) m_ui->Tabela->setCurrentIndex(m_model->index(0, 0));
 }
 
 void TForm1::Odpri1Click() { m_files.Open(); }
@@ -288,9 +288,8 @@ void TForm1::ShraniSliko1Click() {
     return;
   }
   const int scale = *format == PictureFormat::Png || *format == PictureFormat::Bmp ? DefaultPrintScale : 1;
-  if (const QString error = WritePicture(m_document.Chart(), PictureHeight(), scale, *format, *path);
-      !error.isEmpty())
-    ReportError(error);
+  if (const Expected<> written = WritePicture(m_document.Chart(), PictureHeight(), scale, *format, *path); !written)
+    ReportError(written.Reason());
 }
 
 void TForm1::Natisni1Click() {
@@ -298,7 +297,7 @@ void TForm1::Natisni1Click() {
   const int height = PictureHeight();
   ++m_openDialogs;
   m_printer->Print([this, chart, height](QPagedPaintDevice& printer) {
-    if (const QString error = PrintChart(chart, height, printer); !error.isEmpty()) ReportError(error);
+    if (const Expected<> printed = PrintChart(chart, height, printer); !printed) ReportError(printed.Reason());
   });
   --m_openDialogs;
   ScheduleErrors();
@@ -375,7 +374,7 @@ void TForm1::changeEvent(QEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  if (m_files.MayClose()) {
+  if (m_files.MayClose() == CommandResult::Done) {
     event->accept();
   } else {
     event->ignore();

@@ -54,7 +54,7 @@ PastePlan PlanPaste(QStringView text, int month, int row) {
   PastePlan plan;
   QStringList replaced, refused;
   const auto clean = [&](QStringView value) {
-    const FoldedText folded = FoldToCp1250(WithPlainMinus(Trimmed(value)));
+    FoldedText folded = FoldToCp1250(WithPlainMinus(Trimmed(value)));
     for (const QString& change : folded.replaced) {
       if (!replaced.contains(change)) replaced << change;
     }

@@ -8,7 +8,7 @@
 namespace tavorin {
 
 QValidator::State StorableTextValidator::validate(QString& text, int& position) const {
-  if (UnstorableReason(text).isEmpty()) return Acceptable;
+  if (CheckStorable(text)) return Acceptable;
   if (text.contains(u'\r') || text.contains(u'\n')) return Invalid;
   const FoldedText storable = FoldToCp1250(text);
   // What was left out or composed stood before the caret: the text was just typed there.

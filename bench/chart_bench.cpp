@@ -60,7 +60,7 @@ BENCHMARK(BM_DrawChartExtreme);
 void BM_LoadChartFile(benchmark::State& loop) {
   for (auto _ : loop) {
     ChartState state;
-    benchmark::DoNotOptimize(LoadChartFile(QStringLiteral(TAVORIN_EXAMPLE), state).opened);
+    benchmark::DoNotOptimize(LoadChartFile(QStringLiteral(TAVORIN_EXAMPLE), state));
   }
 }
 BENCHMARK(BM_LoadChartFile);

@@ -22,16 +22,13 @@ class Reader {
   QByteArrayView m_bytes;
 };
 
-std::optional<FontStrike> ReadFnt(const Reader& file, qint64 base, qint64 size, QString* error) {
-  const auto fail = [error](const char* why) {
-    *error = QString::fromLatin1(why);
-    return std::nullopt;
-  };
+Expected<FontStrike> ReadFnt(const Reader& file, qint64 base, qint64 size) {
+  const auto fail = [](const char16_t* why) { return Error{QString::fromUtf16(why)}; };
   constexpr qint64 kHeader2 = 118, kHeader3 = 148;
-  if (size < kHeader2 || !file.Has(base, size)) return fail("a font resource is cut short");
+  if (size < kHeader2 || !file.Has(base, size)) return fail(u"vir pisave je prekratek");
   const unsigned version = file.Word(base);
-  if (version != 0x200 && version != 0x300) return fail("a font resource is not FNT 2.0 or 3.0");
-  if (file.Word(base + 66) & 1) return fail("a font resource is a vector font");
+  if (version != 0x200 && version != 0x300) return fail(u"vir pisave ni v obliki FNT 2.0 ali 3.0");
+  if (file.Word(base + 66) & 1) return fail(u"vir pisave je vektorska pisava");
   FontStrike strike;
   strike.points = static_cast<int>(file.Word(base + 68));
   strike.ascent = static_cast<int>(file.Word(base + 74));
@@ -41,13 +38,13 @@ std::optional<FontStrike> ReadFnt(const Reader& file, qint64 base, qint64 size, 
   strike.defaultChar = static_cast<unsigned char>(strike.firstChar + file.Byte(base + 97));
   if (strike.lastChar < strike.firstChar || strike.defaultChar < strike.firstChar ||
       strike.defaultChar > strike.lastChar || strike.height <= 0 || strike.ascent > strike.height) {
-    return fail("a font resource has inconsistent metrics");
+    return fail(u"mere vira pisave se ne ujemajo");
   }
   // The character table: a width and an offset of its column-major bitmap per glyph.
   const bool v3 = version == 0x300;
   const qint64 table = base + (v3 ? kHeader3 : kHeader2), entry = v3 ? 6 : 4;
   const int count = strike.lastChar - strike.firstChar + 1;
-  if (table + entry * count > base + size) return fail("a font's character table is cut short");
+  if (table + entry * count > base + size) return fail(u"tabela znakov pisave je prekratka");
   strike.widths.resize(static_cast<std::size_t>(count));
   strike.rows.assign(static_cast<std::size_t>(count) * static_cast<std::size_t>(strike.height), 0);
   for (int i = 0; i < count; ++i) {
@@ -55,9 +52,9 @@ std::optional<FontStrike> ReadFnt(const Reader& file, qint64 base, qint64 size, 
     const int width = static_cast<int>(file.Word(at));
     const qint64 bits = base + (v3 ? file.Dword(at + 2) : file.Word(at + 2));
     const int columns = (width + 7) / 8;
-    if (width > MaxGlyphWidth) return fail("a glyph of the font is too wide");
+    if (width > MaxGlyphWidth) return fail(u"znak pisave je preširok");
     if (bits < base || bits + qint64{columns} * strike.height > base + size) {
-      return fail("a glyph of the font lies outside it");
+      return fail(u"znak pisave leži zunaj datoteke");
     }
     strike.widths[static_cast<std::size_t>(i)] = width;
     std::uint32_t* rows =
@@ -77,39 +74,36 @@ std::optional<FontStrike> ReadFnt(const Reader& file, qint64 base, qint64 size, 
 
 }  // namespace
 
-std::optional<std::vector<FontStrike>> ReadFonFile(QByteArrayView bytes, QString* error) {
+Expected<std::vector<FontStrike>> ReadFonFile(QByteArrayView bytes) {
   const Reader file(bytes);
-  const auto fail = [error](const char* why) {
-    *error = QString::fromLatin1(why);
-    return std::nullopt;
-  };
-  if (!file.Has(0, 0x40) || file.Word(0) != 0x5A4D) return fail("not a Windows executable");
+  const auto fail = [](const char16_t* why) { return Error{QString::fromUtf16(why)}; };
+  if (!file.Has(0, 0x40) || file.Word(0) != 0x5A4D) return fail(u"to ni datoteka pisave za Windows");
   const qint64 ne = file.Dword(0x3C);
-  if (!file.Has(ne, 0x40) || file.Word(ne) != 0x454E) return fail("not a 16-bit Windows executable");
+  if (!file.Has(ne, 0x40) || file.Word(ne) != 0x454E) return fail(u"to ni 16-bitna datoteka pisave za Windows");
   // Resource table: an alignment shift, then per type its id, count and that many entries.
   qint64 at = ne + file.Word(ne + 0x24);
-  if (!file.Has(at, 2)) return fail("the resource table is cut short");
+  if (!file.Has(at, 2)) return fail(u"tabela virov je prekratka");
   const unsigned shift = file.Word(at);
-  if (shift > 16) return fail("the resource table is damaged");
+  if (shift > 16) return fail(u"tabela virov je poškodovana");
   at += 2;
   std::vector<FontStrike> strikes;
   for (;;) {
-    if (!file.Has(at, 2)) return fail("the resource table is cut short");
+    if (!file.Has(at, 2)) return fail(u"tabela virov je prekratka");
     const unsigned type = file.Word(at);
     if (type == 0) break;
-    if (!file.Has(at, 8)) return fail("the resource table is cut short");
+    if (!file.Has(at, 8)) return fail(u"tabela virov je prekratka");
     const unsigned count = file.Word(at + 2);
     at += 8;
-    if (!file.Has(at, qint64{count} * 12)) return fail("the resource table is cut short");
+    if (!file.Has(at, qint64{count} * 12)) return fail(u"tabela virov je prekratka");
     for (unsigned i = 0; i < count; ++i, at += 12) {
       if (type != kFontResource) continue;
       const qint64 offset = qint64{file.Word(at)} << shift, length = qint64{file.Word(at + 2)} << shift;
-      auto strike = ReadFnt(file, offset, std::min<qint64>(length, bytes.size() - offset), error);
-      if (!strike) return std::nullopt;
+      Expected<FontStrike> strike = ReadFnt(file, offset, std::min<qint64>(length, bytes.size() - offset));
+      if (!strike) return Error{strike.Reason()};
       strikes.push_back(std::move(*strike));
     }
   }
-  if (strikes.empty()) return fail("the file holds no bitmap font");
+  if (strikes.empty()) return fail(u"datoteka nima rastrske pisave");
   return strikes;
 }
 

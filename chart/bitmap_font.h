@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chart/expected.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -34,7 +36,7 @@ struct FontStrike {
 inline constexpr int MaxGlyphWidth = 31;
 
 // The strikes of a .fon file: a 16-bit Windows (NE) executable whose RT_FONT resources
-// are FNT 2.0 or 3.0 fonts. Nothing, with `error` set, for anything else.
-std::optional<std::vector<FontStrike>> ReadFonFile(QByteArrayView bytes, QString* error);
+// are FNT 2.0 or 3.0 fonts; an Error for anything else.
+Expected<std::vector<FontStrike>> ReadFonFile(QByteArrayView bytes);
 
 }  // namespace tavorin

@@ -65,22 +65,17 @@ std::int64_t ChartFace::Width(QStringView text) const {
 }
 
 ChartFontFile ReadChartFontFile(const QString& path) {
-  ChartFontFile result;
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    result.error = file.errorString();
-    return result;
-  }
-  if (auto read = ReadFonFile(file.readAll(), &result.error)) result.strikes = std::move(*read);
-  if (result.error.isEmpty() &&
-      (!StrikeOf(result.strikes, ChartFont::Label) || !StrikeOf(result.strikes, ChartFont::Caption))) {
-    result.error = QStringLiteral("it has no %1 or %2 point size").arg(kLabelPoints).arg(kCaptionPoints);
-  }
-  return result;
+  if (!file.open(QIODevice::ReadOnly))
+    return Error{QStringLiteral("datoteke pisave »%1« ni mogoče odpreti").arg(path)};
+  ChartFontFile strikes = ReadFonFile(file.readAll());
+  if (strikes && (!StrikeOf(*strikes, ChartFont::Label) || !StrikeOf(*strikes, ChartFont::Caption)))
+    return Error{QStringLiteral("pisava nima velikosti %1 ali %2 točk").arg(kLabelPoints).arg(kCaptionPoints)};
+  return strikes;
 }
 
-ChartFaces::ChartFaces(ChartFontFile file)
-    : m_strikes(std::move(file.strikes)), m_fallbackReason(std::move(file.error)) {
+ChartFaces::ChartFaces(ChartFontFile file) : m_fallbackReason(file.Reason()) {
+  if (file) m_strikes = *std::move(file);
   if (!m_fallbackReason.isEmpty()) {
     m_label = OutlineFace(ChartFont::Label);
     m_caption = OutlineFace(ChartFont::Caption);
@@ -101,19 +96,13 @@ const ChartFontFile& InstalledFont() {
 
 }  // namespace
 
-bool InstalledBitmapFontReadable() { return InstalledFont().error.isEmpty(); }
+Expected<> InstalledBitmapFontReadable() {
+  if (InstalledFont()) return {};
+  return Error{InstalledFont().Reason()};
+}
 
 const ChartFaces& InstalledChartFaces() {
   static const ChartFaces faces(InstalledFont());
-  static const bool told = [] {
-    if (!faces.hasBitmapFont()) {
-      std::fprintf(stderr,
-                   "tavorin: cannot read the chart font %s (%s): drawing its text in an outline font\n",
-                   qPrintable(InstalledFontFile()), qPrintable(faces.fallbackReason()));
-    }
-    return true;
-  }();
-  Q_UNUSED(told);
   return faces;
 }
 

@@ -33,10 +33,7 @@ struct ChartFace {
 };
 
 // What a bitmap font file holds of the chart's two sizes, or why it holds none.
-struct ChartFontFile {
-  std::vector<FontStrike> strikes;
-  QString error;  // empty where both sizes are there
-};
+using ChartFontFile = Expected<std::vector<FontStrike>>;
 ChartFontFile ReadChartFontFile(const QString& path);
 
 // Both fonts of the chart, from the bitmap font file at `fontFile`, or from the outline
@@ -65,12 +62,12 @@ class ChartFaces final {
 // Where the distribution installs the chart's font (package fonts-wine).
 QString InstalledFontFile();
 
-// The faces of the installed font, read on first use; when it cannot be read, one line
-// on standard error says so and the outline font stands in.
+// The faces of the installed font, read on first use; when it cannot be read, the outline
+// font stands in.
 const ChartFaces& InstalledChartFaces();
 // Whether the installed font can be read, so that pictures at scale 1 need no outline font
-// (nor a font database). Reads the file once for both.
-bool InstalledBitmapFontReadable();
+// (nor a font database), or why not. Reads the file once for both.
+Expected<> InstalledBitmapFontReadable();
 
 // The outline font of a ChartFont, `scale` times larger: print pictures, SVG and PDF draw
 // their text in it, and the window's controls use it.

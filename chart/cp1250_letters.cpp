@@ -15,7 +15,7 @@ QString NearestStorable(const QString& character) {
   const QString decomposed = character.normalized(QString::NormalizationForm_D);
   if (decomposed.size() < 2 || !decomposed.front().isLetter()) return {};
   for (qsizetype kept = decomposed.size() - 1; kept >= 1; --kept) {
-    const QString candidate = decomposed.left(kept).normalized(QString::NormalizationForm_C);
+    QString candidate = decomposed.left(kept).normalized(QString::NormalizationForm_C);
     if (IsCp1250Text(candidate)) return candidate;
   }
   return {};

@@ -170,7 +170,7 @@ struct Fill {
 QString TooLargeReason() {
   return QStringLiteral("tavorin ima v prvih %1 vrsticah več kot %2 MiB, kolikor jih program prebere")
       .arg(ChartFileLines)
-      .arg(MaxChartFileBytes / (1024 * 1024));
+      .arg(MaxChartFileBytes / (qsizetype{1024} * 1024));
 }
 
 QString CannotOpen(const QString& path, const QString& why) {
@@ -179,14 +179,14 @@ QString CannotOpen(const QString& path, const QString& why) {
 
 }  // namespace
 
-QString UnstorableReason(QStringView text) {
+Expected<> CheckStorable(QStringView text) {
   if (const qsizetype at = FirstNonCp1250(text); at >= 0) {
-    return QStringLiteral("Znaka »%1« v besedilu %2 ni mogoče zapisati v datoteko.")
-        .arg(text[at], Quoted(text));
+    return Error{QStringLiteral("Znaka »%1« v besedilu %2 ni mogoče zapisati v datoteko.")
+                     .arg(text[at], Quoted(text))};
   }
   if (text.contains(u'\r') || text.contains(u'\n')) {
-    return QStringLiteral("Besedilo %1 ima prelom vrstice, ki ga datoteka ne more hraniti.")
-        .arg(Quoted(text));
+    return Error{QStringLiteral("Besedilo %1 ima prelom vrstice, ki ga datoteka ne more hraniti.")
+                     .arg(Quoted(text))};
   }
   return {};
 }
@@ -216,7 +216,7 @@ std::optional<QByteArray> ReadChartLines(const QString& path, platform::RegularF
   // Room for all it may read at once: growing would hold old and new buffers together.
   const std::uint64_t size = std::min<std::uint64_t>(file.Status().size, MaxChartFileBytes);
   bytes.reserve(static_cast<qsizetype>(size) + 1);
-  for (qsizetype checkAt = 64 * 1024;; checkAt = std::min(2 * checkAt, MaxChartFileBytes + 1)) {
+  for (qsizetype checkAt = qsizetype{64} * 1024;; checkAt = std::min(2 * checkAt, MaxChartFileBytes + 1)) {
     const qsizetype start = bytes.size();
     bytes.resize(checkAt);
     const platform::Result<std::size_t> count = file.Read(
@@ -246,9 +246,9 @@ LoadResult LoadChartFile(const QString& path, ChartState& state) {
   qsizetype taken = 0;
   QString why;
   const std::optional<QByteArray> bytes = ReadChartLines(path, file, &taken, &why);
-  if (!bytes) return {false, CannotOpen(path, why), {}};
+  if (!bytes) return Error{CannotOpen(path, why)};
   ReadChartBytes(*bytes, state);
-  return {true, {}, StampAfterReading(file, QByteArrayView(*bytes).first(taken))};
+  return StampAfterReading(file, QByteArrayView(*bytes).first(taken));
 }
 
 std::optional<FileStamp> TakeChartFileStamp(const QString& path) {
@@ -260,12 +260,12 @@ std::optional<FileStamp> TakeChartFileStamp(const QString& path) {
   return StampAfterReading(file, QByteArrayView(*bytes).first(taken));
 }
 
-std::optional<QByteArray> ChartFileBytes(const ChartState& state, QString* error) {
+Expected<QByteArray> ChartFileBytes(const ChartState& state) {
   QByteArray bytes;
+  QString why;
   const auto append = [&](QStringView text) {
-    const QString why = UnstorableReason(text);
-    if (!why.isEmpty()) {
-      if (error) *error = why;
+    if (const Expected<> storable = CheckStorable(text); !storable) {
+      why = storable.Reason();
       return false;
     }
     // Ctrl+Z at a line start would end the file; the reader drops a lone CR before it.
@@ -274,42 +274,30 @@ std::optional<QByteArray> ChartFileBytes(const ChartState& state, QString* error
     bytes += "\r\n";
     return true;
   };
-  if (!append(state.caption) || !append(QString::number(state.ScaleMode))) return std::nullopt;
+  if (!append(state.caption) || !append(QString::number(state.ScaleMode))) return Error{why};
   for (const int row : {TemperatureRow, PrecipitationRow}) {
     for (int month = 1; month <= MonthCount; ++month) {
-      if (!append(Cell(state, month, row))) return std::nullopt;
+      if (!append(Cell(state, month, row))) return Error{why};
     }
   }
   // Every file the program writes opens again.
-  if (bytes.size() > MaxChartFileBytes) {
-    if (error) *error = TooLargeReason();
-    return std::nullopt;
-  }
+  if (bytes.size() > MaxChartFileBytes) return Error{TooLargeReason()};
   return bytes;
 }
 
-bool SaveChartFile(const QString& path, const ChartState& state, QString* error,
-                   std::optional<FileStamp>* stamp) {
+Expected<std::optional<FileStamp>> SaveChartFile(const QString& path, const ChartState& state) {
   const auto fail = [&](const QString& why) {
-    if (error) {
-      *error =
-          QStringLiteral("Datoteke »%1« ni mogoče shraniti: %2").arg(QDir::toNativeSeparators(path), why);
-    }
-    return false;
+    return Error{QStringLiteral("Datoteke »%1« ni mogoče shraniti: %2").arg(QDir::toNativeSeparators(path), why)};
   };
-  QString why;
-  const auto bytes = ChartFileBytes(state, &why);
-  if (!bytes) return fail(why);
+  const Expected<QByteArray> bytes = ChartFileBytes(state);
+  if (!bytes) return fail(bytes.Reason());
   const platform::Result<std::filesystem::path> name = SystemPath(path);
   if (!name) return fail(ReasonText(name.Reason()));
   if (const platform::Result<> saved = platform::WriteFileSafely(*name, AsBytes(*bytes)); !saved)
     return fail(ReasonText(saved.Reason()));
   // What was written is all chart lines.
-  if (stamp) {
-    const platform::Result<platform::FileStatus> status = platform::StatusOf(*name);
-    *stamp = status ? std::optional(StampOf(*status, *bytes)) : std::nullopt;
-  }
-  return true;
+  const platform::Result<platform::FileStatus> status = platform::StatusOf(*name);
+  return status ? std::optional(StampOf(*status, *bytes)) : std::nullopt;
 }
 
 }  // namespace tavorin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/chart_state.h"
+#include "chart/expected.h"
 #include "chart_file/file_stamp.h"
 
 #include <QByteArray>
@@ -16,11 +17,9 @@ inline constexpr int ChartFileLines = 26;
 // refused, so a device or a huge file can neither hang the program nor exhaust its memory.
 inline constexpr qsizetype MaxChartFileBytes = qsizetype{64} * 1024 * 1024;
 
-struct LoadResult {
-  bool opened = false;
-  QString error;                   // why the file could not be opened
-  std::optional<FileStamp> stamp;  // of the file as it was read
-};
+// A chart file read: the stamp of the file as it was read (nothing where the system could
+// not say), or why the file could not be opened.
+using LoadResult = Expected<std::optional<FileStamp>>;
 
 // Reads the chart file into `state`. Cells the file has no line for keep their text; a
 // line 2 that is no integer keeps the preset, and the cells are read from the lines after
@@ -37,19 +36,18 @@ std::optional<FileStamp> TakeChartFileStamp(const QString& path);
 // The same on the file's bytes; false, with `state` untouched, beyond MaxChartFileBytes.
 bool ReadChartBytes(QByteArrayView bytes, ChartState& state);
 
-// Why `text` would not read back from a chart file as it is (a character outside code
-// page 1250, a line break), or an empty string.
-QString UnstorableReason(QStringView text);
+// Whether `text` reads back from a chart file as it is, or why not (a character outside
+// code page 1250, a line break).
+Expected<> CheckStorable(QStringView text);
 
-// The 26 CR LF lines of `state` in code page 1250, or nothing, with `error` set, when a
-// text could not be read back as it is. A text that starts with Ctrl+Z gets a CR before it,
-// which the reader drops, so that it does not end the file.
-std::optional<QByteArray> ChartFileBytes(const ChartState& state, QString* error);
+// The 26 CR LF lines of `state` in code page 1250, or why a text could not be read back as
+// it is. A text that starts with Ctrl+Z gets a CR before it, which the reader drops, so that
+// it does not end the file.
+Expected<QByteArray> ChartFileBytes(const ChartState& state);
 
 // Writes the chart to `path` as WriteFileSafely does: a failed save leaves the old file as
-// it was, a saved one keeps its owner, group, mode and links. On failure `error` says why;
-// on success `stamp`, if given, is the stamp of the file written.
-bool SaveChartFile(const QString& path, const ChartState& state, QString* error,
-                   std::optional<FileStamp>* stamp = nullptr);
+// it was, a saved one keeps its owner, group, mode and links. Gives the stamp of the file
+// written (nothing where the system could not say), or why it was not saved.
+Expected<std::optional<FileStamp>> SaveChartFile(const QString& path, const ChartState& state);
 
 }  // namespace tavorin

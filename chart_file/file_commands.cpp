@@ -18,111 +18,111 @@ ChartState WithoutCells(ChartState chart) {
 
 }  // namespace
 
-bool FileCommands::SaveTo(const QString& path) {
-  QString error;
-  std::optional<FileStamp> stamp;
-  if (SaveChartFile(path, m_document.Chart(), &error, &stamp)) {
-    m_stamp = stamp;
-    return true;
-  }
-  m_dialogs.ShowError(error);
-  return false;
+CommandResult FileCommands::SaveTo(const QString& path) {
+  const Expected<std::optional<FileStamp>> saved = SaveChartFile(path, m_document.Chart());
+  if (!saved) return Fail(saved.Reason());
+  m_stamp = *saved;
+  return CommandResult::Done;
+}
+
+CommandResult FileCommands::Fail(const QString& message) {
+  m_dialogs.ShowError(message);
+  return CommandResult::Failed;
 }
 
 // With unsaved changes: Yes saves them, No lets them go, no answer stops the command.
-bool FileCommands::AskToSave(const char16_t* question) {
-  if (!m_document.Modified()) return true;
+CommandResult FileCommands::AskToSave(const char16_t* question) {
+  if (!m_document.Modified()) return CommandResult::Done;
   switch (m_dialogs.Ask(QString::fromUtf16(question))) {
     case Answer::Yes:
       return Save();
     case Answer::No:
-      return true;
+      return CommandResult::Done;
     case Answer::Cancel:
       break;
   }
-  return false;
+  return CommandResult::Cancelled;
 }
 
 // Whether a save to the chart's own file may go ahead: another program or window may have
 // written it since. A file that has gone is written again: there is nothing to lose.
-bool FileCommands::MaySaveOverOwnFile() {
+CommandResult FileCommands::MaySaveOverOwnFile() {
   const QString& path = m_document.FileName();
-  if (!QFileInfo::exists(path)) return true;
-  if (TakeChartFileStamp(path) == m_stamp) return true;
+  if (!QFileInfo::exists(path) || TakeChartFileStamp(path) == m_stamp) return CommandResult::Done;
   // With no stamp there was no file when the chart got its name: one has appeared.
-  return m_dialogs.Confirm(m_stamp ? ChangedOnDiskQuestion(path) : ReplaceQuestion(path));
+  return m_dialogs.Confirm(m_stamp ? ChangedOnDiskQuestion(path) : ReplaceQuestion(path)) ? CommandResult::Done
+                                                                                         : CommandResult::Cancelled;
 }
 
-bool FileCommands::SaveChangesFirst() { return AskToSave(AskSaveBeforeNew); }
+CommandResult FileCommands::SaveChangesFirst() { return AskToSave(AskSaveBeforeNew); }
 
-bool FileCommands::New() {
-  if (!SaveChangesFirst()) return false;
+CommandResult FileCommands::New() {
+  if (const CommandResult first = SaveChangesFirst(); first != CommandResult::Done) return first;
   ChartState chart = WithoutCells(m_document.Chart());
   chart.caption.clear();  // the preset stays
   m_stamp.reset();
   m_document.Replace(chart, {});
-  return true;
+  return CommandResult::Done;
 }
 
-bool FileCommands::Open() {
-  if (!SaveChangesFirst()) return false;
+CommandResult FileCommands::Open() {
+  if (const CommandResult first = SaveChangesFirst(); first != CommandResult::Done) return first;
   const auto path = m_dialogs.OpenPath();
-  if (!path) return false;
+  if (!path) return CommandResult::Cancelled;
   return OpenFile(*path);
 }
 
-bool FileCommands::OpenFile(const QString& path) {
+CommandResult FileCommands::OpenFile(const QString& path) {
   ChartState chart = WithoutCells(m_document.Chart());
   const LoadResult loaded = LoadChartFile(path, chart);
-  if (!loaded.opened) {
-    m_dialogs.ShowError(loaded.error);
-    return false;
-  }
-  m_stamp = loaded.stamp;
+  if (!loaded) return Fail(loaded.Reason());
+  m_stamp = *loaded;
   m_document.Replace(chart, path);
-  return true;
+  return CommandResult::Done;
 }
 
-bool FileCommands::OpenDropped(const QString& path) { return SaveChangesFirst() && OpenFile(path); }
-
-bool FileCommands::Save() {
-  if (!m_document.FileName().isEmpty()) {
-    if (!MaySaveOverOwnFile() || !SaveTo(m_document.FileName())) return false;
-    m_document.SetModified(false);
-    return true;
-  }
-  return SaveAs();
+CommandResult FileCommands::OpenDropped(const QString& path) {
+  if (const CommandResult first = SaveChangesFirst(); first != CommandResult::Done) return first;
+  return OpenFile(path);
 }
 
-bool FileCommands::SaveAs() {
+CommandResult FileCommands::Save() {
+  if (m_document.FileName().isEmpty()) return SaveAs();
+  if (const CommandResult mayWrite = MaySaveOverOwnFile(); mayWrite != CommandResult::Done) return mayWrite;
+  if (const CommandResult saved = SaveTo(m_document.FileName()); saved != CommandResult::Done) return saved;
+  m_document.SetModified(false);
+  return CommandResult::Done;
+}
+
+CommandResult FileCommands::SaveAs() {
   std::optional<QString> path;
   // "Ne" to replacing a file goes back to the choice, at that name, as the platform's own
   // question does: the user slipped and wants another name, not to give up saving.
   do {
     path = m_dialogs.SavePath(path.value_or(QString()));
-    if (!path || path->isEmpty()) return false;
+    if (!path || path->isEmpty()) return CommandResult::Cancelled;
   } while (QFileInfo::exists(*path) && !m_dialogs.Confirm(ReplaceQuestion(*path)));
   // A failed save keeps the chosen name, so the next Save tries there again; the file as the
   // user agreed to replace it is what that Save must find.
   m_stamp = TakeChartFileStamp(*path);
   m_document.SetFileName(*path);
-  if (!SaveTo(*path)) return false;
+  if (const CommandResult saved = SaveTo(*path); saved != CommandResult::Done) return saved;
   m_document.SetModified(false);
-  return true;
+  return CommandResult::Done;
 }
 
-bool FileCommands::MayClose() {
+CommandResult FileCommands::MayClose() {
   return AskToSave(m_document.FileName().isEmpty() ? AskSaveNewChart : AskSaveChanges);
 }
 
 void FileCommands::OpenAtStart(const QString& path) {
   ChartState chart = WithoutCells(m_document.Chart());
   const LoadResult loaded = LoadChartFile(path, chart);
-  if (loaded.opened) {
-    m_stamp = loaded.stamp;
+  if (loaded) {
+    m_stamp = *loaded;
     m_document.Replace(chart, path);
   } else if (QFileInfo::exists(path)) {
-    m_dialogs.ShowError(loaded.error);
+    Fail(loaded.Reason());
   } else {
     m_stamp.reset();
     m_document.SetFileName(path);  // a new chart, to be saved there

@@ -32,31 +32,35 @@ class ChartDialogs {
   virtual void ShowError(const QString& message) = 0;
 };
 
-// New, Open, Save, Save as and closing, on one chart document: each command returns false
-// where it stopped (cancelled, or an error was shown).
+// How a command ended: done, cancelled by the user, or failed (its error shown).
+enum class CommandResult { Done, Cancelled, Failed };
+
+// New, Open, Save, Save as and closing, on one chart document.
 class FileCommands final {
  public:
   FileCommands(ChartDocument& document, ChartDialogs& dialogs) : m_document(document), m_dialogs(dialogs) {}
 
   // With unsaved changes, asks whether to save them first and does so on Yes.
-  bool SaveChangesFirst();
-  bool New();
-  bool Open();
+  CommandResult SaveChangesFirst();
+  CommandResult New();
+  CommandResult Open();
   // Reads `path` into an emptied copy of the chart; a file that cannot be read changes nothing.
-  bool OpenFile(const QString& path);
+  CommandResult OpenFile(const QString& path);
   // A chart file dropped on the window: opened as Open does, after the same question.
-  bool OpenDropped(const QString& path);
-  bool Save();
-  bool SaveAs();
-  // Whether the window may close, after asking about unsaved changes.
-  bool MayClose();
+  CommandResult OpenDropped(const QString& path);
+  CommandResult Save();
+  CommandResult SaveAs();
+  // Whether the window may close (Done), after asking about unsaved changes.
+  CommandResult MayClose();
   // The file named on the command line. A path with no file there yet names a new chart.
   void OpenAtStart(const QString& path);
 
  private:
-  bool AskToSave(const char16_t* question);
-  bool SaveTo(const QString& path);
-  bool MaySaveOverOwnFile();
+  CommandResult AskToSave(const char16_t* question);
+  CommandResult SaveTo(const QString& path);
+  CommandResult MaySaveOverOwnFile();
+  // Shows the error.
+  CommandResult Fail(const QString& message);
 
   ChartDocument& m_document;
   ChartDialogs& m_dialogs;

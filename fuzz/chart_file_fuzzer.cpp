@@ -16,12 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ReadChartBytes(QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)), state);
 
   // Whatever the reader takes, the writer can keep, and reading that back gives it again.
-  const auto written = ChartFileBytes(state, nullptr);
+  const auto written = ChartFileBytes(state);
   if (!written) Broken();
   ChartState again;
   ReadChartBytes(*written, again);
   if (!(again == state)) Broken();
-  if (ChartFileBytes(again, nullptr) != written) Broken();
+  if (ChartFileBytes(again) != written) Broken();
 
   QImage picture;
   try {

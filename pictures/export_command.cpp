@@ -19,9 +19,10 @@
 
 namespace tavorin {
 
+void PrintMessage(const QString& message) { QTextStream(stderr) << "tavorin: " << message << Qt::endl; }
+
 namespace {
 
-void PrintLine(FILE* stream, const QString& line) { QTextStream(stream) << line << Qt::endl; }
 
 // An output that names a folder: one picture a chart goes in there.
 bool IsFolder(const QString& output) {
@@ -98,10 +99,9 @@ std::optional<PictureFormat> RequestedFormat(const QCommandLineParser& parser) {
 
 }  // namespace
 
-QString ExportChart(const ExportRequest& request) {
+Expected<> ExportChart(const ExportRequest& request) {
   ChartState state;
-  const LoadResult loaded = LoadChartFile(request.chartFile, state);
-  if (!loaded.opened) return loaded.error;
+  if (const LoadResult loaded = LoadChartFile(request.chartFile, state); !loaded) return Error{loaded.Reason()};
   return WritePicture(state, request.height, request.scale, request.format, request.output);
 }
 
@@ -126,7 +126,7 @@ bool NeedsNoGuiApplication(const QStringList& arguments) {
   if (int scale = 1; ParseInRange(parser.value(kScaleOption), 2, MaxChartScale, &scale)) return false;
   const std::optional<PictureFormat> format = RequestedFormat(parser);
   if (format == PictureFormat::Svg || format == PictureFormat::Pdf) return false;
-  return InstalledBitmapFontReadable();
+  return static_cast<bool>(InstalledBitmapFontReadable());
 }
 
 void AddCommandLineOptions(QCommandLineParser& parser) {
@@ -163,7 +163,7 @@ int RunHeadless(const QCommandLineParser& parser, const QHash<QString, QString>&
   const QString scaleOption = kScaleOption;
   const QString formatOption = kFormatOption;
   const auto fail = [](const QString& message) {
-    PrintLine(stderr, QStringLiteral("tavorin: ") + message);
+    PrintMessage(message);
     return 2;
   };
   if (!parser.isSet(exportOption)) return fail(QStringLiteral("manjka --export IZHOD."));
@@ -183,10 +183,9 @@ int RunHeadless(const QCommandLineParser& parser, const QHash<QString, QString>&
   if (files.isEmpty()) return fail(QStringLiteral("manjka datoteka .tvr."));
   if (const auto bad = undecodable.constFind(output); bad != undecodable.cend()) return fail(*bad + u'.');
   OutputGuard guard(files);
-  // Why the chart of `file` is not exported to `target`, or empty when it was.
-  const auto exportTo = [&](const QString& file, const QString& target) {
-    if (const auto bad = undecodable.constFind(file); bad != undecodable.cend()) return *bad + u'.';
-    if (const QString clash = guard.Claim(file, target); !clash.isEmpty()) return clash;
+  const auto exportTo = [&](const QString& file, const QString& target) -> Expected<> {
+    if (const auto bad = undecodable.constFind(file); bad != undecodable.cend()) return Error{*bad + u'.'};
+    if (QString clash = guard.Claim(file, target); !clash.isEmpty()) return Error{std::move(clash)};
     request.chartFile = file;
     request.output = target;
     return ExportChart(request);
@@ -199,9 +198,9 @@ int RunHeadless(const QCommandLineParser& parser, const QHash<QString, QString>&
     const auto format = RequestedFormat(parser);
     if (!format) return fail(NoPictureFormatMessage(output));
     request.format = *format;
-    const QString error = exportTo(files.front(), output);
-    if (error.isEmpty()) return 0;
-    PrintLine(stderr, QStringLiteral("tavorin: ") + error);
+    const Expected<> exported = exportTo(files.front(), output);
+    if (exported) return 0;
+    PrintMessage(exported.Reason());
     return 1;
   }
 
@@ -218,17 +217,16 @@ int RunHeadless(const QCommandLineParser& parser, const QHash<QString, QString>&
     return folder.filePath(QFileInfo(file).completeBaseName() + u'.' + PictureSuffix(*format));
   };
   // The libraries' font set-up happens once here, not in threads at the same time.
-  EncodePicture(ChartState{}, request.height, request.scale, request.format, QString());
+  (void)EncodePicture(ChartState{}, request.height, request.scale, request.format, QString());
   int failures = 0;
   platform::GatheredWrites gathered;
   RunInOrder(
       std::size_t(files.size()), BatchThreads(std::size_t(files.size())),
       [&](std::size_t i) {
         const QString& file = files[qsizetype(i)];
-        if (undecodable.contains(file)) return EncodedPicture{};
+        if (undecodable.contains(file)) return EncodedPicture(QByteArray());
         ChartState state;
-        const LoadResult loaded = LoadChartFile(file, state);
-        if (!loaded.opened) return EncodedPicture{{}, loaded.error};
+        if (const LoadResult loaded = LoadChartFile(file, state); !loaded) return EncodedPicture(Error{loaded.Reason()});
         return EncodePicture(state, request.height, request.scale, request.format, target(file));
       },
       [&](std::size_t i, const EncodedPicture& picture) {
@@ -239,18 +237,16 @@ int RunHeadless(const QCommandLineParser& parser, const QHash<QString, QString>&
         else if (const QString clash = guard.Claim(file, target(file)); !clash.isEmpty())
           error = clash;
         else
-          error = WriteEncodedPicture(picture, target(file), &gathered);
+          error = WriteEncodedPicture(picture, target(file), &gathered).Reason();
         if (!error.isEmpty()) {
-          PrintLine(stderr, QStringLiteral("tavorin: %1: %2").arg(file, error));
+          PrintMessage(QStringLiteral("%1: %2").arg(file, error));
           ++failures;
         }
       });
   // Success is told only of pictures on the disk: one that could not be put in place is
   // told last.
   for (const platform::GatheredWrites::Failure& failure : gathered.Finish()) {
-    PrintLine(stderr,
-              QStringLiteral("tavorin: %1")
-                  .arg(CannotWritePictureMessage(PathText(failure.path), ReasonText(failure.reason))));
+    PrintMessage(CannotWritePictureMessage(PathText(failure.path), ReasonText(failure.reason)));
     ++failures;
   }
   return failures == 0 ? 0 : 1;

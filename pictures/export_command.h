@@ -19,9 +19,11 @@ struct ExportRequest {
 };
 
 // Draws the chart of `request.chartFile`, loaded into a freshly started chart state, and
-// writes it to `request.output` only once all of it was drawn. Returns an error message,
-// empty on success.
-QString ExportChart(const ExportRequest& request);
+// writes it to `request.output` only once all of it was drawn.
+Expected<> ExportChart(const ExportRequest& request);
+
+// The command line's one way to tell the user something: a line on standard error.
+void PrintMessage(const QString& message);
 
 // Whether the arguments ask for no window (export, help, version).
 bool IsHeadlessCall(const QStringList& arguments);

@@ -128,45 +128,43 @@ EncodedPicture EncodePicture(const ChartState& state, int height, int scale, Pic
                              const QString& path) {
   // Drawn whole in memory first: an error leaves no file, and the encoder never meets a
   // failing disk.
-  EncodedPicture picture;
   QString error;
+  QByteArray bytes;
   try {
-    picture.bytes = Encode(state, QSize(ChartImageWidth, height), scale, format, &error);
+    bytes = Encode(state, QSize(ChartImageWidth, height), scale, format, &error);
   } catch (const ChartFloatError& floatError) {
-    picture.error = floatError.message();
-    return picture;
+    return Error{floatError.message()};
   }
-  if (!error.isEmpty()) picture.error = CannotWritePictureMessage(path, error);
-  return picture;
+  if (!error.isEmpty()) return Error{CannotWritePictureMessage(path, error)};
+  return bytes;
 }
 
-QString WriteEncodedPicture(const EncodedPicture& picture, const QString& path,
-                            platform::GatheredWrites* gathered) {
-  if (!picture.error.isEmpty()) return picture.error;
+Expected<> WriteEncodedPicture(const EncodedPicture& picture, const QString& path,
+                               platform::GatheredWrites* gathered) {
+  if (!picture) return Error{picture.Reason()};
   const platform::Result<std::filesystem::path> name = SystemPath(path);
-  if (!name) return CannotWritePictureMessage(path, ReasonText(name.Reason()));
-  const platform::Result<> written = gathered ? gathered->Write(*name, AsBytes(picture.bytes))
-                                              : platform::WriteFileSafely(*name, AsBytes(picture.bytes));
-  if (!written) return CannotWritePictureMessage(path, ReasonText(written.Reason()));
+  if (!name) return Error{CannotWritePictureMessage(path, ReasonText(name.Reason()))};
+  const platform::Result<> written =
+      gathered ? gathered->Write(*name, AsBytes(*picture)) : platform::WriteFileSafely(*name, AsBytes(*picture));
+  if (!written) return Error{CannotWritePictureMessage(path, ReasonText(written.Reason()))};
   return {};
 }
 
-QString WritePicture(const ChartState& state, int height, int scale, PictureFormat format,
-                     const QString& path) {
+Expected<> WritePicture(const ChartState& state, int height, int scale, PictureFormat format, const QString& path) {
   return WriteEncodedPicture(EncodePicture(state, height, scale, format, path), path);
 }
 
-QString PrintChart(const ChartState& state, int height, QPagedPaintDevice& printer) {
+Expected<> PrintChart(const ChartState& state, int height, QPagedPaintDevice& printer) {
   const QSize size(ChartImageWidth, height);
   // A value the chart cannot place is found before anything reaches the printer.
   try {
     QImage probe;
     DrawChart(state, size, probe);
   } catch (const ChartFloatError& floatError) {
-    return floatError.message();
+    return Error{floatError.message()};
   }
   QPainter painter;
-  if (!painter.begin(&printer)) return QStringLiteral("Tiskalnik se ni odzval; tavorin ni natisnjen.");
+  if (!painter.begin(&printer)) return Error{QStringLiteral("Tiskalnik se ni odzval; tavorin ni natisnjen.")};
   // Device pixels per chart pixel, and the chart's corner in the middle of the paper, measured
   // from the printable area where the painter starts.
   const double dpiX = printer.logicalDpiX(), dpiY = printer.logicalDpiY();
@@ -178,7 +176,7 @@ QString PrintChart(const ChartState& state, int height, QPagedPaintDevice& print
                     (paper.height() - chart.height()) / 2 - printable.top());
   painter.scale(dpiX / kDotsPerInch, dpiY / kDotsPerInch);
   DrawVector(painter, state, size);
-  if (!painter.end()) return QStringLiteral("Tiskanje se ni končalo; tavorin morda ni natisnjen.");
+  if (!painter.end()) return Error{QStringLiteral("Tiskanje se ni končalo; tavorin morda ni natisnjen.")};
   return {};
 }
 

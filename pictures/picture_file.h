@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/chart_state.h"
+#include "chart/expected.h"
 
 #include <QByteArray>
 #include <QString>
@@ -31,26 +32,21 @@ inline constexpr int MaxPictureHeight = 20000;
 
 // Draws `state` `height` chart pixels high and writes it to `path`: raster formats `scale`
 // times larger, vector formats at the chart's own size with the same geometry and text.
-// The file takes the place of an old one only once it is whole. Returns an error message,
-// empty on success.
-QString WritePicture(const ChartState& state, int height, int scale, PictureFormat format,
-                     const QString& path);
+// The file takes the place of an old one only once it is whole.
+Expected<> WritePicture(const ChartState& state, int height, int scale, PictureFormat format, const QString& path);
 
 // WritePicture in its two steps, so that a batch can draw on many threads and write on one:
 // the picture for `path` drawn whole in memory (no file touched), then written.
-struct EncodedPicture {
-  QByteArray bytes;
-  QString error;  // the message WritePicture gives, or empty
-};
+using EncodedPicture = Expected<QByteArray>;
 EncodedPicture EncodePicture(const ChartState& state, int height, int scale, PictureFormat format,
                              const QString& path);
 // With `gathered`, a new file waits there for the batch's one flush to the disk.
-QString WriteEncodedPicture(const EncodedPicture& picture, const QString& path,
-                            platform::GatheredWrites* gathered = nullptr);
+Expected<> WriteEncodedPicture(const EncodedPicture& picture, const QString& path,
+                               platform::GatheredWrites* gathered = nullptr);
 
 // Prints `state`, `height` chart pixels high, on one page of `printer` with the vector canvas
 // at the chart's true size (as on a 96-dpi screen), centred on the paper. Nothing is printed
-// for a chart that cannot be drawn. Returns an error message, empty on success.
-QString PrintChart(const ChartState& state, int height, QPagedPaintDevice& printer);
+// for a chart that cannot be drawn.
+Expected<> PrintChart(const ChartState& state, int height, QPagedPaintDevice& printer);
 
 }  // namespace tavorin

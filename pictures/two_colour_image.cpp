@@ -167,11 +167,11 @@ std::optional<QByteArray> EncodeTwoColourPng(const QImage& image, const TwoColou
 
   uchar colours[6] = {};
   for (int i = 0; i < palette->count; ++i) {
-    colours[3 * i] = static_cast<uchar>(qRed(palette->colours[i]));
-    colours[3 * i + 1] = static_cast<uchar>(qGreen(palette->colours[i]));
-    colours[3 * i + 2] = static_cast<uchar>(qBlue(palette->colours[i]));
+    colours[3 * std::size_t(i)] = static_cast<uchar>(qRed(palette->colours[i]));
+    colours[3 * std::size_t(i) + 1] = static_cast<uchar>(qGreen(palette->colours[i]));
+    colours[3 * std::size_t(i) + 2] = static_cast<uchar>(qBlue(palette->colours[i]));
   }
-  AppendChunk(png, "PLTE", colours, 3 * palette->count);
+  AppendChunk(png, "PLTE", colours, qsizetype{3} * palette->count);
 
   if (image.dotsPerMeterX() > 0 && image.dotsPerMeterY() > 0) {
     uchar density[9] = {};
@@ -214,7 +214,7 @@ std::optional<QByteArray> EncodeTwoColourBmp(const QImage& image) {
   put32(46, 2);  // colours in the table
   for (int i = 0; i < 2; ++i) {
     const QRgb colour = palette->colours[std::min(i, palette->count - 1)];
-    uchar* entry = bytes + 54 + 4 * i;  // blue, green, red, reserved
+    uchar* entry = bytes + 54 + std::ptrdiff_t{4} * i;  // blue, green, red, reserved
     entry[0] = static_cast<uchar>(qBlue(colour));
     entry[1] = static_cast<uchar>(qGreen(colour));
     entry[2] = static_cast<uchar>(qRed(colour));

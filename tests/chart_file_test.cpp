@@ -34,7 +34,7 @@ ChartState Before() {
 // ---- writing -------------------------------------------------------------------------
 
 TEST(ChartFileBytes, AnUntouchedChartIs26Lines) {
-  const auto bytes = ChartFileBytes(ChartState{}, nullptr);
+  const auto bytes = ChartFileBytes(ChartState{});
   ASSERT_TRUE(bytes);
   EXPECT_EQ(*bytes, QByteArray("\r\n1\r\n") + EmptyCells());
 }
@@ -43,7 +43,7 @@ TEST(ChartFileBytes, KeepsTextsAsTypedInCodePage1250) {
   ChartState state = ChartWith({u"-1,1", u"abc", u" 3 "}, {u"88"}, 3);
   state.caption = QStringLiteral("Črnomelj – Žužemberk");
   state.ScaleMode = -5;
-  const auto bytes = ChartFileBytes(state, nullptr);
+  const auto bytes = ChartFileBytes(state);
   ASSERT_TRUE(bytes);
   QByteArray expected =
       "\xC8rnomelj \x96 \x8Eu\x9E"
@@ -67,9 +67,9 @@ TEST_P(Unstorable, IsRefusedWithAReason) {
   ChartState state;
   (GetParam().inCaption ? state.caption : Cell(state, 4, PrecipitationRow)) =
       QString::fromUtf16(GetParam().text);
-  QString error;
-  EXPECT_FALSE(ChartFileBytes(state, &error));
-  EXPECT_FALSE(error.isEmpty());
+  const Expected<QByteArray> bytes = ChartFileBytes(state);
+  EXPECT_FALSE(bytes);
+  EXPECT_FALSE(bytes.Reason().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, Unstorable,
@@ -86,8 +86,8 @@ TEST(SaveChartFile, WritesAndReplacesTheFile) {
   ChartState state;
   state.caption = QStringLiteral("Ljubljana");
   QString error;
-  ASSERT_TRUE(SaveChartFile(path, state, &error)) << error;
-  EXPECT_EQ(ReadTestFile(path), *ChartFileBytes(state, nullptr));
+  ASSERT_TRUE((error = SaveChartFile(path, state).Reason()).isEmpty()) << error;
+  EXPECT_EQ(ReadTestFile(path), *ChartFileBytes(state));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Ljubljana.tvr")});
 }
 
@@ -99,7 +99,7 @@ TEST(SaveChartFile, AFailedSaveReportsAndLeavesTheOldFileAlone) {
   ChartState state;
   state.caption = QStringLiteral("Tokio 東京");
   QString error;
-  EXPECT_FALSE(SaveChartFile(path, state, &error));
+  EXPECT_FALSE((error = SaveChartFile(path, state).Reason()).isEmpty());
   EXPECT_TRUE(error.contains(QStringLiteral("star.tvr"))) << error;
   EXPECT_EQ(ReadTestFile(path), old);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("star.tvr")});
@@ -109,7 +109,7 @@ TEST(SaveChartFile, AMissingFolderIsReported) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("ni/take/mape.tvr"));
   QString error;
-  EXPECT_FALSE(SaveChartFile(path, ChartState{}, &error));
+  EXPECT_FALSE((error = SaveChartFile(path, ChartState{}).Reason()).isEmpty());
   EXPECT_TRUE(error.contains(QStringLiteral("mape.tvr"))) << error;
   EXPECT_FALSE(QFile::exists(path));
 }
@@ -333,8 +333,8 @@ TEST(LoadChartFile, ReportsAFileThatCannotBeOpenedAndChangesNothing) {
   for (const QString& path : {dir.filePath(QStringLiteral("ni.tvr")), dir.path()}) {
     ChartState state = Before();
     const LoadResult result = LoadChartFile(path, state);
-    EXPECT_FALSE(result.opened) << path;
-    EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_FALSE(static_cast<bool>(result)) << path;
+    EXPECT_FALSE(result.Reason().isEmpty());
     EXPECT_EQ(state, Before());
   }
 }
@@ -344,7 +344,7 @@ TEST(LoadChartFile, ReadsTheFile) {
   const QString path = dir.filePath(QStringLiteral("k.tvr"));
   WriteTestFile(path, Lines({"Koper", "2", "5,5"}));
   ChartState state = Before();
-  ASSERT_TRUE(LoadChartFile(path, state).opened);
+  ASSERT_TRUE(LoadChartFile(path, state));
   EXPECT_EQ(state.caption, QStringLiteral("Koper"));
   EXPECT_EQ(state.temperatures[0], QStringLiteral("5,5"));
 }
@@ -359,7 +359,7 @@ TEST_P(GoldenFiles, ReadThenWrittenGiveTheSameBytes) {
   ASSERT_FALSE(original.isEmpty());
   ChartState state;
   ReadChartBytes(original, state);
-  EXPECT_EQ(ChartFileBytes(state, nullptr), original);
+  EXPECT_EQ(ChartFileBytes(state), original);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, GoldenFiles,
@@ -377,7 +377,7 @@ TEST(BothWays, ATextStartingWithCtrlZDoesNotEndTheFile) {
   EXPECT_EQ(state.temperatures[0], QStringLiteral("\x1a"
                                                   "5"));
   EXPECT_EQ(state.temperatures[1], QStringLiteral("6"));
-  const auto written = ChartFileBytes(state, nullptr);
+  const auto written = ChartFileBytes(state);
   ASSERT_TRUE(written);
   EXPECT_TRUE(written->startsWith(bytes));
   ChartState again;
@@ -390,7 +390,7 @@ TEST(BothWays, TextsThatAreNoNumbersSurvive) {
       ChartWith({u"12,5", u"abc", u"  -3 ", u"1,2,3", u"°C", u"\x01\x7f"}, {u"1e400", u"š"}, 2);
   state.caption = QStringLiteral("Čatež ob Savi ‰ €");
   ChartState read;
-  ReadChartBytes(*ChartFileBytes(state, nullptr), read);
+  ReadChartBytes(*ChartFileBytes(state), read);
   EXPECT_EQ(read, state);
 }
 

@@ -34,12 +34,12 @@ class Example : public ::testing::TestWithParam<std::string> {
 TEST_P(Example, LoadsAsWrittenAndDraws) {
   ChartState state;
   const LoadResult loaded = LoadChartFile(Path(), state);
-  ASSERT_TRUE(loaded.opened) << loaded.error;
+  ASSERT_TRUE(static_cast<bool>(loaded)) << loaded.Reason();
   EXPECT_FALSE(state.caption.isEmpty());
   EXPECT_GE(state.ScaleMode, FirstScaleMode);
   EXPECT_LE(state.ScaleMode, LastScaleMode);
   // Exactly the bytes the program writes for it: nothing the reader had to forgive.
-  EXPECT_EQ(ChartFileBytes(state, nullptr), ReadTestFile(Path()));
+  EXPECT_EQ(ChartFileBytes(state), ReadTestFile(Path()));
 
   // Values with one decimal and the decimal comma, as a teacher types them.
   static const QRegularExpression oneDecimal(QStringLiteral("^-?\\d+,\\d$"));

@@ -284,9 +284,9 @@ TEST_P(ParallelExport, WritesWhatASerialRunWritesAndTellsFailuresInOrder) {
         << run.errorLines[i];
   for (const QString& chart : charts) {
     ChartState state;
-    ASSERT_TRUE(LoadChartFile(Path(chart), state).opened) << chart;
+    ASSERT_TRUE(LoadChartFile(Path(chart), state)) << chart;
     const QString base = QFileInfo(chart).completeBaseName() + u'.' + suffix;
-    ASSERT_EQ(WritePicture(state, DefaultChartImageHeight, 1, format, Path(base)), QString());
+    ASSERT_TRUE(WritePicture(state, DefaultChartImageHeight, 1, format, Path(base)));
     EXPECT_EQ(ReadTestFile(Path(QStringLiteral("out/") + base)), ReadTestFile(Path(base))) << chart;
   }
   for (const QString& name : missing)

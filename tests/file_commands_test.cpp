@@ -62,7 +62,7 @@ class FileCommandsTest : public ::testing::Test {
 
   ChartState Saved(const char* name) const {
     ChartState state;
-    EXPECT_TRUE(LoadChartFile(Path(name), state).opened) << name;
+    EXPECT_TRUE(LoadChartFile(Path(name), state)) << name;
     return state;
   }
 
@@ -118,7 +118,7 @@ TEST_F(FileCommandsTest, AnEditThatChangesNothingIsNoChange) {
 
 TEST_F(FileCommandsTest, NewWithoutChangesAsksNothing) {
   m_document.SetFileName(Path("a.tvr"));
-  EXPECT_TRUE(m_files.New());
+  EXPECT_EQ(m_files.New(), CommandResult::Done);
   EXPECT_TRUE(m_dialogs.questions.isEmpty());
   ExpectEmptied();
   EXPECT_EQ(m_view.redraws, 1);
@@ -127,7 +127,7 @@ TEST_F(FileCommandsTest, NewWithoutChangesAsksNothing) {
 TEST_F(FileCommandsTest, NewAnsweredNoDropsTheChanges) {
   m_document.SetModified(true);
   m_dialogs.answers = {Answer::No};
-  EXPECT_TRUE(m_files.New());
+  EXPECT_EQ(m_files.New(), CommandResult::Done);
   EXPECT_EQ(m_dialogs.questions, QStringList{kAskNew});
   EXPECT_EQ(m_dialogs.saveDialogs, 0);
   ExpectEmptied();
@@ -138,7 +138,7 @@ TEST_F(FileCommandsTest, NewAnsweredYesSavesToTheChartsFileFirst) {
   m_document.SetFileName(Path("a.tvr"));
   const ChartState before = m_document.Chart();
   m_dialogs.answers = {Answer::Yes};
-  EXPECT_TRUE(m_files.New());
+  EXPECT_EQ(m_files.New(), CommandResult::Done);
   EXPECT_EQ(m_dialogs.saveDialogs, 0);
   EXPECT_EQ(Saved("a.tvr"), before);
   ExpectEmptied();
@@ -149,7 +149,7 @@ TEST_F(FileCommandsTest, NewAnsweredYesWithoutAFileAsksWhere) {
   const ChartState before = m_document.Chart();
   m_dialogs.answers = {Answer::Yes};
   m_dialogs.savePaths = {Path("novi.tvr")};
-  EXPECT_TRUE(m_files.New());
+  EXPECT_EQ(m_files.New(), CommandResult::Done);
   EXPECT_EQ(Saved("novi.tvr"), before);
   ExpectEmptied();
 }
@@ -159,7 +159,7 @@ TEST_F(FileCommandsTest, NewIsCancelledByAnUnansweredQuestionOrACancelledSaveDia
     m_document.SetModified(true);
     const ChartState before = m_document.Chart();
     m_dialogs.answers = {closeQuestion ? Answer::Cancel : Answer::Yes};  // Yes, then no file chosen
-    EXPECT_FALSE(m_files.New());
+    EXPECT_NE(m_files.New(), CommandResult::Done);
     EXPECT_EQ(m_document.Chart(), before);
     EXPECT_TRUE(m_document.Modified());
     EXPECT_EQ(m_dialogs.saveDialogs, closeQuestion ? 0 : 1);
@@ -173,7 +173,7 @@ TEST_F(FileCommandsTest, NewStopsAtAFailedSave) {
   m_document.SetFileName(Path("ni/mape/a.tvr"));
   const ChartState before = m_document.Chart();
   m_dialogs.answers = {Answer::Yes};
-  EXPECT_FALSE(m_files.New());
+  EXPECT_NE(m_files.New(), CommandResult::Done);
   EXPECT_EQ(m_dialogs.errors.size(), 1);
   EXPECT_EQ(m_document.Chart(), before);
   EXPECT_TRUE(m_document.Modified());
@@ -184,7 +184,7 @@ TEST_F(FileCommandsTest, NewStopsAtAFailedSave) {
 TEST_F(FileCommandsTest, OpenReadsTheFileIntoAnEmptiedChart) {
   WriteFile("k.tvr", "Koper\r\n1\r\n5,5\r\n");  // a short file: no line for the other cells
   m_dialogs.openPaths = {Path("k.tvr")};
-  EXPECT_TRUE(m_files.Open());
+  EXPECT_EQ(m_files.Open(), CommandResult::Done);
   EXPECT_TRUE(m_dialogs.questions.isEmpty());
   ChartState expected = ChartWith({u"5,5"}, {}, 1);
   expected.caption = QStringLiteral("Koper");
@@ -199,7 +199,7 @@ TEST_F(FileCommandsTest, OpenAsksAboutUnsavedChangesFirst) {
   WriteFile("k.tvr", "Koper\r\n1\r\n");
   m_document.SetModified(true);
   m_dialogs.answers = {Answer::Cancel};
-  EXPECT_FALSE(m_files.Open());
+  EXPECT_NE(m_files.Open(), CommandResult::Done);
   EXPECT_EQ(m_dialogs.questions, QStringList{kAskNew});
   EXPECT_EQ(m_dialogs.openDialogs, 0);
   EXPECT_EQ(m_document.Chart().caption, QStringLiteral("Staro"));
@@ -207,7 +207,7 @@ TEST_F(FileCommandsTest, OpenAsksAboutUnsavedChangesFirst) {
   m_dialogs = ScriptedDialogs();
   m_dialogs.answers = {Answer::No};
   m_dialogs.openPaths = {Path("k.tvr")};
-  EXPECT_TRUE(m_files.Open());
+  EXPECT_EQ(m_files.Open(), CommandResult::Done);
   EXPECT_EQ(m_document.Chart().caption, QStringLiteral("Koper"));
 }
 
@@ -216,7 +216,7 @@ TEST_F(FileCommandsTest, OpenOfAFileThatCannotBeReadChangesNothing) {
   const ChartState before = m_document.Chart();
   for (const QString& path : {Path("ni.tvr"), m_dir.path()}) {
     m_dialogs.openPaths = {path};
-    EXPECT_FALSE(m_files.Open());
+    EXPECT_NE(m_files.Open(), CommandResult::Done);
     EXPECT_EQ(m_dialogs.errors.size(), 1) << path;
     EXPECT_EQ(m_document.Chart(), before);
     EXPECT_EQ(m_document.FileName(), Path("prej.tvr"));
@@ -227,7 +227,7 @@ TEST_F(FileCommandsTest, OpenOfAFileThatCannotBeReadChangesNothing) {
 
 TEST_F(FileCommandsTest, OpenCancelledChangesNothing) {
   const ChartState before = m_document.Chart();
-  EXPECT_FALSE(m_files.Open());
+  EXPECT_NE(m_files.Open(), CommandResult::Done);
   EXPECT_EQ(m_dialogs.openDialogs, 1);
   EXPECT_EQ(m_document.Chart(), before);
 }
@@ -237,7 +237,7 @@ TEST_F(FileCommandsTest, AChartThatCannotBeDrawnStillOpensAsItStands) {
   m_document.SetModified(true);
   m_dialogs.answers = {Answer::No};
   m_dialogs.openPaths = {Path("v.tvr")};
-  EXPECT_TRUE(m_files.Open());
+  EXPECT_EQ(m_files.Open(), CommandResult::Done);
   EXPECT_EQ(m_document.Chart().temperatures[0], QStringLiteral("1e400"));
   EXPECT_FALSE(m_document.Modified());
   EXPECT_EQ(m_view.redraws, 1);
@@ -249,7 +249,7 @@ TEST_F(FileCommandsTest, SaveWithAFileWritesWithoutADialog) {
   m_document.SetFileName(Path("a.tvr"));
   m_document.SetModified(true);
   m_view.caption = QStringLiteral("unchanged");
-  EXPECT_TRUE(m_files.Save());
+  EXPECT_EQ(m_files.Save(), CommandResult::Done);
   EXPECT_EQ(m_dialogs.saveDialogs, 0);
   EXPECT_EQ(Saved("a.tvr"), m_document.Chart());
   EXPECT_FALSE(m_document.Modified());
@@ -259,7 +259,7 @@ TEST_F(FileCommandsTest, SaveWithAFileWritesWithoutADialog) {
 TEST_F(FileCommandsTest, SaveWithoutAFileIsSaveAs) {
   m_document.SetModified(true);
   m_dialogs.savePaths = {Path("Ljubljana.tvr")};
-  EXPECT_TRUE(m_files.Save());
+  EXPECT_EQ(m_files.Save(), CommandResult::Done);
   EXPECT_EQ(m_dialogs.saveDialogs, 1);
   EXPECT_EQ(m_document.FileName(), Path("Ljubljana.tvr"));
   EXPECT_EQ(m_view.caption, QStringLiteral("Tavorin - Ljubljana "));
@@ -269,7 +269,7 @@ TEST_F(FileCommandsTest, SaveWithoutAFileIsSaveAs) {
 
 TEST_F(FileCommandsTest, SaveCancelledDoesNothing) {
   m_document.SetModified(true);
-  EXPECT_FALSE(m_files.Save());
+  EXPECT_NE(m_files.Save(), CommandResult::Done);
   EXPECT_TRUE(m_document.Modified());
   EXPECT_EQ(m_document.FileName(), QString());
 }
@@ -279,7 +279,7 @@ TEST_F(FileCommandsTest, SaveCancelledDoesNothing) {
 // A command that saves, and the answers to the question it may ask first.
 struct DialogSave {
   const char* name;
-  bool (FileCommands::*command)();
+  CommandResult (FileCommands::*command)();
   std::deque<Answer> first;  // to the unsaved-changes question, if any
   bool keepsName;            // the chart is still under the file saved (New empties it)
 };
@@ -323,7 +323,7 @@ TEST_P(Replacing, AnExistingFileIsReplacedOnlyOnYes) {
     for (const char* name : c.chosen)
       m_dialogs.savePaths.push_back(name ? std::optional(Path(name)) : std::nullopt);
 
-    const bool done = (m_files.*save.command)();
+    const bool done = (m_files.*save.command)() == CommandResult::Done;
 
     QStringList questions = m_dialogs.questions;
     if (!save.first.empty()) questions.removeFirst();
@@ -364,10 +364,10 @@ TEST_F(FileCommandsTest, AFailedSaveAsOverAFileDoesNotAskAgainAtTheNextSave) {
   m_dialogs.answers = {Answer::Yes};
   m_dialogs.savePaths = {Path("a.tvr")};
   ASSERT_TRUE(QFile::setPermissions(Path("a.tvr"), QFile::ReadOwner));
-  EXPECT_FALSE(m_files.SaveAs());
+  EXPECT_NE(m_files.SaveAs(), CommandResult::Done);
   EXPECT_EQ(m_dialogs.errors.size(), 1);
   ASSERT_TRUE(QFile::setPermissions(Path("a.tvr"), QFile::ReadOwner | QFile::WriteOwner));
-  EXPECT_TRUE(m_files.Save());  // the user said "Da" to this very file
+  EXPECT_EQ(m_files.Save(), CommandResult::Done);  // the user said "Da" to this very file
   EXPECT_EQ(m_dialogs.questions.size(), 1);
   EXPECT_EQ(Saved("a.tvr"), m_document.Chart());
 }
@@ -402,9 +402,9 @@ TEST_P(ChangedOnDisk, AsksBeforeOverwritingAnotherWrite) {
     if (c.onStartUp) {
       m_files.OpenAtStart(path);
     } else {
-      ASSERT_TRUE(SaveChartFile(path, ChartWith({u"5"}, {}), nullptr));
+      ASSERT_TRUE(SaveChartFile(path, ChartWith({u"5"}, {})));
       m_dialogs.openPaths = {path};
-      ASSERT_TRUE(m_files.Open());
+      ASSERT_EQ(m_files.Open(), CommandResult::Done);
     }
     ASSERT_EQ(m_document.FileName(), path);
     m_document.SetCell(1, TemperatureRow, m_document.Chart().temperatures[0] + u'7');  // a change of the user
@@ -415,7 +415,7 @@ TEST_P(ChangedOnDisk, AsksBeforeOverwritingAnotherWrite) {
     m_dialogs.answers = save.first;
     if (c.asked) m_dialogs.answers.push_back(answer);
 
-    const bool done = (m_files.*save.command)();
+    const bool done = (m_files.*save.command)() == CommandResult::Done;
 
     QStringList questions = m_dialogs.questions;
     if (!save.first.empty()) questions.removeFirst();
@@ -428,7 +428,7 @@ TEST_P(ChangedOnDisk, AsksBeforeOverwritingAnotherWrite) {
       if (save.keepsName) {  // its own write is no change
         const qsizetype asked = m_dialogs.questions.size();
         m_document.SetCell(2, TemperatureRow, QStringLiteral("8"));
-        EXPECT_TRUE(m_files.Save());
+        EXPECT_EQ(m_files.Save(), CommandResult::Done);
         EXPECT_EQ(m_dialogs.questions.size(), asked);
       }
     } else {
@@ -444,7 +444,7 @@ TEST_P(ChangedOnDisk, AsksBeforeOverwritingAnotherWrite) {
 const OnDiskCase kOnDisk[] = {
     {"Unchanged", [](const QString&) {}, false},
     {"WrittenByAnother",
-     [](const QString& path) { ASSERT_TRUE(SaveChartFile(path, ChartWith({u"9"}, {}), nullptr)); }, true},
+     [](const QString& path) { ASSERT_TRUE(SaveChartFile(path, ChartWith({u"9"}, {}))); }, true},
     {"OnlyItsTimeChanged",
      [](const QString& path) {
        const timespec times[2] = {{0, UTIME_NOW}, {1'000'000'000, 0}};
@@ -455,7 +455,7 @@ const OnDiskCase kOnDisk[] = {
     {"Removed", [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); }, false},
     {"NewChartNoFileAppearing", [](const QString&) {}, false, true},
     {"NewChartWhileAFileAppeared",
-     [](const QString& path) { ASSERT_TRUE(SaveChartFile(path, ChartWith({u"9"}, {}), nullptr)); }, true,
+     [](const QString& path) { ASSERT_TRUE(SaveChartFile(path, ChartWith({u"9"}, {}))); }, true,
      true},
 };
 
@@ -481,7 +481,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, ChangedOnDisk, ::testing::ValuesIn(OnDiskRows(
 TEST_F(FileCommandsTest, AFailedSaveShowsItsErrorAndKeepsTheFlag) {
   m_document.SetModified(true);
   m_dialogs.savePaths = {Path("ni/mape/a.tvr")};
-  EXPECT_FALSE(m_files.SaveAs());
+  EXPECT_NE(m_files.SaveAs(), CommandResult::Done);
   EXPECT_EQ(m_dialogs.errors.size(), 1);
   EXPECT_TRUE(m_document.Modified());
   // The chosen path is kept, for the next Save, and the caption names it.
@@ -495,9 +495,9 @@ TEST_F(FileCommandsTest, ADroppedChartOpensAfterTheQuestion) {
   WriteFile("k.tvr", "Koper\r\n3\r\n");
   m_document.SetModified(true);
   m_dialogs.answers = {Answer::Cancel, Answer::No};
-  EXPECT_FALSE(m_files.OpenDropped(Path("k.tvr")));
+  EXPECT_NE(m_files.OpenDropped(Path("k.tvr")), CommandResult::Done);
   EXPECT_EQ(m_document.Chart().caption, QStringLiteral("Staro"));
-  EXPECT_TRUE(m_files.OpenDropped(Path("k.tvr")));
+  EXPECT_EQ(m_files.OpenDropped(Path("k.tvr")), CommandResult::Done);
   EXPECT_EQ(m_document.Chart().caption, QStringLiteral("Koper"));
   EXPECT_EQ(m_dialogs.questions, (QStringList{kAskNew, kAskNew}));
   EXPECT_EQ(m_document.FileName(), Path("k.tvr"));
@@ -526,7 +526,7 @@ TEST_P(Closing, AsksWhatItMustAndStaysOpenWhenItShould) {
   m_dialogs.answers = c.answers;
   for (const auto& path : c.savePaths)
     m_dialogs.savePaths.push_back(path ? std::optional(Path(path->toLatin1())) : path);
-  EXPECT_EQ(m_files.MayClose(), c.mayClose);
+  EXPECT_EQ(m_files.MayClose() == CommandResult::Done, c.mayClose);
   EXPECT_EQ(m_dialogs.questions.size(), c.questions);
   if (c.questions > 0) {
     EXPECT_EQ(m_dialogs.questions.front(), c.hasFile ? kAskChanges : kAskNewChart);
@@ -551,9 +551,53 @@ TEST_F(FileCommandsTest, AFailedSaveOnClosingKeepsTheWindowOpen) {
   m_document.SetModified(true);
   m_document.SetFileName(Path("ni/mape/a.tvr"));
   m_dialogs.answers = {Answer::Yes};
-  EXPECT_FALSE(m_files.MayClose());
+  EXPECT_NE(m_files.MayClose(), CommandResult::Done);
   EXPECT_EQ(m_dialogs.errors.size(), 1);
 }
+
+// ---- how a command ended -------------------------------------------------------------
+
+struct EndCase {
+  const char* name;
+  CommandResult (FileCommands::*command)();
+  std::deque<Answer> answers;
+  std::deque<std::optional<QString>> paths;  // for the open or the save dialog
+  CommandResult ended;
+};
+
+class CommandEnd : public FileCommandsTest, public ::testing::WithParamInterface<EndCase> {};
+
+// Cancelled is the user's choice and shows nothing; Failed has shown its error.
+TEST_P(CommandEnd, TellsCancelledFromFailed) {
+  const EndCase& c = GetParam();
+  m_document.SetModified(true);
+  m_dialogs.answers = c.answers;
+  for (const auto& path : c.paths) {
+    const std::optional<QString> chosen = path ? std::optional(Path(path->toLatin1())) : std::nullopt;
+    m_dialogs.openPaths.push_back(chosen);
+    m_dialogs.savePaths.push_back(chosen);
+  }
+  EXPECT_EQ((m_files.*c.command)(), c.ended);
+  EXPECT_EQ(m_dialogs.errors.size(), c.ended == CommandResult::Failed ? 1 : 0) << m_dialogs.errors.join(u'\n');
+}
+
+const std::optional<QString> kNoFolder = QStringLiteral("ni/mape/a.tvr");
+const EndCase kEnds[] = {
+    {"NewQuestionCancelled", &FileCommands::New, {Answer::Cancel}, {}, CommandResult::Cancelled},
+    {"NewSaveDialogCancelled", &FileCommands::New, {Answer::Yes}, {std::nullopt}, CommandResult::Cancelled},
+    {"NewSaveFailed", &FileCommands::New, {Answer::Yes}, {kNoFolder}, CommandResult::Failed},
+    {"OpenDialogCancelled", &FileCommands::Open, {Answer::No}, {std::nullopt}, CommandResult::Cancelled},
+    {"OpenOfNoFile", &FileCommands::Open, {Answer::No}, {QStringLiteral("ni.tvr")}, CommandResult::Failed},
+    {"SaveAsCancelled", &FileCommands::SaveAs, {}, {std::nullopt}, CommandResult::Cancelled},
+    {"SaveAsFailed", &FileCommands::SaveAs, {}, {kNoFolder}, CommandResult::Failed},
+    {"SaveAsDone", &FileCommands::SaveAs, {}, {QStringLiteral("a.tvr")}, CommandResult::Done},
+    {"CloseCancelled", &FileCommands::MayClose, {Answer::Cancel}, {}, CommandResult::Cancelled},
+    {"CloseSaveFailed", &FileCommands::MayClose, {Answer::Yes}, {kNoFolder}, CommandResult::Failed},
+    {"CloseWithoutSaving", &FileCommands::MayClose, {Answer::No}, {}, CommandResult::Done},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ends, CommandEnd, ::testing::ValuesIn(kEnds),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- start-up ------------------------------------------------------------------------
 

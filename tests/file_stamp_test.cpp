@@ -43,14 +43,15 @@ class Stamps : public ::testing::TestWithParam<ChangeCase> {
 TEST_P(Stamps, TellAChangeOnDisk) {
   ChartState chart = ChartWith({u"-1,1"}, {u"88"});
   chart.caption = QStringLiteral("Ljubljana");
-  std::optional<FileStamp> saved;
-  ASSERT_TRUE(SaveChartFile(m_path, chart, nullptr, &saved));
+  const Expected<std::optional<FileStamp>> written = SaveChartFile(m_path, chart);
+  ASSERT_TRUE(written);
+  const std::optional<FileStamp> saved = *written;
   ASSERT_TRUE(saved);
   EXPECT_EQ(TakeChartFileStamp(m_path), saved) << "the save's stamp is not the file's";
   ChartState loaded;
   const LoadResult result = LoadChartFile(m_path, loaded);
-  ASSERT_TRUE(result.stamp);
-  EXPECT_EQ(result.stamp, saved) << "the load's stamp is not the file's";
+  ASSERT_TRUE(*result);
+  EXPECT_EQ(*result, saved) << "the load's stamp is not the file's";
 
   GetParam().change(m_path);
   const std::optional<FileStamp> now = TakeChartFileStamp(m_path);

@@ -20,8 +20,7 @@ QByteArray InstalledFontBytes() {
 
 const std::vector<FontStrike>& Strikes() {
   static const std::vector<FontStrike> strikes = [] {
-    QString error;
-    auto read = ReadFonFile(InstalledFontBytes(), &error);
+    auto read = ReadFonFile(InstalledFontBytes());
     return read ? *read : std::vector<FontStrike>();
   }();
   return strikes;
@@ -192,9 +191,9 @@ class DamagedFontFile : public ::testing::TestWithParam<DamageCase> {};
 TEST_P(DamagedFontFile, IsRefusedWithAReason) {
   const QByteArray bytes = InstalledFontBytes();
   ASSERT_FALSE(bytes.isEmpty());
-  QString error;
-  EXPECT_FALSE(ReadFonFile(GetParam().damage(bytes), &error));
-  EXPECT_FALSE(error.isEmpty());
+  const auto read = ReadFonFile(GetParam().damage(bytes));
+  EXPECT_FALSE(read);
+  EXPECT_FALSE(read.Reason().isEmpty());
 }
 
 void PutWord(QByteArray& bytes, int at, unsigned value) {

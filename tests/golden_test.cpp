@@ -44,7 +44,7 @@ TEST_P(GoldenTest, MatchesTheReferenceEverywhere) {
   ASSERT_EQ(reference.size(), QSize(ChartImageWidth, golden.height));
 
   ChartState state;
-  ASSERT_TRUE(LoadChartFile(base + QStringLiteral(".tvr"), state).opened);
+  ASSERT_TRUE(LoadChartFile(base + QStringLiteral(".tvr"), state));
   QImage picture;
   DrawChart(state, QSize(ChartImageWidth, golden.height), picture);
   ASSERT_EQ(picture.size(), reference.size());

@@ -143,7 +143,7 @@ TEST(OrderedBatch, ChartsDrawnInParallelAreByteForByteThoseOfASerialRun) {
   const QDir golden(TestDataPath(QStringLiteral("golden")));
   for (const QString& name : golden.entryList({QStringLiteral("*.tvr")})) {
     ChartState state;
-    ASSERT_TRUE(LoadChartFile(golden.filePath(name), state).opened);
+    ASSERT_TRUE(LoadChartFile(golden.filePath(name), state));
     // Captions of their own, so that each thread renders texts it has not seen.
     state.caption += QString::number(charts.size());
     charts.push_back(state);

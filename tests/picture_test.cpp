@@ -159,7 +159,7 @@ TEST_F(PictureFiles, RasterFilesHoldTheDrawnPicture) {
   for (const auto& [name, format, scale] :
        {std::tuple{"a.png", PictureFormat::Png, 1}, std::tuple{"b.png", PictureFormat::Png, 4},
         std::tuple{"c.bmp", PictureFormat::Bmp, 2}}) {
-    ASSERT_EQ(WritePicture(state, 200, scale, format, Path(name)), QString());
+    ASSERT_TRUE(WritePicture(state, 200, scale, format, Path(name)));
     QImage expected;
     DrawChart(state, QSize(ChartImageWidth, 200), expected, scale);
     EXPECT_EQ(QImage(Path(name)).convertToFormat(QImage::Format_RGB32), expected) << name;
@@ -168,7 +168,7 @@ TEST_F(PictureFiles, RasterFilesHoldTheDrawnPicture) {
 
 TEST_F(PictureFiles, VectorFilesKeepTheGeometryAndTheText) {
   ChartState state = Example("ljubljana");
-  ASSERT_EQ(WritePicture(state, DefaultChartImageHeight, 1, PictureFormat::Svg, Path("a.svg")), QString());
+  ASSERT_TRUE(WritePicture(state, DefaultChartImageHeight, 1, PictureFormat::Svg, Path("a.svg")));
   const QByteArray svg = ReadTestFile(Path("a.svg"));
   EXPECT_TRUE(svg.contains("viewBox=\"0 0 244 291\""));
   EXPECT_TRUE(svg.contains(">Ljubljana</text>"));  // text stays text, one element a label
@@ -178,7 +178,7 @@ TEST_F(PictureFiles, VectorFilesKeepTheGeometryAndTheText) {
   EXPECT_TRUE(svg.contains("\" y=\"251\" font-size=")) << svg.toStdString();
   EXPECT_TRUE(svg.contains("<rect x=\"27\" y=\"17\" width=\"1\" height=\"203\"/>"));  // the left axis
 
-  ASSERT_EQ(WritePicture(state, DefaultChartImageHeight, 1, PictureFormat::Pdf, Path("a.pdf")), QString());
+  ASSERT_TRUE(WritePicture(state, DefaultChartImageHeight, 1, PictureFormat::Pdf, Path("a.pdf")));
   EXPECT_TRUE(ReadTestFile(Path("a.pdf")).startsWith("%PDF-"));
 }
 
@@ -220,7 +220,7 @@ class TrueSize : public PictureFiles, public ::testing::WithParamInterface<TrueS
 TEST_P(TrueSize, TheChartsSizeOnA96DpiScreen) {
   const TrueSizeCase& c = GetParam();
   const QString path = Path(c.name) + u'.' + PictureSuffix(c.format);
-  ASSERT_EQ(WritePicture(Example("ljubljana"), c.height, c.scale, c.format, path), QString());
+  ASSERT_TRUE(WritePicture(Example("ljubljana"), c.height, c.scale, c.format, path));
   const QSizeF size = PhysicalSize(path, c.format);
   // 244 pixels at 96 dpi; the density of a pixels-per-metre count is within 0.01 mm of it.
   EXPECT_NEAR(size.width(), 64.558, 0.01) << c.name;
@@ -243,8 +243,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, TrueSize,
 TEST_F(PictureFiles, APngAtScaleKRecords96TimesKDpi) {
   for (const int k : {1, 4}) {
     const QString path = Path("k.png");
-    ASSERT_EQ(WritePicture(Example("ljubljana"), DefaultChartImageHeight, k, PictureFormat::Png, path),
-              QString());
+    ASSERT_TRUE(WritePicture(Example("ljubljana"), DefaultChartImageHeight, k, PictureFormat::Png, path));
     QImageReader reader(path);
     const QImage image = reader.read();
     EXPECT_EQ(image.dotsPerMeterX(), qRound(96 * k / 0.0254)) << k;
@@ -257,7 +256,7 @@ TEST_F(PictureFiles, AChartThatCannotBeDrawnWritesNoFile) {
   state.temperatures[4] = QStringLiteral("1e400");
   for (const auto format : {PictureFormat::Png, PictureFormat::Svg, PictureFormat::Pdf}) {
     const QString path = Path("x") + u'.' + PictureSuffix(format);
-    const QString error = WritePicture(state, DefaultChartImageHeight, 1, format, path);
+    const QString error = WritePicture(state, DefaultChartImageHeight, 1, format, path).Reason();
     EXPECT_TRUE(error.contains(QStringLiteral("1e400"))) << error;
     EXPECT_FALSE(QFile::exists(path));
   }
@@ -269,7 +268,7 @@ TEST_F(PictureFiles, FarAwayValuesStayOutOfTheVectorFile) {
     Cell(state, n, TemperatureRow) = n % 2 ? QStringLiteral("1e15") : QStringLiteral("-1e15");
     Cell(state, n, PrecipitationRow) = QStringLiteral("9e18");
   }
-  ASSERT_EQ(WritePicture(state, DefaultChartImageHeight, 1, PictureFormat::Svg, Path("far.svg")), QString());
+  ASSERT_TRUE(WritePicture(state, DefaultChartImageHeight, 1, PictureFormat::Svg, Path("far.svg")));
   const QByteArray svg = ReadTestFile(Path("far.svg"));
   EXPECT_FALSE(svg.contains("e+")) << "a coordinate beyond the picture was written";
   EXPECT_LT(svg.size(), 200'000);
@@ -287,7 +286,7 @@ TEST(PictureFormats, ByNameAndSuffix) {
 
 TEST_F(PictureFiles, APictureThatCannotBeWrittenSaysWhyInSlovenian) {
   const QString path = m_dir.filePath(QStringLiteral("no/folder/a.png"));
-  EXPECT_EQ(WritePicture(ChartState{}, DefaultChartImageHeight, 1, PictureFormat::Png, path),
+  EXPECT_EQ(WritePicture(ChartState{}, DefaultChartImageHeight, 1, PictureFormat::Png, path).Reason(),
             QStringLiteral("Slike »%1« ni mogoče zapisati: datoteke ali mape na tej poti ni")
                 .arg(QDir::toNativeSeparators(path)));
 }

@@ -54,7 +54,7 @@ class Print : public ::testing::TestWithParam<PrintCase> {
 TEST_P(Print, PageHoldsTheChartAtItsTrueSizeInTheMiddle) {
   const PrintCase& c = GetParam();
   ChartState state;
-  ASSERT_TRUE(LoadChartFile(TestDataPath(QStringLiteral("golden/ljubljana.tvr")), state).opened);
+  ASSERT_TRUE(LoadChartFile(TestDataPath(QStringLiteral("golden/ljubljana.tvr")), state));
   const QString pdf = m_dir.filePath(QStringLiteral("print.pdf"));
   {
     QPrinter printer(QPrinter::HighResolution);
@@ -63,7 +63,7 @@ TEST_P(Print, PageHoldsTheChartAtItsTrueSizeInTheMiddle) {
     printer.setPageSize(QPageSize(c.paper));
     printer.setPageOrientation(c.orientation);
     printer.setPageMargins(c.margins, QPageLayout::Millimeter);
-    ASSERT_EQ(PrintChart(state, c.height, printer), QString());
+    ASSERT_TRUE(PrintChart(state, c.height, printer));
   }
 
   const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
@@ -117,7 +117,7 @@ TEST(PrintChart, AChartThatCannotBeDrawnPrintsNothing) {
   QPrinter printer;
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(pdf);
-  EXPECT_TRUE(PrintChart(state, DefaultChartImageHeight, printer).contains(QStringLiteral("1e400")));
+  EXPECT_TRUE(PrintChart(state, DefaultChartImageHeight, printer).Reason().contains(QStringLiteral("1e400")));
   EXPECT_FALSE(QFile::exists(pdf));
 }
 

@@ -59,7 +59,7 @@ int SaveUnderFileSizeLimit(const QString& path, const QString& expected) {
     const rlimit limit{4096, 4096};
     setrlimit(RLIMIT_FSIZE, &limit);
     QString error;
-    const bool saved = SaveChartFile(path, BigChart(), &error);
+    const bool saved = (error = SaveChartFile(path, BigChart()).Reason()).isEmpty();
     _exit(saved ? 1 : error.contains(expected) ? 0 : 2);
   });
 }
@@ -109,7 +109,7 @@ TEST_F(SaveFaults, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
   const QString path = disk + QStringLiteral("/Ljubljana.tvr");
   WriteTestFile(path, m_old);
   QString error;
-  EXPECT_FALSE(SaveChartFile(path, BigChart(), &error));
+  EXPECT_FALSE((error = SaveChartFile(path, BigChart()).Reason()).isEmpty());
   EXPECT_TRUE(error.contains(QStringLiteral("Ljubljana.tvr"))) << error;
   EXPECT_FALSE(error.contains(QStringLiteral("Unknown error"))) << "the system's reason is lost: " << error;
   EXPECT_EQ(ReadTestFile(path), m_old);
@@ -117,7 +117,7 @@ TEST_F(SaveFaults, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
   // And a chart that fits still saves on the same disk.
   ChartState small;
   small.caption = QStringLiteral("Koper");
-  EXPECT_TRUE(SaveChartFile(path, small, &error)) << error;
+  EXPECT_TRUE((error = SaveChartFile(path, small).Reason()).isEmpty()) << error;
   umount2(disk.toLocal8Bit().constData(), MNT_DETACH);
 }
 
@@ -132,7 +132,7 @@ class HostileFiles : public ::testing::Test {
     const QString path = m_dir.filePath(QStringLiteral("f.tvr"));
     WriteTestFile(path, bytes);
     ChartState state;
-    EXPECT_TRUE(LoadChartFile(path, state).opened);
+    EXPECT_TRUE(LoadChartFile(path, state));
     QImage picture;
     bool failed = false;
     try {
@@ -144,7 +144,7 @@ class HostileFiles : public ::testing::Test {
     if (floatError) *floatError = failed;
     EXPECT_EQ(picture.size(), QSize(ChartImageWidth, DefaultChartImageHeight));
     // The writer keeps whatever the reader took.
-    const auto written = ChartFileBytes(state, nullptr);
+    const auto written = ChartFileBytes(state);
     EXPECT_TRUE(written);
     return state;
   }
@@ -198,8 +198,8 @@ TEST_P(RefusedFiles, AtOnceWithTheReason) {
   const LoadResult result = LoadChartFile(path, state);
   const qint64 milliseconds = timer.elapsed();
   const std::optional<qint64> peak = Memory("VmHWM:");
-  EXPECT_FALSE(result.opened);
-  EXPECT_TRUE(result.error.contains(QString::fromUtf8(GetParam().reason))) << result.error;
+  EXPECT_FALSE(static_cast<bool>(result));
+  EXPECT_TRUE(result.Reason().contains(QString::fromUtf8(GetParam().reason))) << result.Reason();
   EXPECT_EQ(state, ChartWith({u"5"}));
   EXPECT_LT(milliseconds, GetParam().milliseconds);
   std::cout << "[          ] refused in " << milliseconds << " ms";
@@ -263,7 +263,7 @@ TEST_F(HostileFiles, ChartLinesWithinTheLimitReadWhateverFollows) {
   ChartState state;
   QElapsedTimer timer;
   timer.start();
-  ASSERT_TRUE(LoadChartFile(path, state).opened);
+  ASSERT_TRUE(LoadChartFile(path, state));
   EXPECT_LT(timer.elapsed(), 1000);
   EXPECT_EQ(state.ScaleMode, 2);
   EXPECT_EQ(state.precipitation[11], QStringLiteral("23"));
@@ -275,7 +275,7 @@ TEST(SaveChartFile, RefusesAChartPastTheLimit) {
   ChartState chart;
   chart.caption = QString(MaxChartFileBytes, u'K');
   QString error;
-  EXPECT_FALSE(SaveChartFile(path, chart, &error));
+  EXPECT_FALSE((error = SaveChartFile(path, chart).Reason()).isEmpty());
   EXPECT_TRUE(error.contains(QStringLiteral("64 MiB"))) << error.left(200);
   EXPECT_FALSE(QFile::exists(path));
 }
@@ -377,12 +377,12 @@ TEST(RoundTrip, RandomChartsSurviveSaveAndLoad) {
       Cell(chart, month, TemperatureRow) = RandomText(random);
       Cell(chart, month, PrecipitationRow) = RandomText(random);
     }
-    const auto bytes = ChartFileBytes(chart, nullptr);
+    const auto bytes = ChartFileBytes(chart);
     ASSERT_TRUE(bytes);
     ChartState loaded;
     ReadChartBytes(*bytes, loaded);
     ASSERT_EQ(loaded, chart) << "round " << round;
-    ASSERT_EQ(ChartFileBytes(loaded, nullptr), bytes) << "round " << round;
+    ASSERT_EQ(ChartFileBytes(loaded), bytes) << "round " << round;
   }
 }
 

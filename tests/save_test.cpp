@@ -35,7 +35,7 @@ ChartState ChartCaptioned(const char* caption) {
   return chart;
 }
 
-QByteArray BytesOf(const ChartState& chart) { return *ChartFileBytes(chart, nullptr); }
+QByteArray BytesOf(const ChartState& chart) { return *ChartFileBytes(chart); }
 
 struct stat StatusOf(const QString& path) {
   struct stat status {};
@@ -58,7 +58,7 @@ SaveOutcome SaveInChild(const QString& path, const ChartState& chart, std::optio
     const gid_t groups[] = {kClass};
     if (saver && (setgroups(1, groups) != 0 || setgid(kNoGroup) != 0 || setuid(*saver) != 0)) _exit(3);
     QString error;
-    const bool saved = SaveChartFile(path, chart, &error);
+    const bool saved = (error = SaveChartFile(path, chart).Reason()).isEmpty();
     const QByteArray message = error.toUtf8();
     if (write(pipeEnds[1], message.constData(), static_cast<size_t>(message.size())) < 0) _exit(4);
     _exit(saved ? 0 : 1);
@@ -150,7 +150,7 @@ TEST(LongNames, AFileWithANameAsLongAsANameMayBeIsSavedNewAndAgain) {
   ASSERT_EQ(QFile::encodeName(QFileInfo(path).fileName()).size(), 255);
   for (const char* caption : {"Prva", "Druga"}) {
     QString error;
-    EXPECT_TRUE(SaveChartFile(path, ChartCaptioned(caption), &error))
+    EXPECT_TRUE((error = SaveChartFile(path, ChartCaptioned(caption)).Reason()).isEmpty())
         << caption << ": " << error.toStdString();
     EXPECT_EQ(ReadTestFile(path), BytesOf(ChartCaptioned(caption)));
   }
@@ -187,7 +187,7 @@ TEST(KeepingAccessList, AFileSharedThroughOneKeepsIt) {
   const mode_t modeBefore = StatusOf(path).st_mode & 07777;
 
   QString error;
-  ASSERT_TRUE(SaveChartFile(path, ChartCaptioned("Nova"), &error)) << error.toStdString();
+  ASSERT_TRUE((error = SaveChartFile(path, ChartCaptioned("Nova")).Reason()).isEmpty()) << error.toStdString();
   EXPECT_EQ(listOf(), before) << "the other user lost the access the list gave";
   EXPECT_EQ(StatusOf(path).st_mode & 07777, modeBefore);
   EXPECT_EQ(ReadTestFile(path), BytesOf(ChartCaptioned("Nova")));

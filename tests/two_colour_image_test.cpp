@@ -75,8 +75,7 @@ TEST_P(TwoColourChart, DecodesToThePixelsDrawn) {
   ChartState state;
   ASSERT_TRUE(
       LoadChartFile(TestDataPath(QStringLiteral("golden/%1.tvr").arg(QLatin1StringView(chartCase.chart))),
-                    state)
-          .opened);
+                    state));
   QImage picture;
   DrawChart(state, QSize(ChartImageWidth, chartCase.height), picture, chartCase.scale);
   // A resolution of its own, so that a writer that ignores it shows.

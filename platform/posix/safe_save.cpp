@@ -21,7 +21,7 @@ namespace {
 using posix::Descriptor;
 using posix::LastFailure;
 
-constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kChunk = std::size_t{64} * 1024;
 constexpr int kMaxSymlinkHops = 40;
 
 void HalfDone(const SaveFaults* faults) {
