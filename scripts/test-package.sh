@@ -19,6 +19,7 @@ trap 'DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get remove -y -qq tavorin 
 desktop-file-validate /usr/share/applications/tavorin.desktop
 grep -q 'application/x-tavorin:\*\.tvr' /usr/share/mime/globs2 || { echo "the chart file type is not known" >&2; exit 1; }
 test -f /usr/share/icons/hicolor/scalable/apps/tavorin.svg
+appstreamcli validate --no-net /usr/share/metainfo/si.tavorin.Tavorin.metainfo.xml >/dev/null
 out=$(mktemp -d)
 XDG_RUNTIME_DIR=$out /usr/bin/tavorin --export "$out/Ljubljana.png" /usr/share/tavorin/examples/Ljubljana.tvr
 test -s "$out/Ljubljana.png"
