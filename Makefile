@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 EXAMPLE    ?= examples/Ljubljana.tvr
 EXPORT_OUT ?= $(BUILD_DIR)/Ljubljana.png
 
-.PHONY: all deps configure build run test bench bench-export sanitize fuzz package-test clean
+.PHONY: all deps configure build run test test-soft-extended bench bench-export sanitize fuzz package-test clean
 
 all: build
 
@@ -29,6 +29,15 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# The chart's extended arithmetic in its software form, as on targets without an x87 unit:
+# the core tests (reference charts, mapping, canvases) and its comparison with the unit.
+SOFT_DIR ?= build-soft
+test-soft-extended: deps
+	@test -f $(SOFT_DIR)/build.ninja || \
+	  cmake -S . -B $(SOFT_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTAVORIN_SOFT_EXTENDED=ON
+	cmake --build $(SOFT_DIR) -j $(JOBS) --target tavorin_core_tests
+	QT_QPA_PLATFORM=offscreen $(SOFT_DIR)/tests/tavorin_core_tests
 
 # Everything built with AddressSanitizer and UndefinedBehaviorSanitizer, every test run.
 SANITIZE_DIR ?= build-asan
@@ -63,4 +72,4 @@ bench-export: build
 	scripts/bench-export.sh $(BUILD_DIR) $(PAIRS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(SOFT_DIR)
