@@ -30,12 +30,13 @@ run: build
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-# The chart's extended arithmetic in its software form, as on targets without an x87 unit:
-# the core tests (reference charts, mapping, canvases) and its comparison with the unit.
+# The chart's arithmetic in its software forms, as on targets without an x87 unit or
+# __int128: the core tests (reference charts, mapping, canvases) and the comparison with the unit.
 SOFT_DIR ?= build-soft
 test-soft-extended: deps
 	@test -f $(SOFT_DIR)/build.ninja || \
-	  cmake -S . -B $(SOFT_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTAVORIN_SOFT_EXTENDED=ON
+	  cmake -S . -B $(SOFT_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	    -DTAVORIN_SOFT_EXTENDED=ON -DTAVORIN_PORTABLE_INT128=ON
 	cmake --build $(SOFT_DIR) -j $(JOBS) --target tavorin_core_tests
 	QT_QPA_PLATFORM=offscreen $(SOFT_DIR)/tests/tavorin_core_tests
 

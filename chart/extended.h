@@ -392,7 +392,7 @@ using Extended = SoftExtended;
 
 // A 128-bit integer rounded to Extended.
 inline Extended ToExtended(Wide w) {
-#if defined(TAVORIN_NATIVE_EXTENDED) && defined(__SIZEOF_INT128__)
+#if defined(TAVORIN_NATIVE_EXTENDED) && defined(TAVORIN_NATIVE_INT128)
   return static_cast<long double>(w);
 #else
   const bool negative = w < 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 // 128-bit integers for the chart's geometry: the compiler's own where it has one, otherwise
-// (MSVC, 32-bit targets, or TAVORIN_SOFT_EXTENDED forcing it) a portable two-word form with
+// (MSVC, 32-bit targets, or TAVORIN_PORTABLE_INT128 forcing it) a portable two-word form with
 // the same wrap-around arithmetic.
 
 #include <bit>
@@ -11,7 +11,8 @@
 
 namespace tavorin {
 
-#if defined(__SIZEOF_INT128__) && !defined(TAVORIN_SOFT_EXTENDED)
+#if defined(__SIZEOF_INT128__) && !defined(TAVORIN_PORTABLE_INT128)
+#define TAVORIN_NATIVE_INT128 1
 inline constexpr bool kNativeInt128 = true;
 #else
 inline constexpr bool kNativeInt128 = false;
@@ -24,7 +25,7 @@ struct WordPair {
 };
 
 constexpr WordPair MulWords(std::uint64_t a, std::uint64_t b) {
-#if defined(__SIZEOF_INT128__) && !defined(TAVORIN_SOFT_EXTENDED)
+#ifdef TAVORIN_NATIVE_INT128
   __extension__ const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
   return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
 #else
@@ -39,7 +40,7 @@ constexpr WordPair MulWords(std::uint64_t a, std::uint64_t b) {
 // (hi:lo) / d and its remainder, for d with its top bit set and hi < d, so that the
 // quotient fits a word: two steps of 32-bit digits (Knuth's algorithm D).
 constexpr std::uint64_t DivWords(std::uint64_t hi, std::uint64_t lo, std::uint64_t d, std::uint64_t& rem) {
-#if defined(__SIZEOF_INT128__) && !defined(TAVORIN_SOFT_EXTENDED)
+#ifdef TAVORIN_NATIVE_INT128
   __extension__ const unsigned __int128 n = (static_cast<unsigned __int128>(hi) << 64) | lo;
   rem = static_cast<std::uint64_t>(n % d);
   return static_cast<std::uint64_t>(n / d);
@@ -241,7 +242,7 @@ class Int128 {
   UInt128 m_bits;
 };
 
-#if defined(__SIZEOF_INT128__) && !defined(TAVORIN_SOFT_EXTENDED)
+#ifdef TAVORIN_NATIVE_INT128
 __extension__ using Wide = __int128;
 __extension__ using UWide = unsigned __int128;
 #else
@@ -251,7 +252,7 @@ using UWide = UInt128;
 
 // The words of a 128-bit value in two's complement, for either form.
 constexpr WordPair WordsOf(UWide u) {
-#if defined(__SIZEOF_INT128__) && !defined(TAVORIN_SOFT_EXTENDED)
+#ifdef TAVORIN_NATIVE_INT128
   return {static_cast<std::uint64_t>(u >> 64), static_cast<std::uint64_t>(u)};
 #else
   return {u.Hi(), u.Lo()};

@@ -7,9 +7,15 @@
 #include <cstdio>
 #include <limits>
 #include <random>
+#include <type_traits>
 
 namespace tavorin {
 namespace {
+
+#ifdef TAVORIN_PORTABLE_INT128
+// A forced build must really run the portable form.
+static_assert(std::is_same_v<Wide, Int128>);
+#endif
 
 #ifdef __SIZEOF_INT128__
 
