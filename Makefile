@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 EXAMPLE    ?= examples/Ljubljana.tvr
 EXPORT_OUT ?= $(BUILD_DIR)/Ljubljana.png
 
-.PHONY: all deps configure build build-release run test bench bench-export sanitize fuzz package-test tidy clean
+.PHONY: all deps configure build build-release run test test-soft-extended bench bench-export sanitize fuzz package-test tidy clean
 
 all: build
 
@@ -35,6 +35,16 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# The chart's arithmetic in its software forms, as on targets without an x87 unit or
+# __int128: the core tests (reference charts, mapping, canvases) and the comparison with the unit.
+SOFT_DIR ?= build-soft
+test-soft-extended: deps
+	@test -f $(SOFT_DIR)/build.ninja || \
+	  cmake -S . -B $(SOFT_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	    -DTAVORIN_SOFT_EXTENDED=ON -DTAVORIN_PORTABLE_INT128=ON
+	cmake --build $(SOFT_DIR) -j $(JOBS) --target tavorin_core_tests
+	QT_QPA_PLATFORM=offscreen $(SOFT_DIR)/tests/tavorin_core_tests
 
 # Everything built with AddressSanitizer and UndefinedBehaviorSanitizer, every test run.
 SANITIZE_DIR ?= build-asan
@@ -75,4 +85,4 @@ bench-export: build
 	scripts/bench-export.sh $(BUILD_DIR) $(PAIRS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(RELEASE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(RELEASE_DIR) $(SOFT_DIR)

@@ -77,7 +77,7 @@ QImage BlankChartImage(QSize size) {
 
 std::int64_t CaptionX(std::int64_t width) {
   static const auto centre =
-      static_cast<std::int64_t>(RoundHalfEven(MonthWidth * 5.5L)) + ChartLeft + MonthOffset;
+      LlRint(RoundHalfEven(Extended(MonthWidth) * Extended(5.5))) + ChartLeft + MonthOffset;
   // Half the width rounded down, for any sign.
   const std::int64_t half = width >= 0 ? width / 2 : -((-width + 1) / 2);
   return centre - half;

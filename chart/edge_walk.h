@@ -1,13 +1,13 @@
 #pragma once
 
+#include "chart/wide_int.h"
+
 #include <cstdint>
 
 namespace tavorin {
 
-// Geometry on 64-bit positions needs sums and differences beyond 64 bits
-// (a corner one pixel past INT64_MAX, the length of a line across the whole range).
-__extension__ using Wide = __int128;
-__extension__ using UWide = unsigned __int128;
+// Geometry on 64-bit positions needs sums and differences beyond 64 bits (a corner one
+// pixel past INT64_MAX, the length of a line across the whole range): Wide and UWide.
 
 struct QuotientRemainder {
   UWide quotient;

@@ -113,15 +113,14 @@ CellValue ConvertCellText(QStringView text) {
 }
 
 // The default rounding mode rounds ties to even; nothing in the program changes it.
-// rint, unlike nearbyint, is one instruction: it need not keep the inexact flag.
-long double RoundHalfEven(long double x) { return std::rint(x); }
+Extended RoundHalfEven(Extended x) { return Rint(x); }
 
 std::optional<std::int64_t> MapToY(int zeroY, double value, double scale) {
-  const long double product = static_cast<long double>(value) * static_cast<long double>(scale);
-  const long double y = RoundHalfEven(static_cast<long double>(zeroY) - product);
-  constexpr long double kLimit = 0x1p63L;
+  const Extended product = Extended(value) * Extended(scale);
+  const Extended y = RoundHalfEven(Extended(zeroY) - product);
+  constexpr Extended kLimit = 0x1p63;
   if (!(y >= -kLimit && y < kLimit)) return std::nullopt;
-  return std::llrint(y);  // exact, y is whole; a cast would switch the rounding mode
+  return LlRint(y);  // exact, y is whole
 }
 
 std::int64_t TemperatureToY(QStringView text, const ScaleParams& params) {

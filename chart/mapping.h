@@ -1,20 +1,14 @@
 #pragma once
 
+#include "chart/extended.h"
 #include "chart/scale.h"
 
 #include <QStringView>
 
 #include <cstdint>
-#include <limits>
 #include <optional>
 
 namespace tavorin {
-
-// The target's long double must carry a 64-bit significand: positions are rounded from
-// products formed at that precision, and preset 3 maps "12,5" to 217 only then.
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "Tavorin needs an 80-bit extended long double (x86 with GCC or Clang); "
-              "this compiler's long double would round chart positions differently.");
 
 enum class CellTextKind {
   Empty,       // value 0
@@ -36,10 +30,10 @@ struct CellValue {
 CellValue ConvertCellText(QStringView text);
 
 // Nearest integer, an exact half going to the even neighbour.
-long double RoundHalfEven(long double x);
+Extended RoundHalfEven(Extended x);
 
-// round(zeroY - value * scale), product and difference in extended precision;
-// nothing when the result does not fit a 64-bit integer.
+// round(zeroY - value * scale), product and difference in Extended (preset 3 maps "12,5"
+// to 217 only at that precision); nothing when the result does not fit a 64-bit integer.
 std::optional<std::int64_t> MapToY(int zeroY, double value, double scale);
 
 // Row of a cell text on the degree and millimetre scales. Throw ChartFloatError

@@ -1,19 +1,18 @@
 #include "chart/shape_canvas.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace tavorin {
 
 namespace {
 
-// floor(f + 0.5) for the pen's half-widths, which never exceed the pen width. llrint keeps
+// floor(f + 0.5) for the pen's half-widths, which never exceed the pen width. LlRint keeps
 // the rounding mode; floor and a cast would each switch the x87 unit to another and back.
-std::int64_t RoundHalfUp(long double f) {
-  const long double g = f + 0.5L;
-  const std::int64_t nearest = std::llrint(g);
-  return nearest - (nearest > g ? 1 : 0);
+std::int64_t RoundHalfUp(Extended f) {
+  const Extended g = f + Extended(0.5);
+  const std::int64_t nearest = LlRint(g);
+  return nearest - (Extended(nearest) > g ? 1 : 0);
 }
 
 // The body of the 2-pixel pen between two points that differ in both x and y, in picture
@@ -21,13 +20,14 @@ std::int64_t RoundHalfUp(long double f) {
 // half-widths across the line, rounded as that engine was seen to.
 Quad WidePenBody(Wide x1, Wide y1, Wide x2, Wide y2, Wide k) {
   const Wide dx = x2 - x1, dy = y2 - y1;
-  const long double fdx = static_cast<long double>(dx), fdy = static_cast<long double>(dy);
-  const long double length = std::sqrt(fdx * fdx + fdy * fdy);
-  const long double penWidth = 2.0L * static_cast<long double>(k);
-  const long double wx = penWidth * std::fabs(fdy) / length;
-  const long double wy = penWidth * std::fabs(fdx) / length;
-  Wide narrowX = RoundHalfUp(wx / 2), narrowY = RoundHalfUp(wy / 2);
-  Wide wideX = RoundHalfUp((wx + 1) / 2), wideY = RoundHalfUp((wy + 1) / 2);
+  const Extended fdx = ToExtended(dx), fdy = ToExtended(dy);
+  const Extended length = Sqrt(fdx * fdx + fdy * fdy);
+  const Extended penWidth = Extended(2) * ToExtended(k);
+  const Extended wx = penWidth * Fabs(fdy) / length;
+  const Extended wy = penWidth * Fabs(fdx) / length;
+  const Extended two(2), one(1);
+  Wide narrowX = RoundHalfUp(wx / two), narrowY = RoundHalfUp(wy / two);
+  Wide wideX = RoundHalfUp((wx + one) / two), wideY = RoundHalfUp((wy + one) / two);
   if (dx < 0) {
     narrowY = -narrowY;
     wideY = -wideY;
@@ -59,16 +59,15 @@ std::vector<Vertex> ClipSide(const std::vector<Vertex>& polygon, Inside inside, 
 
 std::vector<Vertex> ClipQuad(const Quad& quad, const QRect& bounds) {
   std::vector<Vertex> polygon;
-  for (int i = 0; i < 4; ++i)
-    polygon.push_back({static_cast<long double>(quad.xs[i]), static_cast<long double>(quad.ys[i])});
-  const long double left = bounds.left(), top = bounds.top();
-  const long double right = bounds.right() + 1, bottom = bounds.bottom() + 1;
-  const auto atX = [](long double x) {
+  for (int i = 0; i < 4; ++i) polygon.push_back({ToExtended(quad.xs[i]), ToExtended(quad.ys[i])});
+  const Extended left = bounds.left(), top = bounds.top();
+  const Extended right = bounds.right() + 1, bottom = bounds.bottom() + 1;
+  const auto atX = [](Extended x) {
     return [x](const Vertex& a, const Vertex& b) {
       return Vertex{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)};
     };
   };
-  const auto atY = [](long double y) {
+  const auto atY = [](Extended y) {
     return [y](const Vertex& a, const Vertex& b) {
       return Vertex{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y};
     };

@@ -3,6 +3,7 @@
 #include "chart/canvas.h"
 #include "chart/chart_fonts.h"
 #include "chart/edge_walk.h"
+#include "chart/extended.h"
 
 #include <QPoint>
 #include <QRect>
@@ -23,7 +24,7 @@ struct Quad {
 
 // A corner of a clipped shape, in picture pixels.
 struct Vertex {
-  long double x, y;
+  Extended x, y;
 };
 
 // The part of `quad` inside `bounds` as a polygon for a vector backend; fewer than three

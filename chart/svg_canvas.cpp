@@ -26,7 +26,7 @@ void AddNumber(std::string& text, std::int64_t value) {
   text.append(digits, std::to_chars(std::begin(digits), std::end(digits), value).ptr);
 }
 
-void AddNumber(std::string& text, long double value) {
+void AddNumber(std::string& text, Extended value) {
   const double rounded = static_cast<double>(value);
   if (std::abs(rounded) < 1e15 && rounded == std::trunc(rounded)) {
     AddNumber(text, static_cast<std::int64_t>(rounded));

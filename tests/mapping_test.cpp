@@ -63,19 +63,19 @@ TEST(CellText, BeyondTheRangeOfADoubleIsOutOfRange) {
 // ---- rounding ------------------------------------------------------------------------
 
 TEST(RoundHalfEven, TiesGoToTheEvenNeighbour) {
-  const std::pair<long double, long double> cases[] = {{0.5L, 0.0L},
-                                                       {1.5L, 2.0L},
-                                                       {2.5L, 2.0L},
-                                                       {-0.5L, -0.0L},
-                                                       {-1.5L, -2.0L},
-                                                       {-2.5L, -2.0L},
-                                                       {212.5L, 212.0L},
-                                                       {217.5L, 218.0L},
-                                                       {82.5L, 82.0L},
-                                                       {2.4999L, 2.0L},
-                                                       {2.5001L, 3.0L},
-                                                       {-2.5001L, -3.0L},
-                                                       {0x1p62L + 0.5L, 0x1p62L}};
+  const std::pair<Extended, Extended> cases[] = {{0.5, 0.0},
+                                                 {1.5, 2.0},
+                                                 {2.5, 2.0},
+                                                 {-0.5, -0.0},
+                                                 {-1.5, -2.0},
+                                                 {-2.5, -2.0},
+                                                 {212.5, 212.0},
+                                                 {217.5, 218.0},
+                                                 {82.5, 82.0},
+                                                 {2.4999, 2.0},
+                                                 {2.5001, 3.0},
+                                                 {-2.5001, -3.0},
+                                                 {Extended(0x1p62) + Extended(0.5), 0x1p62}};
   for (const auto& [x, expected] : cases) EXPECT_EQ(RoundHalfEven(x), expected) << static_cast<double>(x);
 }
 
