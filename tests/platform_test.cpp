@@ -389,9 +389,11 @@ struct DeviceCase {
 class DeviceName : public Folder, public ::testing::WithParamInterface<DeviceCase> {};
 
 TEST_P(DeviceName, IsNotReadAsAFile) {
-  const fs::path path = m_dir / GetParam().file;
+  const std::wstring name = GetParam().file;
+  const bool pipeName = name.starts_with(LR"(\\.\pipe\)");
+  const fs::path path = pipeName ? fs::path(name) : m_dir / name;
   HANDLE pipe = INVALID_HANDLE_VALUE;
-  if (path.native().starts_with(LR"(\\.\pipe\)")) {
+  if (pipeName) {
     pipe = CreateNamedPipeW(path.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 64, 64, 0, nullptr);
     ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
   }
