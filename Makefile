@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 EXAMPLE    ?= examples/Ljubljana.tvr
 EXPORT_OUT ?= $(BUILD_DIR)/Ljubljana.png
 
-.PHONY: all deps configure build run test bench bench-export sanitize fuzz package-test clean
+.PHONY: all deps configure build run test bench bench-export sanitize fuzz package-test windows-test windows-compile clean
 
 all: build
 
@@ -29,6 +29,19 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	@JOBS=$(JOBS) scripts/windows-test.sh $(WINDOWS_DIR)
+
+# The platform layer and its tests for Windows (MinGW-w64), run under wine64; skipped, and
+# said so, where Wine is not installed (`make windows-test` installs it).
+WINDOWS_DIR ?= build-windows
+windows-test:
+	@scripts/install-deps.sh windows
+	@JOBS=$(JOBS) scripts/windows-test.sh $(WINDOWS_DIR)
+
+# Every program unit compiled for Windows against Qt's headers (the window included).
+windows-compile: configure
+	@scripts/install-deps.sh windows
+	JOBS=$(JOBS) scripts/windows-compile.sh $(BUILD_DIR)
 
 # Everything built with AddressSanitizer and UndefinedBehaviorSanitizer, every test run.
 SANITIZE_DIR ?= build-asan
@@ -63,4 +76,4 @@ bench-export: build
 	scripts/bench-export.sh $(BUILD_DIR) $(PAIRS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)
