@@ -20,6 +20,7 @@ python3 - "$build" "$work" "$@" <<'PYTHON'
 import json, pathlib, shlex, subprocess, sys
 build, work = pathlib.Path(sys.argv[1]).resolve(), pathlib.Path(sys.argv[2])
 only = {pathlib.Path(name).resolve() for name in sys.argv[3:]}
+PROGRAM = {"platform", "chart", "document", "chart_file", "pictures", "app"}
 root = pathlib.Path.cwd()
 commands = {pathlib.Path(e["file"]).resolve(): shlex.split(e["command"])
             for e in json.load(open(build / "compile_commands.json"))}
@@ -41,8 +42,8 @@ def keep(words):
 lines = []
 for unit in sorted(set(units)):
     relative = unit.relative_to(root)
-    top = relative.parts[0]
-    if top in ("tests", "bench", "fuzz") or relative.parts[:2] == ("platform", "posix"):
+    # The program's folders (docs/architecture.md), not tests, benchmarks, fuzzers or tools.
+    if relative.parts[0] not in PROGRAM or relative.parts[:2] == ("platform", "posix"):
         continue
     if only and unit not in only:
         continue

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The platform layer and its tests built for Windows with MinGW-w64 and run under wine64,
-# in a Wine prefix inside the build folder. Says so and stops where Wine is not installed,
+# in a Wine prefix inside the build folder; then the installer's test. Says so and stops where Wine is not installed,
 # unless required (CI).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,5 +24,8 @@ export WINEPREFIX="$PWD/$dir/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscor
 [ -f "$WINEPREFIX/system.reg" ] || "$wine" wineboot -i >/dev/null 2>&1
 booted=$(date +%s)
 ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+tested=$(date +%s)
+scripts/windows-installer-test.sh "$dir"
 echo "windows-test: under $("$wine" --version) in $WINEPREFIX;" \
-  "build $((built - start)) s, prefix $((booted - built)) s, tests $(($(date +%s) - booted)) s"
+  "build $((built - start)) s, prefix $((booted - built)) s, tests $((tested - booted)) s," \
+  "installer $(($(date +%s) - tested)) s"
