@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 EXAMPLE    ?= examples/Ljubljana.tvr
 EXPORT_OUT ?= $(BUILD_DIR)/Ljubljana.png
 
-.PHONY: all deps configure build build-release run test test-soft-extended bench bench-export sanitize fuzz package-test tidy clean
+.PHONY: all deps configure build build-release run test test-soft-extended bench bench-export sanitize fuzz package-test tidy windows-test windows-compile clean
 
 all: build
 
@@ -35,6 +35,19 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	@JOBS=$(JOBS) scripts/windows-test.sh $(WINDOWS_DIR)
+
+# The platform layer and its tests for Windows (MinGW-w64), run under wine64; skipped, and
+# said so, where Wine is not installed (`make windows-test` installs it).
+WINDOWS_DIR ?= build-windows
+windows-test:
+	@scripts/install-deps.sh windows
+	@JOBS=$(JOBS) scripts/windows-test.sh $(WINDOWS_DIR)
+
+# Every program unit compiled for Windows against Qt's headers (the window included).
+windows-compile: configure
+	@scripts/install-deps.sh windows
+	JOBS=$(JOBS) scripts/windows-compile.sh $(BUILD_DIR)
 
 # The chart's arithmetic in its software forms, as on targets without an x87 unit or
 # __int128: the core tests (reference charts, mapping, canvases) and the comparison with the unit.
@@ -85,4 +98,4 @@ bench-export: build
 	scripts/bench-export.sh $(BUILD_DIR) $(PAIRS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(RELEASE_DIR) $(SOFT_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(RELEASE_DIR) $(SOFT_DIR) $(WINDOWS_DIR)

@@ -2,6 +2,10 @@
 
 #include <QFile>
 #include <QFontMetrics>
+#ifdef Q_OS_WIN
+#include <QCoreApplication>
+#include <QFontDatabase>
+#endif
 
 #include <cstdio>
 
@@ -85,7 +89,14 @@ ChartFaces::ChartFaces(ChartFontFile file) : m_fallbackReason(file.Reason()) {
   m_caption = BitmapFace(ChartFont::Caption, *StrikeOf(m_strikes, ChartFont::Caption));
 }
 
-QString InstalledFontFile() { return QStringLiteral(TAVORIN_FONT_FILE); }
+QString InstalledFontFile() {
+#ifdef Q_OS_WIN
+  // Windows has no such file: the installer puts it beside the program.
+  return QCoreApplication::applicationDirPath() + u'/' + QStringLiteral(TAVORIN_FONT_FILE);
+#else
+  return QStringLiteral(TAVORIN_FONT_FILE);
+#endif
+}
 
 namespace {
 
@@ -107,11 +118,23 @@ const ChartFaces& InstalledChartFaces() {
 }
 
 QFont ChartQFont(ChartFont font, int scale) {
+  QFont f;
+#ifdef Q_OS_WIN
+  // Windows' own "MS Sans Serif" is a bitmap font, no good for print: Liberation Sans,
+  // shipped beside the program, so that Windows draws as Linux does.
+  static const bool added = [] {
+    for (const QString& name : {QStringLiteral("LiberationSans-Regular.ttf"), QStringLiteral("LiberationSans-Bold.ttf")})
+      QFontDatabase::addApplicationFont(QCoreApplication::applicationDirPath() + u'/' + name);
+    return true;
+  }();
+  Q_UNUSED(added);
+  f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+#else
   // MS Sans Serif where there is an outline font of that name, else fonts of its widths;
   // the set-up installs Liberation Sans so every machine draws alike.
-  QFont f;
   f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
                  QStringLiteral("Helvetica")});
+#endif
   f.setStyleHint(QFont::SansSerif);
   f.setPixelSize(PixelSize(PointsOf(font)) * scale);
   f.setBold(font == ChartFont::Caption);

@@ -10,13 +10,17 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#include <winioctl.h>
+#else
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,26 +49,43 @@ void Write(const fs::path& path, const std::string& text) {
   ASSERT_TRUE(file.good()) << path;
 }
 
+// UTF-8 on every system.
+std::string NameOf(const fs::path& path) {
+  const std::u8string name = path.filename().u8string();
+  return {name.begin(), name.end()};
+}
+
 std::vector<std::string> Entries(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.push_back(NameOf(entry.path()));
   std::sort(names.begin(), names.end());
   return names;
 }
+
+// Set in a child process that runs one test again (see InChild): the folder it works in.
+constexpr char kChildFolder[] = "TAVORIN_TEST_CHILD_FOLDER";
+bool InChildRun() { return std::getenv(kChildFolder) != nullptr; }
 
 // A fresh folder of the test's own, removed at the end.
 class Folder : public ::testing::Test {
  protected:
   fs::path m_dir;
   void SetUp() override {
+    if (const char* folder = std::getenv(kChildFolder)) {
+      m_dir = folder;
+      return;
+    }
     std::random_device random;
     m_dir = fs::temp_directory_path() / ("tavorin-platform-" + std::to_string(random()));
     fs::create_directories(m_dir);
   }
   void TearDown() override {
     std::error_code ignored;
-#ifndef _WIN32
+#ifdef _WIN32
+    // A read-only file cannot be removed.
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_dir, ignored))
+      SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+#else
     fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::add, ignored);
 #endif
     fs::remove_all(m_dir, ignored);
@@ -83,6 +104,33 @@ class SystemReason : public ::testing::TestWithParam<ErrnoCase> {};
 
 TEST_P(SystemReason, IsSaidInSlovenian) { EXPECT_EQ(ErrorReason(GetParam().code), GetParam().reason); }
 
+#ifdef _WIN32
+INSTANTIATE_TEST_SUITE_P(
+    Errors, SystemReason,
+    ::testing::Values(ErrnoCase{"Missing", ERROR_FILE_NOT_FOUND, "datoteke ali mape na tej poti ni"},
+                      ErrnoCase{"NoSuchFolder", ERROR_PATH_NOT_FOUND, "datoteke ali mape na tej poti ni"},
+                      ErrnoCase{"NoSuchDrive", ERROR_INVALID_DRIVE, "datoteke ali mape na tej poti ni"},
+                      ErrnoCase{"NotAllowed", ERROR_ACCESS_DENIED, "za to ni dovoljenja"},
+                      ErrnoCase{"HeldOpen", ERROR_SHARING_VIOLATION, "datoteko ima odprto drug program"},
+                      ErrnoCase{"Locked", ERROR_LOCK_VIOLATION, "datoteko ima odprto drug program"},
+                      ErrnoCase{"DiskFull", ERROR_DISK_FULL, "disk je poln"},
+                      ErrnoCase{"HandleDiskFull", ERROR_HANDLE_DISK_FULL, "disk je poln"},
+                      ErrnoCase{"QuotaUsed", 1295,  // ERROR_DISK_QUOTA_EXCEEDED, which MinGW lacks
+                                "prostor, ki ti je dodeljen na disku, je porabljen"},
+                      ErrnoCase{"ReadOnly", ERROR_WRITE_PROTECT, "disk je samo za branje"},
+                      ErrnoCase{"NameTooLong", ERROR_FILENAME_EXCED_RANGE, "ime je predolgo"},
+                      ErrnoCase{"BadName", ERROR_INVALID_NAME, "ime ni veljavno"},
+                      ErrnoCase{"TooLarge", ERROR_FILE_TOO_LARGE, "datoteka je prevelika"},
+                      ErrnoCase{"TooManyOpen", ERROR_TOO_MANY_OPEN_FILES, "odprtih je preveč datotek"},
+                      ErrnoCase{"NotReady", ERROR_NOT_READY, "disk ni pripravljen (je izvlečen?)"},
+                      ErrnoCase{"NetworkGone", ERROR_NETNAME_DELETED, "omrežna mapa ni več dosegljiva"},
+                      ErrnoCase{"DiskFault", ERROR_CRC, "disk se ne odziva (napaka pri branju ali pisanju)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SystemReason, WithoutWordsOfOursIsTheSystems) {
+  EXPECT_EQ(ErrorReason(ERROR_INVALID_FUNCTION).rfind("sistem pravi: ", 0), 0u) << ErrorReason(ERROR_INVALID_FUNCTION);
+}
+#else
 INSTANTIATE_TEST_SUITE_P(
     Errors, SystemReason,
     ::testing::Values(ErrnoCase{"Missing", ENOENT, "datoteke ali mape na tej poti ni"},
@@ -102,6 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SystemReason, WithoutWordsOfOursIsTheSystems) {
   EXPECT_EQ(ErrorReason(ESTALE).rfind("sistem pravi: ", 0), 0u) << ErrorReason(ESTALE);
 }
+#endif
 
 // ---- saving --------------------------------------------------------------------------
 
@@ -133,27 +182,36 @@ TEST_P(SaveRefusal, SaysWhyAndLeavesTheFolderAsItWas) {
   EXPECT_EQ(Entries(m_dir), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SaveRefusal,
-    ::testing::Values(RefusalCase{"NoSuchFolder", [](const fs::path& dir) { return dir / "ni" / "a.tvr"; },
-                                  "datoteke ali mape na tej poti ni"},
-                      RefusalCase{"AFolder",
-                                  [](const fs::path& dir) {
-                                    fs::create_directory(dir / "mapa");
-                                    return dir / "mapa";
-                                  },
-                                  "to je mapa, ne datoteka"},
-                      RefusalCase{"ANameTooLong",
-                                  [](const fs::path& dir) { return dir / (std::string(300, 'a') + ".tvr"); },
-                                  "ime je predolgo"},
-                      RefusalCase{"AReadOnlyFile",
-                                  [](const fs::path& dir) {
-                                    Write(dir / "a.tvr", "staro");
-                                    fs::permissions(dir / "a.tvr", fs::perms::owner_read);
-                                    return dir / "a.tvr";
-                                  },
-                                  "datoteka je samo za branje"}),
-    [](const auto& info) { return std::string(info.param.name); });
+const RefusalCase kRefusals[] = {
+    {"NoSuchFolder", [](const fs::path& dir) { return dir / "ni" / "a.tvr"; }, "datoteke ali mape na tej poti ni"},
+    {"AFolder",
+     [](const fs::path& dir) {
+       fs::create_directory(dir / "mapa");
+       return dir / "mapa";
+     },
+     "to je mapa, ne datoteka"},
+    {"ANameTooLong", [](const fs::path& dir) { return dir / (std::string(300, 'a') + ".tvr"); }, "ime je predolgo"},
+    {"AReadOnlyFile",
+     [](const fs::path& dir) {
+       Write(dir / "a.tvr", "staro");
+       fs::permissions(dir / "a.tvr", fs::perms::owner_read);
+       return dir / "a.tvr";
+     },
+     "datoteka je samo za branje"},
+#ifdef _WIN32
+    // Set as Explorer sets it; Wine run as root opens such a file for writing all the same.
+    {"TheReadOnlyAttribute",
+     [](const fs::path& dir) {
+       Write(dir / "a.tvr", "staro");
+       SetFileAttributesW((dir / "a.tvr").c_str(), FILE_ATTRIBUTE_READONLY);
+       return dir / "a.tvr";
+     },
+     "datoteka je samo za branje"},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveRefusal, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SafeSave, AFileWithTwoNamesIsWrittenInPlaceSoBothNamesShowIt) {
   const fs::path path = m_dir / "naloga.tvr", other = m_dir / "kopija.tvr";
@@ -197,10 +255,52 @@ TEST_F(SafeSave, GatheredFilesNotFinishedLeaveNothing) {
   EXPECT_TRUE(Entries(m_dir).empty());
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+constexpr DWORD kKilled = 137;
+[[noreturn]] void DieNow() {
+  TerminateProcess(GetCurrentProcess(), kKilled);
+  std::abort();
+}
+bool Killed(int status) { return static_cast<DWORD>(status) == kKilled; }
+
+// Runs `body` in a child process and returns its exit status; 100 if `body` returns. The
+// child is this program again, on the test that calls this, in the same `folder`.
+template <typename Body>
+int InChild(const fs::path& folder, Body&& body) {
+  if (InChildRun()) {
+    body();
+    TerminateProcess(GetCurrentProcess(), 100);
+  }
+  std::wstring self(32768, L'\0');
+  self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
+  const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string filter = std::string(test.test_suite_name()) + "." + test.name();
+  std::wstring command = L"\"" + self + L"\" --gtest_filter=" + std::wstring(filter.begin(), filter.end());
+  SetEnvironmentVariableW(L"TAVORIN_TEST_CHILD_FOLDER", folder.c_str());
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  const BOOL started =
+      CreateProcessW(self.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+  SetEnvironmentVariableW(L"TAVORIN_TEST_CHILD_FOLDER", nullptr);
+  if (!started) return -1;
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD status = 0;
+  GetExitCodeProcess(process.hProcess, &status);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return static_cast<int>(status);
+}
+#else
+[[noreturn]] void DieNow() {
+  raise(SIGKILL);
+  std::abort();
+}
+bool Killed(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
+
 // Runs `body` in a child process and returns its wait status; 100 if `body` returns.
 template <typename Body>
-int InChild(Body&& body) {
+int InChild(const fs::path&, Body&& body) {
   const pid_t child = fork();
   if (child == 0) {
     body();
@@ -210,6 +310,7 @@ int InChild(Body&& body) {
   waitpid(child, &status, 0);
   return status;
 }
+#endif
 
 struct DeathCase {
   const char* name;
@@ -222,14 +323,16 @@ class DyingSave : public Folder, public ::testing::WithParamInterface<DeathCase>
 // written in place, a copy of the old content beside it.
 TEST_P(DyingSave, LeavesTheOldContentWhole) {
   const fs::path path = m_dir / "naloga.tvr";
-  Write(path, "Stara\r\n1\r\n");
-  if (GetParam().secondName) fs::create_hard_link(path, m_dir / "kopija.tvr");
+  if (!InChildRun()) {
+    Write(path, "Stara\r\n1\r\n");
+    if (GetParam().secondName) fs::create_hard_link(path, m_dir / "kopija.tvr");
+  }
   const std::vector<std::byte> big(200'000, std::byte{'K'});
-  const int status = InChild([&] {
-    const SaveFaults faults{[] { raise(SIGKILL); }};
+  const int status = InChild(m_dir, [&] {
+    const SaveFaults faults{[] { DieNow(); }};
     (void)WriteFileSafely(path, big, &faults);
   });
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was to die half way";
+  ASSERT_TRUE(Killed(status)) << "the child was to die half way: " << status;
   if (!GetParam().secondName) {
     EXPECT_EQ(Content(path), "Stara\r\n1\r\n");
     EXPECT_EQ(Entries(m_dir), std::vector<std::string>{"naloga.tvr"});
@@ -246,6 +349,71 @@ TEST_P(DyingSave, LeavesTheOldContentWhole) {
 INSTANTIATE_TEST_SUITE_P(Cases, DyingSave,
                          ::testing::Values(DeathCase{"Replacing", false}, DeathCase{"InPlace", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+#ifdef _WIN32
+// Another program's handle on the file, as Word or Excel keeps one: without delete sharing,
+// so that no new file can take its name.
+struct HeldCase {
+  const char* name;
+  DWORD othersShare;  // what the other program lets others do
+  const char* reason;   // empty: saved in place
+};
+
+class HeldFile : public Folder, public ::testing::WithParamInterface<HeldCase> {};
+
+TEST_P(HeldFile, IsWrittenInPlaceOrRefusedWithItsReasonAndNothingLost) {
+  const fs::path path = m_dir / "naloga.tvr";
+  Write(path, "staro");
+  const HANDLE other = CreateFileW(path.c_str(), GENERIC_READ, GetParam().othersShare, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(other, INVALID_HANDLE_VALUE);
+  const Result<> saved = WriteFileSafely(path, BytesOf("novo"));
+  CloseHandle(other);
+  EXPECT_EQ(saved.Reason(), GetParam().reason);
+  EXPECT_EQ(Content(path), saved ? "novo" : "staro");
+  EXPECT_EQ(Entries(m_dir), std::vector<std::string>{"naloga.tvr"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeldFile,
+    ::testing::Values(HeldCase{"OthersMayWrite", FILE_SHARE_READ | FILE_SHARE_WRITE, ""},
+                      HeldCase{"OthersMayOnlyRead", FILE_SHARE_READ, "datoteko ima odprto drug program"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct DeviceCase {
+  const char* name;
+  const wchar_t* file;  // in the test's folder, or a whole path
+  const char* reason;
+};
+
+class DeviceName : public Folder, public ::testing::WithParamInterface<DeviceCase> {};
+
+TEST_P(DeviceName, IsNotReadAsAFile) {
+  const std::wstring name = GetParam().file;
+  const bool pipeName = name.starts_with(LR"(\\.\pipe\)");
+  const fs::path path = pipeName ? fs::path(name) : m_dir / name;
+  HANDLE pipe = INVALID_HANDLE_VALUE;
+  if (pipeName) {
+    pipe = CreateNamedPipeW(path.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 64, 64, 0, nullptr);
+    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+  }
+  RegularFile file;
+  const Result<> opened = file.Open(path);  // must not block
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(opened.Reason(), GetParam().reason);
+  EXPECT_FALSE(StatusOf(path));
+  const Result<> saved = WriteFileSafely(path, BytesOf("x"));
+  EXPECT_EQ(saved.Reason(), GetParam().reason);
+  EXPECT_TRUE(Entries(m_dir).empty());
+  if (pipe != INVALID_HANDLE_VALUE) CloseHandle(pipe);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeviceName,
+    ::testing::Values(DeviceCase{"Nul", L"NUL", "to je naprava, ne navadna datoteka"},
+                      DeviceCase{"Com1WithAnExtension", L"COM1.tvr", "to je naprava, ne navadna datoteka"},
+                      DeviceCase{"Pipe", LR"(\\.\pipe\tavorin-test)", "to je cev, ne navadna datoteka"}),
+    [](const auto& info) { return std::string(info.param.name); });
 #endif
 
 // ---- reading and knowing files -----------------------------------------------------------
@@ -285,6 +453,57 @@ TEST_F(Files, WhatIsNoRegularFileIsRefusedWithItsReason) {
 #endif
 }
 
+TEST_F(Files, ANameOutsideTheAnsiCodePageIsSavedReadAndKnown) {
+  const fs::path path = m_dir / fs::path(u8"Čate中.tvr");
+  ASSERT_TRUE(WriteFileSafely(path, BytesOf("Kraj\r\n")));
+  ASSERT_TRUE(WriteFileSafely(path, BytesOf("Kraj\r\n2\r\n")));
+  EXPECT_EQ(Entries(m_dir), std::vector<std::string>{"Čate中.tvr"});
+  RegularFile file;
+  ASSERT_TRUE(file.Open(path)) << file.Open(path).Reason();
+  EXPECT_EQ(file.Status().size, 9u);
+  const Result<FileStatus> status = StatusOf(path);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->identity, file.Status().identity);
+  GatheredWrites gathered;
+  ASSERT_TRUE(gathered.Write(m_dir / fs::path(u8"Žužemberk中.png"), BytesOf("P")));
+  EXPECT_TRUE(gathered.Finish().empty());
+  EXPECT_EQ(Content(m_dir / fs::path(u8"Žužemberk中.png")), "P");
+}
+
+// Sparse: no disk is filled.
+void MakeSparseFile(const fs::path& path, std::uint64_t size) {
+#ifdef _WIN32
+  const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD returned = 0;
+  DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+  LARGE_INTEGER end;
+  end.QuadPart = static_cast<LONGLONG>(size);
+  const bool sized = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+  CloseHandle(file);
+  ASSERT_TRUE(sized);
+#else
+  Write(path, "");
+  fs::resize_file(path, size);
+#endif
+}
+
+TEST_F(Files, AFileOverTwoGibibytesHasItsWholeSize) {
+  const fs::path path = m_dir / "velika.tvr";
+  constexpr std::uint64_t kSize = 3ull << 30;
+  MakeSparseFile(path, kSize);
+  const Result<FileStatus> status = StatusOf(path);
+  ASSERT_TRUE(status) << status.Reason();
+  EXPECT_EQ(status->size, kSize);
+  RegularFile file;
+  ASSERT_TRUE(file.Open(path));
+  EXPECT_EQ(file.Status().size, kSize);
+  std::vector<std::byte> buffer(64);
+  const Result<std::size_t> count = file.Read(buffer);
+  ASSERT_TRUE(count);
+  EXPECT_EQ(*count, buffer.size());
+}
+
 TEST_F(Files, TwoNamesOfOneFileHaveOneIdentityAndTwoLinks) {
   const fs::path path = m_dir / "a.tvr", other = m_dir / "b.tvr", third = m_dir / "c.tvr";
   Write(path, "a");
@@ -303,9 +522,12 @@ TEST_F(Files, TwoNamesOfOneFileHaveOneIdentityAndTwoLinks) {
 TEST_F(Files, AWriteShowsInTheModificationTime) {
   const fs::path path = m_dir / "a.tvr";
   Write(path, "a");
+  // Whole seconds: some systems' C libraries set no finer time.
+  const fs::file_time_type start = std::chrono::floor<std::chrono::seconds>(fs::last_write_time(path));
+  fs::last_write_time(path, start);
   const Result<FileStatus> before = StatusOf(path);
   ASSERT_TRUE(before);
-  fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(5));
+  fs::last_write_time(path, start + std::chrono::seconds(5));
   const Result<FileStatus> after = StatusOf(path);
   ASSERT_TRUE(after);
   EXPECT_EQ(after->modifiedNs - before->modifiedNs, 5'000'000'000);

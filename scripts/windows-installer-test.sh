@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The Windows installer's script built with Debian's makensis around a stand-in program
+# (cmake/windows-installer-check), installed silently under wine64 as a user would, a
+# chart opened through the registered file type, and removed again.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${1:-build-windows}/installer
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+fail() { echo "windows-installer-test: $*" >&2; exit 1; }
+[ -x "$wine" ] && command -v makensis >/dev/null || fail "needs wine64 and makensis (scripts/install-deps.sh windows)"
+test -f "$dir/build.ninja" ||
+  cmake -S cmake/windows-installer-check -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" >/dev/null
+cmake --build "$dir" >/dev/null
+(cd "$dir" && cpack -G NSIS >cpack.log 2>&1) || { cat "$dir/cpack.log"; fail "cpack failed"; }
+installer=$PWD/$dir/Tavorin-0.1.0-win64.exe
+[ -f "$installer" ] || fail "no $installer"
+
+export WINEPREFIX="$PWD/${1:-build-windows}/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+[ -f "$WINEPREFIX/system.reg" ] || "$wine" wineboot -i >/dev/null 2>&1
+reg() { "$wine" reg query "$@" 2>/dev/null | tr -d '\r'; }
+home="$WINEPREFIX/drive_c/users/${USER:-$(id -un)}"
+[ -d "$home" ] || home=$(dirname "$(find "$WINEPREFIX/drive_c/users" -maxdepth 2 -name AppData | head -1)")
+programs="$home/AppData/Local/Programs/Tavorin"
+
+"$wine" "$installer" /S
+[ -f "$programs/bin/tavorin.exe" ] && [ -f "$programs/bin/sserifee.fon" ] || fail "nothing installed in $programs"
+reg 'HKCU\Software\Classes\.tvr' /ve | grep -q 'Tavorin.Chart' || fail ".tvr is not registered for the user"
+reg 'HKCU\Software\Classes\Tavorin.Chart\DefaultIcon' /ve | grep -q 'tavorin.exe",0' || fail "no icon for .tvr"
+reg 'HKLM\Software\Classes\.tvr' /ve | grep -q Tavorin && fail "written for all users (needs an administrator)"
+echo "windows-installer-test: installed for the user in $(basename "$programs"), .tvr registered with the program and its icon"
+
+# A chart opened as Explorer opens it: the registered command, %1 the chart. (Wine's
+# ShellExecute reads no per-user classes, so the command is run here as Windows runs it.)
+command=$(reg 'HKCU\Software\Classes\Tavorin.Chart\shell\open\command' /ve | sed -n 's/.*REG_SZ *//p')
+program=$(sed -n 's/^"\([^"]*\)" "%1"$/\1/p' <<<"$command")
+[ -n "$program" ] || fail "the open command is »$command«, not the program's path and \"%1\""
+cp examples/Ljubljana.tvr "$WINEPREFIX/drive_c/Ljubljana.tvr"
+temp=$("$wine" winepath -u "$("$wine" cmd /c "echo %TEMP%" | tr -d "\r")")
+rm -f "$temp/tavorin-stand-in.txt"
+"$wine" "$program" 'C:\Ljubljana.tvr'
+opened=$(tr -d '\r' <"$temp/tavorin-stand-in.txt" | sed 's/^\xef\xbb\xbf//')
+[ "$opened" = 'C:\Ljubljana.tvr' ] || fail "the open command gave the program »$opened«"
+echo "windows-installer-test: the open command of .tvr starts the installed program on the chart"
+
+"$wine" "$programs/Uninstall.exe" /S
+# The uninstaller runs from a copy of itself; it is done when the folder is gone.
+for _ in $(seq 50); do [ -d "$programs" ] || break; sleep 0.2; done
+[ ! -d "$programs" ] || fail "left behind: $(find "$programs" | head)"
+reg 'HKCU\Software\Classes\.tvr' /ve | grep -q Tavorin && fail ".tvr still registered"
+reg 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavorin' >/dev/null && fail "still listed as installed"
+echo "windows-installer-test: removed, registry entries too"
