@@ -14,6 +14,9 @@
 #include "chart/mapping.h"
 #include "chart_file/chart_file.h"
 #include "document/chart_document.h"
+#include "lesson/beyond_axes.h"
+#include "lesson/figures.h"
+#include "lesson/lesson_text.h"
 #include "pictures/picture_file.h"
 #include "ui_main_window.h"
 
@@ -22,6 +25,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +47,12 @@ namespace {
 constexpr QSize kClientSize(502, 383);
 
 constexpr int kNoteMilliseconds = 8000;
+
+// The right panel's free space, beside the chart: above the copy instructions (which begin
+// on row 96) and below them (they end on row 213). The figures take no room from the
+// minimum size: the controls' minimum stays what it was.
+constexpr QRect kFiguresArea(250, 3, 248, 91);
+constexpr QRect kVerdictArea(250, 219, 248, 72);
 constexpr int kNoteWidth = 360;
 
 QFont WindowFont() {
@@ -129,6 +139,9 @@ void TForm1::SetUpForm() {
     if (panel == m_ui->Panel2) panel->setMinimumHeight(std::max(MinChartImageHeight, shown.bottom() + 1));
   }
 
+  SetUpFigures();
+  connect(&m_document, &ChartDocument::chartChanged, this, &TForm1::ShowFigures);
+
   m_note = new QLabel(this, Qt::ToolTip);
   m_note->setObjectName(QStringLiteral("note"));
   m_note->setForegroundRole(QPalette::ToolTipText);
@@ -141,6 +154,68 @@ void TForm1::SetUpForm() {
   m_noteTimer->setSingleShot(true);
   m_noteTimer->setInterval(kNoteMilliseconds);
   connect(m_noteTimer, &QTimer::timeout, m_note, &QWidget::hide);
+}
+
+void TForm1::SetUpFigures() {
+  auto* figures = new QWidget(m_ui->Panel2);
+  figures->setObjectName(QStringLiteral("Figures"));
+  figures->setGeometry(kFiguresArea);
+  auto* grid = new QGridLayout(figures);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setHorizontalSpacing(6);
+  grid->setVerticalSpacing(0);
+  for (std::size_t i = 0; i < m_figureNames.size(); ++i) {
+    m_figureNames[i] = new QLabel(figures);
+    m_figureValues[i] = new QLabel(figures);
+    m_figureValues[i]->setObjectName(QStringLiteral("Figure%1").arg(i));
+    grid->addWidget(m_figureNames[i], int(i), 0);
+    grid->addWidget(m_figureValues[i], int(i), 1);
+  }
+  grid->setColumnStretch(1, 1);
+
+  auto* verdict = new QWidget(m_ui->Panel2);
+  verdict->setObjectName(QStringLiteral("Verdict"));
+  verdict->setGeometry(kVerdictArea);
+  auto* column = new QVBoxLayout(verdict);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  m_type = new QLabel(verdict);
+  m_type->setObjectName(QStringLiteral("ClimateType"));
+  m_typeMeaning = new QLabel(verdict);
+  m_typeMeaning->setObjectName(QStringLiteral("ClimateMeaning"));
+  m_beyondAxes = new QLabel(verdict);
+  m_beyondAxes->setObjectName(QStringLiteral("BeyondAxes"));
+  for (QLabel* label : {m_typeMeaning, m_beyondAxes}) label->setWordWrap(true);
+  column->addWidget(m_type);
+  column->addWidget(m_typeMeaning);
+  column->addWidget(m_beyondAxes);
+  column->addStretch(1);
+  ShowFigures();
+}
+
+void TForm1::ShowFigures() {
+  const ChartState& chart = m_document.Chart();
+  const LessonFigures figures = ComputeFigures(chart);
+  const std::vector<FigureLine> lines = FigureLines(figures);
+  for (std::size_t i = 0; i < lines.size() && i < m_figureNames.size(); ++i) {
+    m_figureNames[i]->setText(lines[i].label + u':');
+    m_figureValues[i]->setText(lines[i].value);
+    m_figureNames[i]->setToolTip(lines[i].tooltip);
+    m_figureValues[i]->setToolTip(lines[i].tooltip);
+  }
+  m_type->setText(QStringLiteral("Podnebni tip: ") + TypeCode(figures));
+  m_typeMeaning->setText(TypeMeaning(figures));
+  QStringList missing;
+  for (const FigureLine& line : lines)
+    if (!line.tooltip.isEmpty() && !missing.contains(line.tooltip)) missing << line.tooltip;
+  const QString tip = figures.type ? QStringLiteral("Köppen–Geiger (Kottek idr. 2006), meja med C in D -3 °C")
+                                   : missing.join(u'\n');
+  m_type->setToolTip(tip);
+  m_typeMeaning->setToolTip(tip);
+  const QString beyond = BeyondAxesText(FindBeyondAxes(chart));
+  m_beyondAxes->setText(beyond);
+  m_beyondAxes->setToolTip(beyond);
+  m_beyondAxes->setVisible(!beyond.isEmpty());
 }
 
 void TForm1::FormCreate(const QStringList& files) {

@@ -59,6 +59,9 @@ class TForm1 final : public QMainWindow {
   int PictureHeight() const;
   void DrawChart();
   void ShowCheckedPreset();
+  // The lesson's figures, the climate type and the values beyond the axes, beside the chart.
+  void SetUpFigures();
+  void ShowFigures();
   // Draws the chart afresh; a value it cannot place is shown as an error.
   void Redraw();
   void ScheduleErrors();
@@ -114,6 +117,11 @@ class TForm1 final : public QMainWindow {
   std::unique_ptr<Ui::Form1> m_ui;
   ChartTableModel* m_model = nullptr;
   std::array<QAction*, 3> m_presets{};
+  std::array<QLabel*, 7> m_figureNames{};
+  std::array<QLabel*, 7> m_figureValues{};
+  QLabel* m_type = nullptr;
+  QLabel* m_typeMeaning = nullptr;
+  QLabel* m_beyondAxes = nullptr;
   QLabel* m_note = nullptr;
   QTimer* m_noteTimer = nullptr;
 

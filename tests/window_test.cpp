@@ -10,6 +10,9 @@
 #include "chart_file/chart_file.h"
 #include "chart_file/save_questions.h"
 #include "document/chart_document.h"
+#include "lesson/beyond_axes.h"
+#include "lesson/figures.h"
+#include "lesson/lesson_text.h"
 #include "pictures/picture_file.h"
 #include "scripted_dialogs.h"
 
@@ -18,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
@@ -125,6 +129,31 @@ class WindowTest final : public QObject {
     QFile file(Path(name));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+  }
+
+
+  // What the panel shows beside the chart is what the lesson reads off the document's chart.
+  void ExpectFigures() const {
+    const ChartState& chart = (*m_document).Chart();
+    const LessonFigures figures = ComputeFigures(chart);
+    const std::vector<FigureLine> lines = FigureLines(figures);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const auto* value = Find<QLabel>(qPrintable(QStringLiteral("Figure%1").arg(i)));
+      QVERIFY(value && value->isVisible());
+      QCOMPARE(value->text(), lines[i].value);
+      QCOMPARE(value->toolTip(), lines[i].tooltip);
+    }
+    QCOMPARE(Find<QLabel>("ClimateType")->text(), QStringLiteral("Podnebni tip: ") + TypeCode(figures));
+    QCOMPARE(Find<QLabel>("ClimateMeaning")->text(), TypeMeaning(figures));
+    const QString beyond = BeyondAxesText(FindBeyondAxes(chart));
+    QCOMPARE(Find<QLabel>("BeyondAxes")->text(), beyond);
+    QCOMPARE(Find<QLabel>("BeyondAxes")->isVisible(), !beyond.isEmpty());
+  }
+
+  static QByteArray ChartBytes(const QString& t, const QString& p, int preset) {
+    return (QStringLiteral("Kraj\r\n%1\r\n").arg(preset) + t.split(u' ').join(QStringLiteral("\r\n")) +
+            QStringLiteral("\r\n") + p.split(u' ').join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))
+        .toLatin1();
   }
 
  private slots:
@@ -840,6 +869,114 @@ class WindowTest final : public QObject {
     QVERIFY2(m_dialogs.errors.size() == 1, qPrintable(m_dialogs.errors.join(u'|')));
     QVERIFY(m_dialogs.errors.front().contains(QStringLiteral("1e400")));
     QVERIFY(!QFileInfo::exists(printer.path));
+  }
+
+
+  void figuresBesideTheChart_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");  // a chart written for the test, when no example
+    QTest::addColumn<QString>("mean");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("beyond");
+    const QDir examples(QStringLiteral(TAVORIN_EXAMPLES));
+    // The mean and the type as worked out in tests/lesson_test.cpp.
+    const QHash<QString, QPair<QString, QString>> worked{
+        {QStringLiteral("Cairo"), {QStringLiteral("22,5 °C"), QStringLiteral("BWh")}},
+        {QStringLiteral("Celje"), {QStringLiteral("10,2 °C"), QStringLiteral("Cfb")}},
+        {QStringLiteral("Kredarica"), {QStringLiteral("-0,7 °C"), QStringLiteral("ET")}},
+        {QStringLiteral("Ljubljana"), {QStringLiteral("11,4 °C"), QStringLiteral("Cfb")}},
+        {QStringLiteral("Manaus"), {QStringLiteral("27,4 °C"), QStringLiteral("Am")}},
+        {QStringLiteral("Maribor"), {QStringLiteral("10,7 °C"), QStringLiteral("Cfb")}},
+        {QStringLiteral("Murska-Sobota"), {QStringLiteral("10,6 °C"), QStringLiteral("Cfb")}},
+        {QStringLiteral("Nova-Gorica"), {QStringLiteral("12,9 °C"), QStringLiteral("Cfa")}},
+        {QStringLiteral("Novo-mesto"), {QStringLiteral("10,9 °C"), QStringLiteral("Cfb")}},
+        {QStringLiteral("Ratece"), {QStringLiteral("7,0 °C"), QStringLiteral("Dfb")}},
+        {QStringLiteral("Singapore"), {QStringLiteral("27,8 °C"), QStringLiteral("Af")}},
+        {QStringLiteral("Slovenj-Gradec"), {QStringLiteral("9,0 °C"), QStringLiteral("Cfb")}},
+        {QStringLiteral("Yakutsk"), {QStringLiteral("-8,0 °C"), QStringLiteral("Dfc")}},
+        {QStringLiteral("Yangon"), {QStringLiteral("27,7 °C"), QStringLiteral("Am")}},
+    };
+    const QStringList files = examples.entryList({QStringLiteral("*.tvr")}, QDir::Files, QDir::Name);
+    QCOMPARE(files.size(), worked.size());
+    for (const QString& name : files) {
+      const auto figures = worked.value(QFileInfo(name).completeBaseName());
+      QTest::newRow(qPrintable(name)) << examples.filePath(name) << QByteArray() << figures.first
+                                      << figures.second << QString();
+    }
+    const QString flat20 = QStringLiteral("20 20 20 20 20 20 20 20 20 20 20 20");
+    QTest::newRow("dry below ten Pth") << QString() << ChartBytes(flat20, QStringLiteral("44,9 45 45 45 45 45 45 45 45 45 45 45"), 3)
+                                       << QStringLiteral("20,0 °C") << QStringLiteral("BSh") << QString();
+    QTest::newRow("Tmin -3 is D")
+        << QString() << ChartBytes(QStringLiteral("-3 -2 0 3 6 9 10 9 6 3 0 -2"), QStringLiteral("80 80 80 80 80 80 80 80 80 80 80 80"), 2)
+        << QStringLiteral("3,3 °C") << QStringLiteral("Dfc") << QString();
+    QTest::newRow("Sittwe's July off the top")
+        << QString() << ChartBytes(flat20, QStringLiteral("10 20 30 40 300 900 1334,0 900 300 200 40 10"), 3)
+        << QStringLiteral("20,0 °C") << QStringLiteral("Am")
+        << QStringLiteral("Zunaj osi: nad vrhom jul 1334,0 mm. Vseh ne zajame nobena nastavitev.");
+    QTest::newRow("below the bottom of preset 1")
+        << QString() << ChartBytes(QStringLiteral("-0,2 1 5 10 15 18 20 19 15 10 5 1"), QStringLiteral("80 80 80 80 80 80 80 80 80 80 80 80"), 1)
+        << QStringLiteral("9,9 °C") << QStringLiteral("Cfb")
+        << QStringLiteral("Zunaj osi: pod dnom jan -0,2 °C. Vse zajame »Slovenija - ekstremne razmere«.");
+    QTest::newRow("an empty cell") << QString() << ChartBytes(QStringLiteral(" 1 5 10 15 18 20 19 15 10 5 1"), QStringLiteral("80 80 80 80 80 80 80 80 80 80 80 80"), 1)
+                                   << QStringLiteral("—") << QStringLiteral("—") << QString();
+  }
+
+  void figuresBesideTheChart() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, mean);
+    QFETCH(QString, type);
+    QFETCH(QString, beyond);
+    if (file.isEmpty()) {
+      WriteFile("t.tvr", bytes);
+      file = Path("t.tvr");
+    }
+    Start({file});
+    QCOMPARE(Find<QLabel>("Figure0")->text(), mean);
+    QCOMPARE(Find<QLabel>("ClimateType")->text(), QStringLiteral("Podnebni tip: ") + type);
+    QCOMPARE(Find<QLabel>("BeyondAxes")->text(), beyond);
+    ExpectFigures();
+    if (type == u"—") QVERIFY(Find<QLabel>("Figure0")->toolTip().contains(QStringLiteral("januar °C")));
+  }
+
+  void figuresFollowOneKeystroke() {
+    WriteFile("k.tvr", ChartBytes(QStringLiteral(" 1 5 10 15 18 20 19 15 10 5 1"),
+                                  QStringLiteral("80 80 80 80 80 80 80 80 80 80 80 80"), 1));
+    Start({Path("k.tvr")});
+    QCOMPARE(Find<QLabel>("Figure0")->text(), QStringLiteral("—"));
+    QTest::keyClick(Editor(), Qt::Key_5);
+    QCOMPARE((*m_document).Chart().temperatures[0], QStringLiteral("5"));
+    QCOMPARE(Find<QLabel>("Figure0")->text(), QStringLiteral("10,3 °C"));
+    QCOMPARE(Find<QLabel>("ClimateType")->text(), QStringLiteral("Podnebni tip: Cfb"));
+    ExpectFigures();
+    // A preset chosen is a change too: -0,2 would still lie on preset 2's chart.
+    QTest::keyClick(Editor(), Qt::Key_Backspace);
+    Type(Editor(), QStringLiteral("-0,2"));
+    QVERIFY(Find<QLabel>("BeyondAxes")->isVisible());
+    Find<QAction>("Moz2")->trigger();
+    QVERIFY(!Find<QLabel>("BeyondAxes")->isVisible());
+    ExpectFigures();
+  }
+
+  void theFiguresLeaveTheControlsInPlace() {
+    Start();
+    const QRect chart(Find<QWidget>("Slika")->mapTo(m_form.get(), QPoint(0, 0)), Find<QWidget>("Slika")->size());
+    const QHash<QString, QRect> fromTheForm{
+        {QStringLiteral("Label2"), {264, 96, 141, 13}}, {QStringLiteral("Label3"), {264, 112, 122, 13}},
+        {QStringLiteral("Gumbek"), {288, 136, 75, 25}}, {QStringLiteral("Label4"), {264, 184, 144, 13}},
+        {QStringLiteral("Label5"), {264, 200, 103, 13}}};
+    auto* panel = Find<QWidget>("Panel2");
+    for (const char* name : {"Figures", "Verdict"}) {
+      auto* group = Find<QWidget>(name);
+      QVERIFY2(panel->rect().contains(group->geometry()), name);
+      QVERIFY2(!QRect(group->mapTo(m_form.get(), QPoint(0, 0)), group->size()).intersects(chart), name);
+      for (auto it = fromTheForm.begin(); it != fromTheForm.end(); ++it) {
+        QCOMPARE(Find<QWidget>(qPrintable(it.key()))->pos(), it.value().topLeft());
+        QVERIFY2(!group->geometry().intersects(Find<QWidget>(qPrintable(it.key()))->geometry()), name);
+      }
+    }
+    for (int mode = 1; mode <= 3; ++mode)
+      QCOMPARE(PresetName(mode), Find<QAction>(qPrintable(QStringLiteral("Moz%1").arg(mode)))->text());
   }
 
   void theWindowKeepsTheWholeChart() {
