@@ -3,6 +3,7 @@
 #include "app/chart_picture.h"
 #include "app/chart_table.h"
 #include "app/chart_table_model.h"
+#include "app/example_charts.h"
 #include "app/paste.h"
 #include "app/paste_catcher.h"
 #include "app/storable_text.h"
@@ -13,15 +14,18 @@
 #include "chart/draw_chart.h"
 #include "chart/mapping.h"
 #include "chart_file/chart_file.h"
+#include "chart_file/file_names.h"
 #include "document/chart_document.h"
 #include "lesson/beyond_axes.h"
 #include "lesson/figures.h"
 #include "lesson/lesson_text.h"
 #include "pictures/picture_file.h"
+#include "platform/program_folder.h"
 #include "ui_main_window.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -29,6 +33,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
@@ -93,6 +98,13 @@ void TForm1::SetUpForm() {
   m_ui->Shranikot1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   m_ui->Natisni1->setShortcut(QKeySequence::Print);
   m_ui->Izhod1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  SetUpExamples();
+  m_files.SetFileUsed([this](const QString& path) {
+    m_recent.Add(path);
+    ShowRecentFiles();
+  });
+  connect(m_ui->Nedavne1, &QMenu::aboutToShow, this, &TForm1::ShowRecentFiles);
+  ShowRecentFiles();
   m_presets = {m_ui->Moz1, m_ui->Moz2, m_ui->Moz3};
   for (int mode = FirstScaleMode; mode <= LastScaleMode; ++mode) {
     connect(m_presets[static_cast<std::size_t>(mode - FirstScaleMode)], &QAction::triggered, this,
@@ -348,6 +360,46 @@ void TForm1::Nova1Click() {
 }
 
 void TForm1::Odpri1Click() { m_files.Open(); }
+
+namespace {
+
+// A name as a menu shows it: an ampersand is no mnemonic.
+QString MenuText(QString text) { return text.replace(u'&', QStringLiteral("&&")); }
+
+}  // namespace
+
+void TForm1::SetUpExamples() {
+  QMenu* menu = m_ui->OdpriPrimer1;
+  for (const ExampleChart& example : FindExamples(ExampleFolders(PathText(platform::ProgramFolder())))) {
+    const QString path = example.path;
+    connect(menu->addAction(MenuText(example.place)), &QAction::triggered, this, [this, path] { m_files.OpenCopy(path); });
+  }
+  menu->setEnabled(!menu->isEmpty());
+}
+
+void TForm1::ShowRecentFiles() {
+  QMenu* menu = m_ui->Nedavne1;
+  menu->clear();
+  const QStringList files = m_recent.Files();
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    const QString path = files[i];
+    QAction* item = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(MenuText(QDir::toNativeSeparators(path))));
+    connect(item, &QAction::triggered, this, [this, path] { OpenRecent(path); });
+  }
+  menu->setEnabled(!files.isEmpty());
+}
+
+void TForm1::OpenRecent(const QString& path) {
+  if (!QFileInfo::exists(path)) {
+    m_recent.Remove(path);
+    ShowRecentFiles();
+    ShowNote(menuBar(), menuBar()->rect(),
+             QStringLiteral("Datoteke »%1« ni več, zato je odstranjena s seznama nedavnih datotek.")
+                 .arg(QDir::toNativeSeparators(path)));
+    return;
+  }
+  m_files.OpenDropped(path);  // after the question about unsaved changes, as Open
+}
 
 void TForm1::Shani1Click() { m_files.Save(); }
 

@@ -2,6 +2,7 @@
 
 #include "app/chart_clipboard.h"
 #include "app/chart_printer.h"
+#include "app/recent_files.h"
 #include "chart_file/file_commands.h"
 
 #include <QMainWindow>
@@ -74,6 +75,11 @@ class TForm1 final : public QMainWindow {
   void MozClick(int scaleMode);
   void Nova1Click();
   void Odpri1Click();
+  // "Odpri primer": the examples found beside the program, by place; each opens unnamed.
+  void SetUpExamples();
+  // "Nedavne datoteke" as the settings hold it now: another window may have changed them.
+  void ShowRecentFiles();
+  void OpenRecent(const QString& path);
   void Shani1Click();
   void Shranikot1Click();
   void ShraniSliko1Click();
@@ -108,6 +114,7 @@ class TForm1 final : public QMainWindow {
   CommandDialogs m_commandDialogs{*this};
   FileCommands m_files{m_document, m_commandDialogs};
   ChartClipboard& m_clipboard;
+  RecentFiles m_recent;
 
   QStringList m_pendingErrors;
   QString m_standingFailure;  // of the last redraw, until one succeeds

@@ -4,7 +4,9 @@
 #include "app/chart_picture.h"
 #include "app/chart_printer.h"
 #include "app/chart_table.h"
+#include "app/example_charts.h"
 #include "app/main_window.h"
+#include "app/recent_files.h"
 #include "app/window_dialogs.h"
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
@@ -30,6 +32,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPrinter>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -41,6 +44,8 @@
 #include <functional>
 
 namespace tavorin {
+
+using namespace Qt::StringLiterals;
 
 class FakeClipboard final : public ChartClipboard {
  public:
@@ -61,6 +66,29 @@ class WindowTest final : public QObject {
   ScriptedDialogs m_dialogs;
   FakeClipboard m_clipboard;
   QTemporaryDir m_dir;
+  QTemporaryDir m_settings;  // the user's settings, never the real ones
+
+  static QSettings UserSettings() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tavorin"), QStringLiteral("tavorin"));
+  }
+
+  // The entries of a submenu of the window, as shown, without their mnemonics.
+  QStringList MenuTexts(const char* menu) const {
+    QStringList texts;
+    for (const QAction* item : Find<QMenu>(menu)->actions()) texts << item->text().remove(u'&');
+    return texts;
+  }
+
+  QAction* MenuItem(const char* menu, const QString& text) const {
+    for (QAction* item : Find<QMenu>(menu)->actions())
+      if (item->text().remove(u'&') == text) return item;
+    return nullptr;
+  }
+
+  static QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
 
   void Start(const QStringList& files = {}) {
     m_document = std::make_unique<ChartDocument>();
@@ -157,10 +185,16 @@ class WindowTest final : public QObject {
   }
 
  private slots:
+  void initTestCase() {
+    QVERIFY(m_settings.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+  }
+
   void cleanup() {
     if (m_form) m_document->SetModified(false);  // closes without asking
     m_form.reset();
     m_document.reset();
+    UserSettings().clear();
     m_dialogs = ScriptedDialogs();
     m_clipboard = FakeClipboard();
   }
@@ -579,6 +613,159 @@ class WindowTest final : public QObject {
     QCOMPARE(Find<QLineEdit>("ImeKraja")->text(), QStringLiteral("Koper"));
     QCOMPARE(m_form->Picture(), Expected(saved));
     QVERIFY(!(*m_document).Modified());
+  }
+
+  void theExamplesAreListedByPlace() {
+    Start();
+    QCOMPARE(MenuTexts("OdpriPrimer1"),
+             (QStringList{u"Cairo"_s, u"Celje"_s, u"Kredarica"_s, u"Ljubljana"_s, u"Manaus"_s, u"Maribor"_s,
+                          u"Murska Sobota"_s, u"Nova Gorica"_s, u"Novo mesto"_s, u"Rateče"_s, u"Singapore"_s,
+                          u"Slovenj Gradec"_s, u"Yakutsk"_s, u"Yangon"_s}));
+    QVERIFY(Find<QMenu>("Datoteka1")->actions().contains(Find<QMenu>("OdpriPrimer1")->menuAction()));
+  }
+
+  void anExampleOpensUnnamedAndItsSaveAsksWhere_data() {
+    QTest::addColumn<QString>("file");
+    for (const QString& name : QDir(QStringLiteral(TAVORIN_EXAMPLES)).entryList({QStringLiteral("*.tvr")}))
+      QTest::newRow(qPrintable(name)) << QDir(QStringLiteral(TAVORIN_EXAMPLES)).filePath(name);
+  }
+
+  void anExampleOpensUnnamedAndItsSaveAsksWhere() {
+    QFETCH(QString, file);
+    ChartState example;
+    QVERIFY(LoadChartFile(file, example));
+    const QByteArray before = Bytes(file);
+    Start();
+    QAction* item = MenuItem("OdpriPrimer1", example.caption);
+    QVERIFY(item);
+    item->trigger();
+    QCOMPARE((*m_document).Chart(), example);
+    QCOMPARE((*m_document).FileName(), QString());
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Tavorin"));
+    QCOMPARE(Find<QLineEdit>("ImeKraja")->text(), example.caption);
+    QCOMPARE(m_form->Picture(), Expected(example));
+    QVERIFY(!(*m_document).Modified());
+    QVERIFY(MenuTexts("Nedavne1").isEmpty());  // an example is no file of the user's
+
+    const QString mine = m_dir.filePath(u"moj-"_s + QFileInfo(file).fileName());
+    m_dialogs.savePaths = {mine};
+    Find<QAction>("Shani1")->trigger();
+    QCOMPARE(m_dialogs.saveDialogs, 1);
+    QCOMPARE((*m_document).FileName(), mine);
+    QCOMPARE(Bytes(file), before);
+    ChartState saved;
+    QVERIFY(LoadChartFile(mine, saved));
+    QCOMPARE(saved, example);
+  }
+
+  void exampleFolders_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("folders");
+    QTest::newRow("installed") << "/opt/t/bin"
+                               << QStringList{u"/opt/t/share/tavorin/examples"_s, u"/opt/t/bin/examples"_s};
+    QTest::newRow("unknown") << "" << QStringList{};
+    const QString tests = QCoreApplication::applicationDirPath();
+    QTest::newRow("build tree") << tests
+                                << QStringList{QStringLiteral(TAVORIN_EXAMPLES),
+                                               QDir::cleanPath(tests + u"/../share/tavorin/examples"_s),
+                                               tests + u"/examples"_s};
+  }
+
+  void exampleFolders() {
+    QFETCH(QString, program);
+    QFETCH(QStringList, folders);
+    QCOMPARE(ExampleFolders(program), folders);
+  }
+
+  void examplesComeFromTheFirstFolderThatHoldsAny() {
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("empty")));
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("b")));
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("c")));
+    WriteFile("b/1.tvr", "Dunaj\r\n1\r\n");
+    WriteFile("b/2.tvr", "\xC8" "akovec\r\n1\r\n");  // Č in code page 1250
+    WriteFile("b/3.tvr", "Celje\r\n1\r\n");
+    WriteFile("b/4.txt", "Ne\r\n1\r\n");
+    WriteFile("c/5.tvr", "Koper\r\n1\r\n");
+    QStringList places;
+    for (const ExampleChart& example : FindExamples({Path("missing"), Path("empty"), Path("b"), Path("c")})) {
+      places << example.place;
+      QVERIFY(QFileInfo(example.path).dir() == QDir(Path("b")));
+    }
+    QCOMPARE(places, (QStringList{u"Celje"_s, u"Čakovec"_s, u"Dunaj"_s}));
+  }
+
+  void recentFiles_data() {
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("newest first") << QStringList{u"a"_s, u"b"_s} << QStringList{u"b"_s, u"a"_s};
+    QTest::newRow("no file twice") << QStringList{u"a"_s, u"b"_s, u"a"_s} << QStringList{u"a"_s, u"b"_s};
+    QTest::newRow("another spelling") << QStringList{u"a"_s, u"./x/../a"_s} << QStringList{u"a"_s};
+    QStringList nine, eight;
+    for (int i = 1; i <= 9; ++i) nine << QString::number(i);
+    for (int i = 9; i >= 2; --i) eight << QString::number(i);
+    QTest::newRow("at most eight") << nine << eight;
+  }
+
+  void recentFiles() {
+    QFETCH(QStringList, added);
+    QFETCH(QStringList, listed);
+    RecentFiles recent;
+    for (const QString& name : added) recent.Add(m_dir.filePath(name));
+    QStringList expected;
+    for (const QString& name : listed) expected << QDir::cleanPath(m_dir.filePath(name));
+    QCOMPARE(recent.Files(), expected);
+    QCOMPARE(RecentFiles().Files(), expected);
+  }
+
+  void theRecentListSurvivesARestart() {
+    WriteFile("a.tvr", "Koper\r\n1\r\n");
+    Start();
+    m_dialogs.openPaths = {Path("a.tvr")};
+    Find<QAction>("Odpri1")->trigger();
+    QTest::keyClicks(Find<QLineEdit>("ImeKraja"), QStringLiteral(" 2"));
+    m_dialogs.savePaths = {Path("b.tvr")};
+    Find<QAction>("Shranikot1")->trigger();
+    const QStringList listed{u"1 "_s + QDir::toNativeSeparators(Path("b.tvr")),
+                             u"2 "_s + QDir::toNativeSeparators(Path("a.tvr"))};
+    QCOMPARE(MenuTexts("Nedavne1"), listed);
+
+    // The program ends and starts again.
+    m_form.reset();
+    m_document.reset();
+    Start();
+    QCOMPARE(MenuTexts("Nedavne1"), listed);
+    QVERIFY(Find<QMenu>("Nedavne1")->isEnabled());
+    MenuItem("Nedavne1", listed[1])->trigger();
+    QCOMPARE((*m_document).FileName(), Path("a.tvr"));
+    QCOMPARE((*m_document).Chart().caption, QStringLiteral("Koper"));
+    QVERIFY(m_dialogs.errors.isEmpty());
+    QCOMPARE(MenuTexts("Nedavne1"), (QStringList{u"1 "_s + QDir::toNativeSeparators(Path("a.tvr")),
+                                                 u"2 "_s + QDir::toNativeSeparators(Path("b.tvr"))}));
+  }
+
+  void aMissingRecentFileIsDroppedWithANote() {
+    WriteFile("a.tvr", "Koper\r\n1\r\n");
+    WriteFile("b.tvr", "Bled\r\n1\r\n");
+    Start({Path("b.tvr")});
+    m_dialogs.openPaths = {Path("a.tvr")};
+    Find<QAction>("Odpri1")->trigger();
+    QVERIFY(QFile::remove(Path("b.tvr")));
+    MenuItem("Nedavne1", u"2 "_s + QDir::toNativeSeparators(Path("b.tvr")))->trigger();
+    QCOMPARE(MenuTexts("Nedavne1"), QStringList{u"1 "_s + QDir::toNativeSeparators(Path("a.tvr"))});
+    QCOMPARE(RecentFiles().Files(), QStringList{Path("a.tvr")});
+    const auto* note = Find<QLabel>("note");
+    QVERIFY(note->isVisible());
+    QVERIFY(note->text().contains(QDir::toNativeSeparators(Path("b.tvr"))));
+    QVERIFY(note->text().contains(QStringLiteral("nedavnih")));
+    QCOMPARE((*m_document).FileName(), Path("a.tvr"));
+    QVERIFY(m_dialogs.errors.isEmpty());
+    QVERIFY(m_dialogs.questions.isEmpty());
+  }
+
+  void anEmptyRecentListCannotBeOpened() {
+    Start();
+    QVERIFY(MenuTexts("Nedavne1").isEmpty());
+    QVERIFY(!Find<QMenu>("Nedavne1")->isEnabled());
   }
 
   void aHugeCellIsNeitherCutNorAHang() {
