@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/about.h"
 #include "app/chart_picture.h"
 #include "app/chart_table.h"
 #include "app/chart_table_model.h"
@@ -25,6 +26,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -35,9 +39,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include <algorithm>
@@ -91,6 +97,9 @@ void TForm1::SetUpForm() {
   connect(m_ui->ShraniSliko1, &QAction::triggered, this, &TForm1::ShraniSliko1Click);
   connect(m_ui->Natisni1, &QAction::triggered, this, &TForm1::Natisni1Click);
   connect(m_ui->Izhod1, &QAction::triggered, this, &TForm1::Izhod1Click);
+  connect(m_ui->Navodila1, &QAction::triggered, this, &TForm1::Navodila1Click);
+  connect(m_ui->OProgramu1, &QAction::triggered, this, &TForm1::OProgramu1Click);
+  m_ui->Navodila1->setShortcut(QKeySequence::HelpContents);
   // Qt 6.4 has no standard key for Save as, nor for Quit on every platform.
   m_ui->Nova1->setShortcut(QKeySequence::New);
   m_ui->Odpri1->setShortcut(QKeySequence::Open);
@@ -463,6 +472,32 @@ void TForm1::ShowNote(QWidget* near, const QRect& area, const QString& note) {
 }
 
 void TForm1::Izhod1Click() { close(); }
+
+void TForm1::Navodila1Click() {
+  QDialog dialog(this);
+  dialog.setObjectName(QStringLiteral("NavodilaOkno"));
+  dialog.setWindowTitle(QStringLiteral("Navodila"));
+  auto* text = new QTextBrowser(&dialog);
+  text->setObjectName(QStringLiteral("NavodilaBesedilo"));
+  text->setHtml(GuideHtml());
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  auto* column = new QVBoxLayout(&dialog);
+  column->addWidget(text);
+  column->addWidget(buttons);
+  dialog.resize(520, 560);
+  ++m_openDialogs;
+  dialog.exec();
+  --m_openDialogs;
+  ScheduleErrors();
+}
+
+void TForm1::OProgramu1Click() {
+  ++m_openDialogs;
+  QMessageBox::about(this, QStringLiteral("O programu"), AboutText(QCoreApplication::applicationVersion()));
+  --m_openDialogs;
+  ScheduleErrors();
+}
 
 namespace {
 

@@ -90,6 +90,8 @@ class TForm1 final : public QMainWindow {
   // empty one. A tooltip of its own: it waits for no mouse and takes no room in the layout.
   void ShowNote(QWidget* near, const QRect& area, const QString& note);
   void Izhod1Click();
+  void Navodila1Click();
+  void OProgramu1Click();
 
   // The dialogs as the file commands see them: questions and file dialogs at once, errors
   // through ReportError.

@@ -36,6 +36,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -188,6 +189,7 @@ class WindowTest final : public QObject {
   void initTestCase() {
     QVERIFY(m_settings.isValid());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+    QCoreApplication::setApplicationVersion(QStringLiteral("9.8.7"));
   }
 
   void cleanup() {
@@ -766,6 +768,56 @@ class WindowTest final : public QObject {
     Start();
     QVERIFY(MenuTexts("Nedavne1").isEmpty());
     QVERIFY(!Find<QMenu>("Nedavne1")->isEnabled());
+  }
+
+  void helpMenu_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("says");
+    QTest::newRow("about") << "Alt+P O"
+                           << "O programu"
+                           << QStringList{u"Tavorin 9.8.7"_s, u"GPL-3.0-or-later"_s, u"sserifee.fon"_s,
+                                          u"LGPL 2.1+"_s,
+                                          u"WMO Climatological Standard Normals 1991–2020 (NOAA NCEI, accession 0253808)"_s,
+                                          u"Novo v tej različici"_s};
+    QTest::newRow("guide") << "Alt+P N"
+                           << "Navodila"
+                           << QStringList{u"Vnašanje vrednosti"_s, u"Lepljenje iz preglednice"_s, u"Ctrl+V"_s,
+                                          u"Prednastavitve"_s, u"Kopiraj sliko"_s, u"Natisni ..."_s,
+                                          u"skupni mapi razreda"_s, u"Shrani kot"_s};
+    QTest::newRow("guide by F1") << "F1"
+                                 << "Navodila"
+                                 << QStringList{u"Vnašanje vrednosti"_s};
+  }
+
+  void helpMenu() {
+    QFETCH(QString, keys);
+    QFETCH(QString, title);
+    QFETCH(QStringList, says);
+    Start();
+    QStringList shownTitles;
+    QString shown;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (!box) return;
+      shownTitles << box->windowTitle();
+      if (auto* message = qobject_cast<QMessageBox*>(box)) shown = message->text();
+      if (auto* browser = box->findChild<QTextBrowser*>()) shown = browser->toPlainText();
+      box->close();
+    });
+    poll.start(10);
+    PressKeys(keys);
+    QTRY_COMPARE(shownTitles, QStringList{title});
+    for (const QString& text : says) QVERIFY2(shown.contains(text), qPrintable(text));
+    // The presets are named as the menu names them.
+    if (title == u"Navodila")
+      for (const char* preset : {"Moz1", "Moz2", "Moz3"}) QVERIFY(shown.contains(Find<QAction>(preset)->text()));
+    poll.stop();
+    // The offscreen platform gives no window its activation back after a dialog.
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QTRY_VERIFY(Editor());  // typing goes on in the table
   }
 
   void aHugeCellIsNeitherCutNorAHang() {
