@@ -1,8 +1,10 @@
 #include "app/main_window.h"
 
+#include "app/about.h"
 #include "app/chart_picture.h"
 #include "app/chart_table.h"
 #include "app/chart_table_model.h"
+#include "app/example_charts.h"
 #include "app/paste.h"
 #include "app/paste_catcher.h"
 #include "app/storable_text.h"
@@ -13,22 +15,35 @@
 #include "chart/draw_chart.h"
 #include "chart/mapping.h"
 #include "chart_file/chart_file.h"
+#include "chart_file/file_names.h"
 #include "document/chart_document.h"
+#include "lesson/beyond_axes.h"
+#include "lesson/figures.h"
+#include "lesson/lesson_text.h"
 #include "pictures/picture_file.h"
+#include "platform/program_folder.h"
 #include "ui_main_window.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include <algorithm>
@@ -43,6 +58,12 @@ namespace {
 constexpr QSize kClientSize(502, 383);
 
 constexpr int kNoteMilliseconds = 8000;
+
+// The right panel's free space, beside the chart: above the copy instructions (which begin
+// on row 96) and below them (they end on row 213). The figures take no room from the
+// minimum size: the controls' minimum stays what it was.
+constexpr QRect kFiguresArea(250, 3, 248, 91);
+constexpr QRect kVerdictArea(250, 219, 248, 72);
 constexpr int kNoteWidth = 360;
 
 QFont WindowFont() {
@@ -76,6 +97,9 @@ void TForm1::SetUpForm() {
   connect(m_ui->ShraniSliko1, &QAction::triggered, this, &TForm1::ShraniSliko1Click);
   connect(m_ui->Natisni1, &QAction::triggered, this, &TForm1::Natisni1Click);
   connect(m_ui->Izhod1, &QAction::triggered, this, &TForm1::Izhod1Click);
+  connect(m_ui->Navodila1, &QAction::triggered, this, &TForm1::Navodila1Click);
+  connect(m_ui->OProgramu1, &QAction::triggered, this, &TForm1::OProgramu1Click);
+  m_ui->Navodila1->setShortcut(QKeySequence::HelpContents);
   // Qt 6.4 has no standard key for Save as, nor for Quit on every platform.
   m_ui->Nova1->setShortcut(QKeySequence::New);
   m_ui->Odpri1->setShortcut(QKeySequence::Open);
@@ -83,6 +107,13 @@ void TForm1::SetUpForm() {
   m_ui->Shranikot1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   m_ui->Natisni1->setShortcut(QKeySequence::Print);
   m_ui->Izhod1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  SetUpExamples();
+  m_files.SetFileUsed([this](const QString& path) {
+    m_recent.Add(path);
+    ShowRecentFiles();
+  });
+  connect(m_ui->Nedavne1, &QMenu::aboutToShow, this, &TForm1::ShowRecentFiles);
+  ShowRecentFiles();
   m_presets = {m_ui->Moz1, m_ui->Moz2, m_ui->Moz3};
   for (int mode = FirstScaleMode; mode <= LastScaleMode; ++mode) {
     connect(m_presets[static_cast<std::size_t>(mode - FirstScaleMode)], &QAction::triggered, this,
@@ -129,6 +160,9 @@ void TForm1::SetUpForm() {
     if (panel == m_ui->Panel2) panel->setMinimumHeight(std::max(MinChartImageHeight, shown.bottom() + 1));
   }
 
+  SetUpFigures();
+  connect(&m_document, &ChartDocument::chartChanged, this, &TForm1::ShowFigures);
+
   m_note = new QLabel(this, Qt::ToolTip);
   m_note->setObjectName(QStringLiteral("note"));
   m_note->setForegroundRole(QPalette::ToolTipText);
@@ -141,6 +175,68 @@ void TForm1::SetUpForm() {
   m_noteTimer->setSingleShot(true);
   m_noteTimer->setInterval(kNoteMilliseconds);
   connect(m_noteTimer, &QTimer::timeout, m_note, &QWidget::hide);
+}
+
+void TForm1::SetUpFigures() {
+  auto* figures = new QWidget(m_ui->Panel2);
+  figures->setObjectName(QStringLiteral("Figures"));
+  figures->setGeometry(kFiguresArea);
+  auto* grid = new QGridLayout(figures);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setHorizontalSpacing(6);
+  grid->setVerticalSpacing(0);
+  for (std::size_t i = 0; i < m_figureNames.size(); ++i) {
+    m_figureNames[i] = new QLabel(figures);
+    m_figureValues[i] = new QLabel(figures);
+    m_figureValues[i]->setObjectName(QStringLiteral("Figure%1").arg(i));
+    grid->addWidget(m_figureNames[i], int(i), 0);
+    grid->addWidget(m_figureValues[i], int(i), 1);
+  }
+  grid->setColumnStretch(1, 1);
+
+  auto* verdict = new QWidget(m_ui->Panel2);
+  verdict->setObjectName(QStringLiteral("Verdict"));
+  verdict->setGeometry(kVerdictArea);
+  auto* column = new QVBoxLayout(verdict);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  m_type = new QLabel(verdict);
+  m_type->setObjectName(QStringLiteral("ClimateType"));
+  m_typeMeaning = new QLabel(verdict);
+  m_typeMeaning->setObjectName(QStringLiteral("ClimateMeaning"));
+  m_beyondAxes = new QLabel(verdict);
+  m_beyondAxes->setObjectName(QStringLiteral("BeyondAxes"));
+  for (QLabel* label : {m_typeMeaning, m_beyondAxes}) label->setWordWrap(true);
+  column->addWidget(m_type);
+  column->addWidget(m_typeMeaning);
+  column->addWidget(m_beyondAxes);
+  column->addStretch(1);
+  ShowFigures();
+}
+
+void TForm1::ShowFigures() {
+  const ChartState& chart = m_document.Chart();
+  const LessonFigures figures = ComputeFigures(chart);
+  const std::vector<FigureLine> lines = FigureLines(figures);
+  for (std::size_t i = 0; i < lines.size() && i < m_figureNames.size(); ++i) {
+    m_figureNames[i]->setText(lines[i].label + u':');
+    m_figureValues[i]->setText(lines[i].value);
+    m_figureNames[i]->setToolTip(lines[i].tooltip);
+    m_figureValues[i]->setToolTip(lines[i].tooltip);
+  }
+  m_type->setText(QStringLiteral("Podnebni tip: ") + TypeCode(figures));
+  m_typeMeaning->setText(TypeMeaning(figures));
+  QStringList missing;
+  for (const FigureLine& line : lines)
+    if (!line.tooltip.isEmpty() && !missing.contains(line.tooltip)) missing << line.tooltip;
+  const QString tip = figures.type ? QStringLiteral("Köppen–Geiger (Kottek idr. 2006), meja med C in D -3 °C")
+                                   : missing.join(u'\n');
+  m_type->setToolTip(tip);
+  m_typeMeaning->setToolTip(tip);
+  const QString beyond = BeyondAxesText(FindBeyondAxes(chart));
+  m_beyondAxes->setText(beyond);
+  m_beyondAxes->setToolTip(beyond);
+  m_beyondAxes->setVisible(!beyond.isEmpty());
 }
 
 void TForm1::FormCreate(const QStringList& files) {
@@ -274,6 +370,46 @@ void TForm1::Nova1Click() {
 
 void TForm1::Odpri1Click() { m_files.Open(); }
 
+namespace {
+
+// A name as a menu shows it: an ampersand is no mnemonic.
+QString MenuText(QString text) { return text.replace(u'&', QStringLiteral("&&")); }
+
+}  // namespace
+
+void TForm1::SetUpExamples() {
+  QMenu* menu = m_ui->OdpriPrimer1;
+  for (const ExampleChart& example : FindExamples(ExampleFolders(PathText(platform::ProgramFolder())))) {
+    const QString path = example.path;
+    connect(menu->addAction(MenuText(example.place)), &QAction::triggered, this, [this, path] { m_files.OpenCopy(path); });
+  }
+  menu->setEnabled(!menu->isEmpty());
+}
+
+void TForm1::ShowRecentFiles() {
+  QMenu* menu = m_ui->Nedavne1;
+  menu->clear();
+  const QStringList files = m_recent.Files();
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    const QString path = files[i];
+    QAction* item = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(MenuText(QDir::toNativeSeparators(path))));
+    connect(item, &QAction::triggered, this, [this, path] { OpenRecent(path); });
+  }
+  menu->setEnabled(!files.isEmpty());
+}
+
+void TForm1::OpenRecent(const QString& path) {
+  if (!QFileInfo::exists(path)) {
+    m_recent.Remove(path);
+    ShowRecentFiles();
+    ShowNote(menuBar(), menuBar()->rect(),
+             QStringLiteral("Datoteke »%1« ni več, zato je odstranjena s seznama nedavnih datotek.")
+                 .arg(QDir::toNativeSeparators(path)));
+    return;
+  }
+  m_files.OpenDropped(path);  // after the question about unsaved changes, as Open
+}
+
 void TForm1::Shani1Click() { m_files.Save(); }
 
 void TForm1::Shranikot1Click() { m_files.SaveAs(); }
@@ -336,6 +472,32 @@ void TForm1::ShowNote(QWidget* near, const QRect& area, const QString& note) {
 }
 
 void TForm1::Izhod1Click() { close(); }
+
+void TForm1::Navodila1Click() {
+  QDialog dialog(this);
+  dialog.setObjectName(QStringLiteral("NavodilaOkno"));
+  dialog.setWindowTitle(QStringLiteral("Navodila"));
+  auto* text = new QTextBrowser(&dialog);
+  text->setObjectName(QStringLiteral("NavodilaBesedilo"));
+  text->setHtml(GuideHtml());
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  auto* column = new QVBoxLayout(&dialog);
+  column->addWidget(text);
+  column->addWidget(buttons);
+  dialog.resize(520, 560);
+  ++m_openDialogs;
+  dialog.exec();
+  --m_openDialogs;
+  ScheduleErrors();
+}
+
+void TForm1::OProgramu1Click() {
+  ++m_openDialogs;
+  QMessageBox::about(this, QStringLiteral("O programu"), AboutText(QCoreApplication::applicationVersion()));
+  --m_openDialogs;
+  ScheduleErrors();
+}
 
 namespace {
 

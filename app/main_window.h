@@ -2,6 +2,7 @@
 
 #include "app/chart_clipboard.h"
 #include "app/chart_printer.h"
+#include "app/recent_files.h"
 #include "chart_file/file_commands.h"
 
 #include <QMainWindow>
@@ -59,6 +60,9 @@ class TForm1 final : public QMainWindow {
   int PictureHeight() const;
   void DrawChart();
   void ShowCheckedPreset();
+  // The lesson's figures, the climate type and the values beyond the axes, beside the chart.
+  void SetUpFigures();
+  void ShowFigures();
   // Draws the chart afresh; a value it cannot place is shown as an error.
   void Redraw();
   void ScheduleErrors();
@@ -71,6 +75,11 @@ class TForm1 final : public QMainWindow {
   void MozClick(int scaleMode);
   void Nova1Click();
   void Odpri1Click();
+  // "Odpri primer": the examples found beside the program, by place; each opens unnamed.
+  void SetUpExamples();
+  // "Nedavne datoteke" as the settings hold it now: another window may have changed them.
+  void ShowRecentFiles();
+  void OpenRecent(const QString& path);
   void Shani1Click();
   void Shranikot1Click();
   void ShraniSliko1Click();
@@ -81,6 +90,8 @@ class TForm1 final : public QMainWindow {
   // empty one. A tooltip of its own: it waits for no mouse and takes no room in the layout.
   void ShowNote(QWidget* near, const QRect& area, const QString& note);
   void Izhod1Click();
+  void Navodila1Click();
+  void OProgramu1Click();
 
   // The dialogs as the file commands see them: questions and file dialogs at once, errors
   // through ReportError.
@@ -105,6 +116,7 @@ class TForm1 final : public QMainWindow {
   CommandDialogs m_commandDialogs{*this};
   FileCommands m_files{m_document, m_commandDialogs};
   ChartClipboard& m_clipboard;
+  RecentFiles m_recent;
 
   QStringList m_pendingErrors;
   QString m_standingFailure;  // of the last redraw, until one succeeds
@@ -114,6 +126,11 @@ class TForm1 final : public QMainWindow {
   std::unique_ptr<Ui::Form1> m_ui;
   ChartTableModel* m_model = nullptr;
   std::array<QAction*, 3> m_presets{};
+  std::array<QLabel*, 7> m_figureNames{};
+  std::array<QLabel*, 7> m_figureValues{};
+  QLabel* m_type = nullptr;
+  QLabel* m_typeMeaning = nullptr;
+  QLabel* m_beyondAxes = nullptr;
   QLabel* m_note = nullptr;
   QTimer* m_noteTimer = nullptr;
 

@@ -22,6 +22,7 @@ CommandResult FileCommands::SaveTo(const QString& path) {
   const Expected<std::optional<FileStamp>> saved = SaveChartFile(path, m_document.Chart());
   if (!saved) return Fail(saved.Reason());
   m_stamp = *saved;
+  if (m_used) m_used(path);
   return CommandResult::Done;
 }
 
@@ -78,6 +79,16 @@ CommandResult FileCommands::OpenFile(const QString& path) {
   if (!loaded) return Fail(loaded.Reason());
   m_stamp = *loaded;
   m_document.Replace(chart, path);
+  if (m_used) m_used(path);
+  return CommandResult::Done;
+}
+
+CommandResult FileCommands::OpenCopy(const QString& path) {
+  if (const CommandResult first = SaveChangesFirst(); first != CommandResult::Done) return first;
+  ChartState chart = WithoutCells(m_document.Chart());
+  if (const LoadResult loaded = LoadChartFile(path, chart); !loaded) return Fail(loaded.Reason());
+  m_stamp.reset();
+  m_document.Replace(chart, {});
   return CommandResult::Done;
 }
 
@@ -121,6 +132,7 @@ void FileCommands::OpenAtStart(const QString& path) {
   if (loaded) {
     m_stamp = *loaded;
     m_document.Replace(chart, path);
+    if (m_used) m_used(path);
   } else if (QFileInfo::exists(path)) {
     Fail(loaded.Reason());
   } else {

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace tavorin {
@@ -48,12 +49,19 @@ class FileCommands final {
   CommandResult OpenFile(const QString& path);
   // A chart file dropped on the window: opened as Open does, after the same question.
   CommandResult OpenDropped(const QString& path);
+  // A chart read from `path` as a new chart with no name, after the same question: Save
+  // asks where, so the file it came from (an installed example) is never written.
+  CommandResult OpenCopy(const QString& path);
   CommandResult Save();
   CommandResult SaveAs();
   // Whether the window may close (Done), after asking about unsaved changes.
   CommandResult MayClose();
   // The file named on the command line. A path with no file there yet names a new chart.
   void OpenAtStart(const QString& path);
+
+  // Told the path of every file the chart was read from or written to under its name, once
+  // that succeeded: what a list of recent files keeps.
+  void SetFileUsed(std::function<void(const QString& path)> used) { m_used = std::move(used); }
 
  private:
   CommandResult AskToSave(const char16_t* question);
@@ -66,6 +74,7 @@ class FileCommands final {
   ChartDialogs& m_dialogs;
   // The file as this chart last read or wrote it; nothing while no file was there.
   std::optional<FileStamp> m_stamp;
+  std::function<void(const QString&)> m_used;
 };
 
 }  // namespace tavorin

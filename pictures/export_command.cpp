@@ -4,6 +4,7 @@
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
 #include "chart_file/file_names.h"
+#include "lesson/lesson_text.h"
 #include "pictures/ordered_batch.h"
 #include "platform/file_status.h"
 #include "platform/safe_save.h"
@@ -89,6 +90,29 @@ const QString kExportOption = QStringLiteral("export");
 const QString kHeightOption = QStringLiteral("height");
 const QString kScaleOption = QStringLiteral("scale");
 const QString kFormatOption = QStringLiteral("format");
+const QString kFiguresOption = QStringLiteral("figures");
+const QString kFiguresFile = QStringLiteral("figures.tsv");
+
+// The figures of every chart as a table, a header line first; a chart that cannot be read
+// is told and left out.
+QByteArray FiguresTable(const QStringList& files, const QHash<QString, QString>& undecodable, int* failures) {
+  QString table = FiguresHeaderLine() + u'\n';
+  for (const QString& file : files) {
+    ChartState state;
+    if (const auto bad = undecodable.constFind(file); bad != undecodable.cend()) {
+      PrintMessage(QStringLiteral("%1: %2.").arg(file, *bad));
+      ++*failures;
+    } else if (const LoadResult loaded = LoadChartFile(file, state); !loaded) {
+      PrintMessage(loaded.Reason());
+      ++*failures;
+    } else {
+      table += FiguresLine(file, state) + u'\n';
+    }
+  }
+  return table.toUtf8();
+}
+
+int RunExport(const QCommandLineParser& parser, const QHash<QString, QString>& undecodable);
 
 // The kind of picture an export asks for: a folder's from --format, one picture's from its
 // name. Nothing where that names none.
@@ -109,7 +133,7 @@ bool IsHeadlessCall(const QStringList& arguments) {
   for (const QString& argument : arguments.mid(1)) {
     if (argument == u"--") break;
     if (argument.startsWith(u"--export") || argument == u"--help" || argument == u"-h" ||
-        argument == u"--version" || argument == u"-v" || argument == u"--help-all") {
+        argument == u"--version" || argument == u"-v" || argument == u"--help-all" || argument == u"--figures") {
       return true;
     }
   }
@@ -121,7 +145,7 @@ bool NeedsNoGuiApplication(const QStringList& arguments) {
   AddCommandLineOptions(parser);
   if (!parser.parse(arguments) || parser.isSet(QStringLiteral("help-all"))) return false;
   if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version"))) return true;
-  if (!parser.isSet(kExportOption)) return false;
+  if (!parser.isSet(kExportOption)) return parser.isSet(kFiguresOption);  // text alone
   // A scale out of range is refused before anything is drawn.
   if (int scale = 1; ParseInRange(parser.value(kScaleOption), 2, MaxChartScale, &scale)) return false;
   const std::optional<PictureFormat> format = RequestedFormat(parser);
@@ -133,7 +157,8 @@ void AddCommandLineOptions(QCommandLineParser& parser) {
   parser.setApplicationDescription(
       QStringLiteral("Tavorin: klimogram enega kraja.\n"
                      "Izvoz ene datoteke: --export SLIKA.png DATOTEKA.tvr (tudi .bmp, .svg, .pdf).\n"
-                     "Izvoz več datotek: --export MAPA/ [--format png] DATOTEKA.tvr ..."));
+                     "Izvoz več datotek: --export MAPA/ [--format png] DATOTEKA.tvr ...\n"
+                     "Letni podatki in podnebni tip: --figures DATOTEKA.tvr ... (z --export MAPA/ v MAPA/figures.tsv)."));
   parser.addHelpOption();
   parser.addVersionOption();
   const QCommandLineOption exportOption(
@@ -152,12 +177,53 @@ void AddCommandLineOptions(QCommandLineParser& parser) {
   const QCommandLineOption formatOption(
       kFormatOption, QStringLiteral("Vrsta slik pri izvozu v mapo: png, bmp, svg ali pdf (privzeto png)."),
       QStringLiteral("VRSTA"), QStringLiteral("png"));
-  parser.addOptions({exportOption, heightOption, scaleOption, formatOption});
+  const QCommandLineOption figuresOption(
+      kFiguresOption,
+      QStringLiteral("Izpiši letne podatke in podnebni tip vsakega tavorina, ločene s tabulatorji; "
+                     "z --export MAPA/ jih zapiši v MAPA/%1.")
+          .arg(kFiguresFile));
+  parser.addOptions({exportOption, heightOption, scaleOption, formatOption, figuresOption});
   parser.addPositionalArgument(QStringLiteral("DATOTEKA"), QStringLiteral("Datoteka tavorina (.tvr)."),
                                QStringLiteral("DATOTEKA..."));
 }
 
 int RunHeadless(const QCommandLineParser& parser, const QHash<QString, QString>& undecodable) {
+  if (!parser.isSet(kFiguresOption)) return RunExport(parser, undecodable);
+  const QStringList files = parser.positionalArguments();
+  if (files.isEmpty()) {
+    PrintMessage(QStringLiteral("manjka datoteka .tvr."));
+    return 2;
+  }
+  int status = 0;
+  const QString output = parser.value(kExportOption);
+  const bool intoFolder = parser.isSet(kExportOption) && IsFolder(output);
+  if (parser.isSet(kExportOption)) {
+    status = RunExport(parser, undecodable);
+    if (status == 2) return status;  // refused before anything was drawn
+  }
+  int failures = 0;
+  const QByteArray table = FiguresTable(files, undecodable, &failures);
+  if (intoFolder) {
+    const QString path = QDir(output).filePath(kFiguresFile);
+    const platform::Result<std::filesystem::path> name = SystemPath(path);
+    const platform::Result<> written =
+        name ? platform::WriteFileSafely(*name, std::as_bytes(std::span(table.constData(), std::size_t(table.size()))))
+             : platform::Result<>(platform::Failure{name.Reason()});
+    if (!written) {
+      PrintMessage(QStringLiteral("datoteke »%1« ni mogoče zapisati: %2")
+                       .arg(QDir::toNativeSeparators(path), ReasonText(written.Reason())));
+      ++failures;
+    }
+  } else {
+    std::fwrite(table.constData(), 1, std::size_t(table.size()), stdout);
+    std::fflush(stdout);
+  }
+  return status != 0 || failures != 0 ? 1 : 0;
+}
+
+namespace {
+
+int RunExport(const QCommandLineParser& parser, const QHash<QString, QString>& undecodable) {
   const QString exportOption = kExportOption;
   const QString heightOption = kHeightOption;
   const QString scaleOption = kScaleOption;
@@ -251,5 +317,7 @@ int RunHeadless(const QCommandLineParser& parser, const QHash<QString, QString>&
   }
   return failures == 0 ? 0 : 1;
 }
+
+}  // namespace
 
 }  // namespace tavorin

@@ -500,6 +500,61 @@ TEST_F(ExportCommand, QtsOwnOptionsAreTaken) {
   EXPECT_EQ(QImage(Path(QStringLiteral("a.png"))).size(), QSize(ChartImageWidth, DefaultChartImageHeight));
 }
 
+// --figures over the installed examples: the table worked out from the shared normals as
+// the examples hold them (sums and means of the twelve months, the type by the key).
+TEST_F(ExportCommand, FiguresOfEveryExample) {
+  const QStringList expected{
+    QStringLiteral("Cairo.tvr\tCairo\t22,5\t24,8\t14,8\tavgust\t29,2\tjanuar\t14,4\tmarec\t6,3\tjunij\t0,0\tBWh\tsuho podnebje, puščava, vroče\t"),
+    QStringLiteral("Celje.tvr\tCelje\t10,2\t1117,3\t20,2\tjulij\t20,3\tjanuar\t0,1\tseptember\t132,1\tjanuar\t46,4\tCfb\tzmerno toplo podnebje, vlažno vse leto, toplo poletje\t"),
+    QStringLiteral("Kredarica.tvr\tKredarica\t-0,7\t2058,5\t15,4\tavgust\t7,5\tfebruar\t-7,9\toktober\t236,4\tjanuar\t89,1\tET\tpolarno podnebje, tundra\t"),
+    QStringLiteral("Ljubljana.tvr\tLjubljana\t11,4\t1367,8\t20,8\tjulij\t21,8\tjanuar\t1,0\tseptember\t159,5\tjanuar\t67,0\tCfb\tzmerno toplo podnebje, vlažno vse leto, toplo poletje\t"),
+    QStringLiteral("Manaus.tvr\tManaus\t27,4\t2362,4\t2,0\tseptember\t28,6\tjanuar\t26,6\tapril\t331,0\tavgust\t56,1\tAm\ttropsko podnebje, monsunsko\t"),
+    QStringLiteral("Maribor.tvr\tMaribor\t10,7\t938,2\t21,0\tjulij\t21,0\tjanuar\t0,0\tseptember\t113,0\tjanuar\t33,5\tCfb\tzmerno toplo podnebje, vlažno vse leto, toplo poletje\t"),
+    QStringLiteral("Murska-Sobota.tvr\tMurska Sobota\t10,6\t812,0\t21,0\tjulij\t20,9\tjanuar\t-0,1\tseptember\t99,7\tjanuar\t28,3\tCfb\tzmerno toplo podnebje, vlažno vse leto, toplo poletje\t"),
+    QStringLiteral("Nova-Gorica.tvr\tNova Gorica\t12,9\t1374,5\t19,6\tjulij\t22,8\tjanuar\t3,2\tnovember\t171,8\tjanuar\t82,0\tCfa\tzmerno toplo podnebje, vlažno vse leto, vroče poletje\t"),
+    QStringLiteral("Novo-mesto.tvr\tNovo mesto\t10,9\t1137,3\t20,5\tjulij\t21,2\tjanuar\t0,7\tseptember\t135,9\tjanuar\t56,2\tCfb\tzmerno toplo podnebje, vlažno vse leto, toplo poletje\t"),
+    QStringLiteral("Ratece.tvr\tRateče\t7,0\t1592,1\t20,5\tjulij\t17,3\tjanuar\t-3,2\tnovember\t188,9\tjanuar\t67,7\tDfb\tsnežno podnebje, vlažno vse leto, toplo poletje\t"),
+    QStringLiteral("Singapore.tvr\tSingapore\t27,8\t2113,3\t1,8\tmaj\t28,6\tjanuar\t26,8\tdecember\t332,1\tfebruar\t105,0\tAf\ttropsko podnebje, vlažno vse leto\t"),
+    QStringLiteral("Slovenj-Gradec.tvr\tSlovenj Gradec\t9,0\t1116,3\t20,9\tjulij\t19,2\tjanuar\t-1,7\tjulij\t136,5\tjanuar\t41,4\tCfb\tzmerno toplo podnebje, vlažno vse leto, toplo poletje\t"),
+    QStringLiteral("Yakutsk.tvr\tYakutsk\t-8,0\t232,8\t56,9\tjulij\t19,9\tdecember\t-37,0\tjulij\t40,1\tmarec\t6,3\tDfc\tsnežno podnebje, vlažno vse leto, hladno poletje\t"),
+    QStringLiteral("Yangon.tvr\tYangon\t27,7\t2599,9\t5,6\tapril\t30,8\tjanuar\t25,2\tjulij\t579,1\tfebruar\t2,5\tAm\ttropsko podnebje, monsunsko\t"),
+  };
+  const QDir examples(QStringLiteral(TAVORIN_EXAMPLES));
+  const QStringList files = examples.entryList({QStringLiteral("*.tvr")}, QDir::Files, QDir::Name);
+  ASSERT_EQ(files.size(), expected.size());
+  const ProgramRun run = RunProgram(QStringLiteral(TAVORIN_BINARY), QStringList{QStringLiteral("--figures")} + files,
+                                    examples.path());
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(run.errorLines.isEmpty()) << run.errorLines.join(u'|').toStdString();
+  QStringList lines = run.out.split(u'\n');
+  ASSERT_EQ(lines.takeLast(), QString());  // the last line ends too
+  ASSERT_EQ(lines.size(), expected.size() + 1);
+  EXPECT_TRUE(lines.front().startsWith(QStringLiteral("datoteka\tkraj\tpovprečna letna temperatura (°C)")));
+  EXPECT_EQ(lines.front().count(u'\t'), expected.front().count(u'\t'));
+  for (qsizetype i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i + 1], expected[i]);
+}
+
+// Beside a folder export the same table goes to figures.tsv; a chart that cannot be read is
+// told and left out of both.
+TEST_F(ExportCommand, FiguresBesideAFolderExport) {
+  WriteChart(QStringLiteral("k.tvr"), "Kraj\r\n3\r\n20\r\n\r\n20\r\n20\r\n20\r\n20\r\n20\r\n20\r\n20\r\n20\r\n20\r\n20\r\n"
+                                                           "10\r\n20\r\n30\r\n40\r\n300\r\n900\r\n1334,0\r\n900\r\n300\r\n200\r\n40\r\n10\r\n");
+  ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("out")));
+  const ProgramRun run = Tavorin({QStringLiteral("--export"), QStringLiteral("out/"), QStringLiteral("--figures"),
+                                  QStringLiteral("k.tvr"), QStringLiteral("missing.tvr")});
+  EXPECT_EQ(run.exitCode, 1);
+  ASSERT_EQ(run.errorLines.size(), 2) << run.errorLines.join(u'|').toStdString();
+  EXPECT_TRUE(run.out.isEmpty());
+  EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("out/k.png"))));
+  QFile table(Path(QStringLiteral("out/figures.tsv")));
+  ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(table.readAll()).split(u'\n');
+  ASSERT_EQ(lines.size(), 3);
+  // February's empty cell: no temperature figure, no type; July beyond the top of preset 3.
+  EXPECT_EQ(lines[1], QStringLiteral("k.tvr\tKraj\t—\t4084,0\t—\t—\t—\t—\t—\tjulij\t1334,0\tjanuar\t10,0\t—\t—\t"
+                                     "Zunaj osi: nad vrhom jul 1334,0 mm. Vseh ne zajame nobena nastavitev."));
+}
+
 TEST_F(ExportCommand, HelpAndVersion) {
   const ProgramRun help = Tavorin({QStringLiteral("--help")});
   EXPECT_EQ(help.exitCode, 0);

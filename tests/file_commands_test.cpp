@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -502,6 +503,81 @@ TEST_F(FileCommandsTest, ADroppedChartOpensAfterTheQuestion) {
   EXPECT_EQ(m_dialogs.questions, (QStringList{kAskNew, kAskNew}));
   EXPECT_EQ(m_document.FileName(), Path("k.tvr"));
 }
+
+TEST_F(FileCommandsTest, ACopyOpensUnnamedAndItsSaveAsksWhere) {
+  const QByteArray bytes = "Koper\r\n3\r\n5,5\r\n";
+  WriteFile("primer.tvr", bytes);
+  EXPECT_EQ(m_files.OpenCopy(Path("primer.tvr")), CommandResult::Done);
+  EXPECT_EQ(m_document.Chart().caption, QStringLiteral("Koper"));
+  EXPECT_EQ(m_document.Chart().temperatures[0], QStringLiteral("5,5"));
+  EXPECT_EQ(m_document.FileName(), QString());
+  EXPECT_EQ(m_view.caption, QStringLiteral("Tavorin"));
+  EXPECT_FALSE(m_document.Modified());
+
+  m_document.SetCell(2, TemperatureRow, QStringLiteral("7"));
+  m_dialogs.savePaths = {Path("moj.tvr")};
+  EXPECT_EQ(m_files.Save(), CommandResult::Done);
+  EXPECT_EQ(m_dialogs.saveDialogs, 1);
+  EXPECT_EQ(m_document.FileName(), Path("moj.tvr"));
+  EXPECT_EQ(Saved("moj.tvr").temperatures[1], QStringLiteral("7"));
+  QFile source(Path("primer.tvr"));
+  ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+  EXPECT_EQ(source.readAll(), bytes);
+}
+
+TEST_F(FileCommandsTest, ACopyWaitsForTheQuestionAndAFileThatCannotBeRead) {
+  WriteFile("primer.tvr", "Koper\r\n3\r\n");
+  m_document.SetModified(true);
+  m_dialogs.answers = {Answer::Cancel};
+  EXPECT_EQ(m_files.OpenCopy(Path("primer.tvr")), CommandResult::Cancelled);
+  EXPECT_EQ(m_document.Chart().caption, QStringLiteral("Staro"));
+  EXPECT_EQ(m_dialogs.questions, QStringList{kAskNew});
+
+  m_document.SetModified(false);
+  EXPECT_EQ(m_files.OpenCopy(Path("ni.tvr")), CommandResult::Failed);
+  EXPECT_EQ(m_dialogs.errors.size(), 1);
+  EXPECT_EQ(m_document.Chart().caption, QStringLiteral("Staro"));
+}
+
+// Which files the commands name as used: read or written under the chart's name, and only
+// once that worked.
+struct UsedCase {
+  const char* name;
+  std::function<void(const QDir&, FileCommands&, ScriptedDialogs&)> run;
+  std::vector<std::string> used;  // file names in the temporary folder
+  friend void PrintTo(const UsedCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class FileUsed : public FileCommandsTest, public ::testing::WithParamInterface<UsedCase> {};
+
+TEST_P(FileUsed, IsToldOfWhatWasReadOrWritten) {
+  WriteFile("a.tvr", "A\r\n1\r\n");
+  WriteFile("b.tvr", "B\r\n1\r\n");
+  std::vector<std::string> used;
+  m_files.SetFileUsed([&used](const QString& path) { used.push_back(QFileInfo(path).fileName().toStdString()); });
+  GetParam().run(QDir(m_dir.path()), m_files, m_dialogs);
+  EXPECT_EQ(used, GetParam().used);
+}
+
+const UsedCase kUsed[] = {
+    {"open", [](auto& t, auto& f, auto& d) { d.openPaths = {t.filePath(QStringLiteral("a.tvr"))}; f.Open(); }, {"a.tvr"}},
+    {"open_fails", [](auto& t, auto& f, auto& d) { d.openPaths = {t.filePath(QStringLiteral("ni.tvr"))}; f.Open(); }, {}},
+    {"copy", [](auto& t, auto& f, auto&) { f.OpenCopy(t.filePath(QStringLiteral("a.tvr"))); }, {}},
+    {"dropped", [](auto& t, auto& f, auto&) { f.OpenDropped(t.filePath(QStringLiteral("b.tvr"))); }, {"b.tvr"}},
+    {"save_as", [](auto& t, auto& f, auto& d) { d.savePaths = {t.filePath(QStringLiteral("c.tvr"))}; f.Save(); }, {"c.tvr"}},
+    {"save_again",
+     [](auto& t, auto& f, auto& d) {
+       d.savePaths = {t.filePath(QStringLiteral("c.tvr"))};
+       f.SaveAs();
+       f.Save();
+     },
+     {"c.tvr", "c.tvr"}},
+    {"save_fails", [](auto& t, auto& f, auto& d) { d.savePaths = {t.filePath(QStringLiteral("ni/c.tvr"))}; f.SaveAs(); }, {}},
+    {"start", [](auto& t, auto& f, auto&) { f.OpenAtStart(t.filePath(QStringLiteral("a.tvr"))); }, {"a.tvr"}},
+    {"start_new", [](auto& t, auto& f, auto&) { f.OpenAtStart(t.filePath(QStringLiteral("nov.tvr"))); }, {}},
+};
+INSTANTIATE_TEST_SUITE_P(Commands, FileUsed, ::testing::ValuesIn(kUsed),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- closing -------------------------------------------------------------------------
 

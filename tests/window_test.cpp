@@ -4,12 +4,17 @@
 #include "app/chart_picture.h"
 #include "app/chart_printer.h"
 #include "app/chart_table.h"
+#include "app/example_charts.h"
 #include "app/main_window.h"
+#include "app/recent_files.h"
 #include "app/window_dialogs.h"
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
 #include "chart_file/save_questions.h"
 #include "document/chart_document.h"
+#include "lesson/beyond_axes.h"
+#include "lesson/figures.h"
+#include "lesson/lesson_text.h"
 #include "pictures/picture_file.h"
 #include "scripted_dialogs.h"
 
@@ -18,6 +23,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
@@ -26,9 +32,11 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPrinter>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -37,6 +45,8 @@
 #include <functional>
 
 namespace tavorin {
+
+using namespace Qt::StringLiterals;
 
 class FakeClipboard final : public ChartClipboard {
  public:
@@ -57,6 +67,29 @@ class WindowTest final : public QObject {
   ScriptedDialogs m_dialogs;
   FakeClipboard m_clipboard;
   QTemporaryDir m_dir;
+  QTemporaryDir m_settings;  // the user's settings, never the real ones
+
+  static QSettings UserSettings() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tavorin"), QStringLiteral("tavorin"));
+  }
+
+  // The entries of a submenu of the window, as shown, without their mnemonics.
+  QStringList MenuTexts(const char* menu) const {
+    QStringList texts;
+    for (const QAction* item : Find<QMenu>(menu)->actions()) texts << item->text().remove(u'&');
+    return texts;
+  }
+
+  QAction* MenuItem(const char* menu, const QString& text) const {
+    for (QAction* item : Find<QMenu>(menu)->actions())
+      if (item->text().remove(u'&') == text) return item;
+    return nullptr;
+  }
+
+  static QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
 
   void Start(const QStringList& files = {}) {
     m_document = std::make_unique<ChartDocument>();
@@ -127,11 +160,43 @@ class WindowTest final : public QObject {
     file.write(bytes);
   }
 
+
+  // What the panel shows beside the chart is what the lesson reads off the document's chart.
+  void ExpectFigures() const {
+    const ChartState& chart = (*m_document).Chart();
+    const LessonFigures figures = ComputeFigures(chart);
+    const std::vector<FigureLine> lines = FigureLines(figures);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const auto* value = Find<QLabel>(qPrintable(QStringLiteral("Figure%1").arg(i)));
+      QVERIFY(value && value->isVisible());
+      QCOMPARE(value->text(), lines[i].value);
+      QCOMPARE(value->toolTip(), lines[i].tooltip);
+    }
+    QCOMPARE(Find<QLabel>("ClimateType")->text(), QStringLiteral("Podnebni tip: ") + TypeCode(figures));
+    QCOMPARE(Find<QLabel>("ClimateMeaning")->text(), TypeMeaning(figures));
+    const QString beyond = BeyondAxesText(FindBeyondAxes(chart));
+    QCOMPARE(Find<QLabel>("BeyondAxes")->text(), beyond);
+    QCOMPARE(Find<QLabel>("BeyondAxes")->isVisible(), !beyond.isEmpty());
+  }
+
+  static QByteArray ChartBytes(const QString& t, const QString& p, int preset) {
+    return (QStringLiteral("Kraj\r\n%1\r\n").arg(preset) + t.split(u' ').join(QStringLiteral("\r\n")) +
+            QStringLiteral("\r\n") + p.split(u' ').join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))
+        .toLatin1();
+  }
+
  private slots:
+  void initTestCase() {
+    QVERIFY(m_settings.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+    QCoreApplication::setApplicationVersion(QStringLiteral("9.8.7"));
+  }
+
   void cleanup() {
     if (m_form) m_document->SetModified(false);  // closes without asking
     m_form.reset();
     m_document.reset();
+    UserSettings().clear();
     m_dialogs = ScriptedDialogs();
     m_clipboard = FakeClipboard();
   }
@@ -552,6 +617,209 @@ class WindowTest final : public QObject {
     QVERIFY(!(*m_document).Modified());
   }
 
+  void theExamplesAreListedByPlace() {
+    Start();
+    QCOMPARE(MenuTexts("OdpriPrimer1"),
+             (QStringList{u"Cairo"_s, u"Celje"_s, u"Kredarica"_s, u"Ljubljana"_s, u"Manaus"_s, u"Maribor"_s,
+                          u"Murska Sobota"_s, u"Nova Gorica"_s, u"Novo mesto"_s, u"Rateče"_s, u"Singapore"_s,
+                          u"Slovenj Gradec"_s, u"Yakutsk"_s, u"Yangon"_s}));
+    QVERIFY(Find<QMenu>("Datoteka1")->actions().contains(Find<QMenu>("OdpriPrimer1")->menuAction()));
+  }
+
+  void anExampleOpensUnnamedAndItsSaveAsksWhere_data() {
+    QTest::addColumn<QString>("file");
+    for (const QString& name : QDir(QStringLiteral(TAVORIN_EXAMPLES)).entryList({QStringLiteral("*.tvr")}))
+      QTest::newRow(qPrintable(name)) << QDir(QStringLiteral(TAVORIN_EXAMPLES)).filePath(name);
+  }
+
+  void anExampleOpensUnnamedAndItsSaveAsksWhere() {
+    QFETCH(QString, file);
+    ChartState example;
+    QVERIFY(LoadChartFile(file, example));
+    const QByteArray before = Bytes(file);
+    Start();
+    QAction* item = MenuItem("OdpriPrimer1", example.caption);
+    QVERIFY(item);
+    item->trigger();
+    QCOMPARE((*m_document).Chart(), example);
+    QCOMPARE((*m_document).FileName(), QString());
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Tavorin"));
+    QCOMPARE(Find<QLineEdit>("ImeKraja")->text(), example.caption);
+    QCOMPARE(m_form->Picture(), Expected(example));
+    QVERIFY(!(*m_document).Modified());
+    QVERIFY(MenuTexts("Nedavne1").isEmpty());  // an example is no file of the user's
+
+    const QString mine = m_dir.filePath(u"moj-"_s + QFileInfo(file).fileName());
+    m_dialogs.savePaths = {mine};
+    Find<QAction>("Shani1")->trigger();
+    QCOMPARE(m_dialogs.saveDialogs, 1);
+    QCOMPARE((*m_document).FileName(), mine);
+    QCOMPARE(Bytes(file), before);
+    ChartState saved;
+    QVERIFY(LoadChartFile(mine, saved));
+    QCOMPARE(saved, example);
+  }
+
+  void exampleFolders_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("folders");
+    QTest::newRow("installed") << "/opt/t/bin"
+                               << QStringList{u"/opt/t/share/tavorin/examples"_s, u"/opt/t/bin/examples"_s};
+    QTest::newRow("unknown") << "" << QStringList{};
+    const QString tests = QCoreApplication::applicationDirPath();
+    QTest::newRow("build tree") << tests
+                                << QStringList{QStringLiteral(TAVORIN_EXAMPLES),
+                                               QDir::cleanPath(tests + u"/../share/tavorin/examples"_s),
+                                               tests + u"/examples"_s};
+  }
+
+  void exampleFolders() {
+    QFETCH(QString, program);
+    QFETCH(QStringList, folders);
+    QCOMPARE(ExampleFolders(program), folders);
+  }
+
+  void examplesComeFromTheFirstFolderThatHoldsAny() {
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("empty")));
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("b")));
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("c")));
+    WriteFile("b/1.tvr", "Dunaj\r\n1\r\n");
+    WriteFile("b/2.tvr", "\xC8" "akovec\r\n1\r\n");  // Č in code page 1250
+    WriteFile("b/3.tvr", "Celje\r\n1\r\n");
+    WriteFile("b/4.txt", "Ne\r\n1\r\n");
+    WriteFile("c/5.tvr", "Koper\r\n1\r\n");
+    QStringList places;
+    for (const ExampleChart& example : FindExamples({Path("missing"), Path("empty"), Path("b"), Path("c")})) {
+      places << example.place;
+      QVERIFY(QFileInfo(example.path).dir() == QDir(Path("b")));
+    }
+    QCOMPARE(places, (QStringList{u"Celje"_s, u"Čakovec"_s, u"Dunaj"_s}));
+  }
+
+  void recentFiles_data() {
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("newest first") << QStringList{u"a"_s, u"b"_s} << QStringList{u"b"_s, u"a"_s};
+    QTest::newRow("no file twice") << QStringList{u"a"_s, u"b"_s, u"a"_s} << QStringList{u"a"_s, u"b"_s};
+    QTest::newRow("another spelling") << QStringList{u"a"_s, u"./x/../a"_s} << QStringList{u"a"_s};
+    QStringList nine, eight;
+    for (int i = 1; i <= 9; ++i) nine << QString::number(i);
+    for (int i = 9; i >= 2; --i) eight << QString::number(i);
+    QTest::newRow("at most eight") << nine << eight;
+  }
+
+  void recentFiles() {
+    QFETCH(QStringList, added);
+    QFETCH(QStringList, listed);
+    RecentFiles recent;
+    for (const QString& name : added) recent.Add(m_dir.filePath(name));
+    QStringList expected;
+    for (const QString& name : listed) expected << QDir::cleanPath(m_dir.filePath(name));
+    QCOMPARE(recent.Files(), expected);
+    QCOMPARE(RecentFiles().Files(), expected);
+  }
+
+  void theRecentListSurvivesARestart() {
+    WriteFile("a.tvr", "Koper\r\n1\r\n");
+    Start();
+    m_dialogs.openPaths = {Path("a.tvr")};
+    Find<QAction>("Odpri1")->trigger();
+    QTest::keyClicks(Find<QLineEdit>("ImeKraja"), QStringLiteral(" 2"));
+    m_dialogs.savePaths = {Path("b.tvr")};
+    Find<QAction>("Shranikot1")->trigger();
+    const QStringList listed{u"1 "_s + QDir::toNativeSeparators(Path("b.tvr")),
+                             u"2 "_s + QDir::toNativeSeparators(Path("a.tvr"))};
+    QCOMPARE(MenuTexts("Nedavne1"), listed);
+
+    // The program ends and starts again.
+    m_form.reset();
+    m_document.reset();
+    Start();
+    QCOMPARE(MenuTexts("Nedavne1"), listed);
+    QVERIFY(Find<QMenu>("Nedavne1")->isEnabled());
+    MenuItem("Nedavne1", listed[1])->trigger();
+    QCOMPARE((*m_document).FileName(), Path("a.tvr"));
+    QCOMPARE((*m_document).Chart().caption, QStringLiteral("Koper"));
+    QVERIFY(m_dialogs.errors.isEmpty());
+    QCOMPARE(MenuTexts("Nedavne1"), (QStringList{u"1 "_s + QDir::toNativeSeparators(Path("a.tvr")),
+                                                 u"2 "_s + QDir::toNativeSeparators(Path("b.tvr"))}));
+  }
+
+  void aMissingRecentFileIsDroppedWithANote() {
+    WriteFile("a.tvr", "Koper\r\n1\r\n");
+    WriteFile("b.tvr", "Bled\r\n1\r\n");
+    Start({Path("b.tvr")});
+    m_dialogs.openPaths = {Path("a.tvr")};
+    Find<QAction>("Odpri1")->trigger();
+    QVERIFY(QFile::remove(Path("b.tvr")));
+    MenuItem("Nedavne1", u"2 "_s + QDir::toNativeSeparators(Path("b.tvr")))->trigger();
+    QCOMPARE(MenuTexts("Nedavne1"), QStringList{u"1 "_s + QDir::toNativeSeparators(Path("a.tvr"))});
+    QCOMPARE(RecentFiles().Files(), QStringList{Path("a.tvr")});
+    const auto* note = Find<QLabel>("note");
+    QVERIFY(note->isVisible());
+    QVERIFY(note->text().contains(QDir::toNativeSeparators(Path("b.tvr"))));
+    QVERIFY(note->text().contains(QStringLiteral("nedavnih")));
+    QCOMPARE((*m_document).FileName(), Path("a.tvr"));
+    QVERIFY(m_dialogs.errors.isEmpty());
+    QVERIFY(m_dialogs.questions.isEmpty());
+  }
+
+  void anEmptyRecentListCannotBeOpened() {
+    Start();
+    QVERIFY(MenuTexts("Nedavne1").isEmpty());
+    QVERIFY(!Find<QMenu>("Nedavne1")->isEnabled());
+  }
+
+  void helpMenu_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("says");
+    QTest::newRow("about") << "Alt+P O"
+                           << "O programu"
+                           << QStringList{u"Tavorin 9.8.7"_s, u"GPL-3.0-or-later"_s, u"sserifee.fon"_s,
+                                          u"LGPL 2.1+"_s,
+                                          u"WMO Climatological Standard Normals 1991–2020 (NOAA NCEI, accession 0253808)"_s,
+                                          u"Novo v tej različici"_s};
+    QTest::newRow("guide") << "Alt+P N"
+                           << "Navodila"
+                           << QStringList{u"Vnašanje vrednosti"_s, u"Lepljenje iz preglednice"_s, u"Ctrl+V"_s,
+                                          u"Prednastavitve"_s, u"Kopiraj sliko"_s, u"Natisni ..."_s,
+                                          u"skupni mapi razreda"_s, u"Shrani kot"_s};
+    QTest::newRow("guide by F1") << "F1"
+                                 << "Navodila"
+                                 << QStringList{u"Vnašanje vrednosti"_s};
+  }
+
+  void helpMenu() {
+    QFETCH(QString, keys);
+    QFETCH(QString, title);
+    QFETCH(QStringList, says);
+    Start();
+    QStringList shownTitles;
+    QString shown;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (!box) return;
+      shownTitles << box->windowTitle();
+      if (auto* message = qobject_cast<QMessageBox*>(box)) shown = message->text();
+      if (auto* browser = box->findChild<QTextBrowser*>()) shown = browser->toPlainText();
+      box->close();
+    });
+    poll.start(10);
+    PressKeys(keys);
+    QTRY_COMPARE(shownTitles, QStringList{title});
+    for (const QString& text : says) QVERIFY2(shown.contains(text), qPrintable(text));
+    // The presets are named as the menu names them.
+    if (title == u"Navodila")
+      for (const char* preset : {"Moz1", "Moz2", "Moz3"}) QVERIFY(shown.contains(Find<QAction>(preset)->text()));
+    poll.stop();
+    // The offscreen platform gives no window its activation back after a dialog.
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QTRY_VERIFY(Editor());  // typing goes on in the table
+  }
+
   void aHugeCellIsNeitherCutNorAHang() {
     const QByteArray huge(1'000'000, '7');
     WriteFile("h.tvr", "Kraj\r\n1\r\n" + huge + "\r\n");
@@ -840,6 +1108,114 @@ class WindowTest final : public QObject {
     QVERIFY2(m_dialogs.errors.size() == 1, qPrintable(m_dialogs.errors.join(u'|')));
     QVERIFY(m_dialogs.errors.front().contains(QStringLiteral("1e400")));
     QVERIFY(!QFileInfo::exists(printer.path));
+  }
+
+
+  void figuresBesideTheChart_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");  // a chart written for the test, when no example
+    QTest::addColumn<QString>("mean");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("beyond");
+    const QDir examples(QStringLiteral(TAVORIN_EXAMPLES));
+    // The mean and the type as worked out in tests/lesson_test.cpp.
+    const QHash<QString, QPair<QString, QString>> worked{
+        {QStringLiteral("Cairo"), {QStringLiteral("22,5 °C"), QStringLiteral("BWh")}},
+        {QStringLiteral("Celje"), {QStringLiteral("10,2 °C"), QStringLiteral("Cfb")}},
+        {QStringLiteral("Kredarica"), {QStringLiteral("-0,7 °C"), QStringLiteral("ET")}},
+        {QStringLiteral("Ljubljana"), {QStringLiteral("11,4 °C"), QStringLiteral("Cfb")}},
+        {QStringLiteral("Manaus"), {QStringLiteral("27,4 °C"), QStringLiteral("Am")}},
+        {QStringLiteral("Maribor"), {QStringLiteral("10,7 °C"), QStringLiteral("Cfb")}},
+        {QStringLiteral("Murska-Sobota"), {QStringLiteral("10,6 °C"), QStringLiteral("Cfb")}},
+        {QStringLiteral("Nova-Gorica"), {QStringLiteral("12,9 °C"), QStringLiteral("Cfa")}},
+        {QStringLiteral("Novo-mesto"), {QStringLiteral("10,9 °C"), QStringLiteral("Cfb")}},
+        {QStringLiteral("Ratece"), {QStringLiteral("7,0 °C"), QStringLiteral("Dfb")}},
+        {QStringLiteral("Singapore"), {QStringLiteral("27,8 °C"), QStringLiteral("Af")}},
+        {QStringLiteral("Slovenj-Gradec"), {QStringLiteral("9,0 °C"), QStringLiteral("Cfb")}},
+        {QStringLiteral("Yakutsk"), {QStringLiteral("-8,0 °C"), QStringLiteral("Dfc")}},
+        {QStringLiteral("Yangon"), {QStringLiteral("27,7 °C"), QStringLiteral("Am")}},
+    };
+    const QStringList files = examples.entryList({QStringLiteral("*.tvr")}, QDir::Files, QDir::Name);
+    QCOMPARE(files.size(), worked.size());
+    for (const QString& name : files) {
+      const auto figures = worked.value(QFileInfo(name).completeBaseName());
+      QTest::newRow(qPrintable(name)) << examples.filePath(name) << QByteArray() << figures.first
+                                      << figures.second << QString();
+    }
+    const QString flat20 = QStringLiteral("20 20 20 20 20 20 20 20 20 20 20 20");
+    QTest::newRow("dry below ten Pth") << QString() << ChartBytes(flat20, QStringLiteral("44,9 45 45 45 45 45 45 45 45 45 45 45"), 3)
+                                       << QStringLiteral("20,0 °C") << QStringLiteral("BSh") << QString();
+    QTest::newRow("Tmin -3 is D")
+        << QString() << ChartBytes(QStringLiteral("-3 -2 0 3 6 9 10 9 6 3 0 -2"), QStringLiteral("80 80 80 80 80 80 80 80 80 80 80 80"), 2)
+        << QStringLiteral("3,3 °C") << QStringLiteral("Dfc") << QString();
+    QTest::newRow("Sittwe's July off the top")
+        << QString() << ChartBytes(flat20, QStringLiteral("10 20 30 40 300 900 1334,0 900 300 200 40 10"), 3)
+        << QStringLiteral("20,0 °C") << QStringLiteral("Am")
+        << QStringLiteral("Zunaj osi: nad vrhom jul 1334,0 mm. Vseh ne zajame nobena nastavitev.");
+    QTest::newRow("below the bottom of preset 1")
+        << QString() << ChartBytes(QStringLiteral("-0,2 1 5 10 15 18 20 19 15 10 5 1"), QStringLiteral("80 80 80 80 80 80 80 80 80 80 80 80"), 1)
+        << QStringLiteral("9,9 °C") << QStringLiteral("Cfb")
+        << QStringLiteral("Zunaj osi: pod dnom jan -0,2 °C. Vse zajame »Slovenija - ekstremne razmere«.");
+    QTest::newRow("an empty cell") << QString() << ChartBytes(QStringLiteral(" 1 5 10 15 18 20 19 15 10 5 1"), QStringLiteral("80 80 80 80 80 80 80 80 80 80 80 80"), 1)
+                                   << QStringLiteral("—") << QStringLiteral("—") << QString();
+  }
+
+  void figuresBesideTheChart() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, mean);
+    QFETCH(QString, type);
+    QFETCH(QString, beyond);
+    if (file.isEmpty()) {
+      WriteFile("t.tvr", bytes);
+      file = Path("t.tvr");
+    }
+    Start({file});
+    QCOMPARE(Find<QLabel>("Figure0")->text(), mean);
+    QCOMPARE(Find<QLabel>("ClimateType")->text(), QStringLiteral("Podnebni tip: ") + type);
+    QCOMPARE(Find<QLabel>("BeyondAxes")->text(), beyond);
+    ExpectFigures();
+    if (type == u"—") QVERIFY(Find<QLabel>("Figure0")->toolTip().contains(QStringLiteral("januar °C")));
+  }
+
+  void figuresFollowOneKeystroke() {
+    WriteFile("k.tvr", ChartBytes(QStringLiteral(" 1 5 10 15 18 20 19 15 10 5 1"),
+                                  QStringLiteral("80 80 80 80 80 80 80 80 80 80 80 80"), 1));
+    Start({Path("k.tvr")});
+    QCOMPARE(Find<QLabel>("Figure0")->text(), QStringLiteral("—"));
+    QTest::keyClick(Editor(), Qt::Key_5);
+    QCOMPARE((*m_document).Chart().temperatures[0], QStringLiteral("5"));
+    QCOMPARE(Find<QLabel>("Figure0")->text(), QStringLiteral("10,3 °C"));
+    QCOMPARE(Find<QLabel>("ClimateType")->text(), QStringLiteral("Podnebni tip: Cfb"));
+    ExpectFigures();
+    // A preset chosen is a change too: -0,2 would still lie on preset 2's chart.
+    QTest::keyClick(Editor(), Qt::Key_Backspace);
+    Type(Editor(), QStringLiteral("-0,2"));
+    QVERIFY(Find<QLabel>("BeyondAxes")->isVisible());
+    Find<QAction>("Moz2")->trigger();
+    QVERIFY(!Find<QLabel>("BeyondAxes")->isVisible());
+    ExpectFigures();
+  }
+
+  void theFiguresLeaveTheControlsInPlace() {
+    Start();
+    const QRect chart(Find<QWidget>("Slika")->mapTo(m_form.get(), QPoint(0, 0)), Find<QWidget>("Slika")->size());
+    const QHash<QString, QRect> fromTheForm{
+        {QStringLiteral("Label2"), {264, 96, 141, 13}}, {QStringLiteral("Label3"), {264, 112, 122, 13}},
+        {QStringLiteral("Gumbek"), {288, 136, 75, 25}}, {QStringLiteral("Label4"), {264, 184, 144, 13}},
+        {QStringLiteral("Label5"), {264, 200, 103, 13}}};
+    auto* panel = Find<QWidget>("Panel2");
+    for (const char* name : {"Figures", "Verdict"}) {
+      auto* group = Find<QWidget>(name);
+      QVERIFY2(panel->rect().contains(group->geometry()), name);
+      QVERIFY2(!QRect(group->mapTo(m_form.get(), QPoint(0, 0)), group->size()).intersects(chart), name);
+      for (auto it = fromTheForm.begin(); it != fromTheForm.end(); ++it) {
+        QCOMPARE(Find<QWidget>(qPrintable(it.key()))->pos(), it.value().topLeft());
+        QVERIFY2(!group->geometry().intersects(Find<QWidget>(qPrintable(it.key()))->geometry()), name);
+      }
+    }
+    for (int mode = 1; mode <= 3; ++mode)
+      QCOMPARE(PresetName(mode), Find<QAction>(qPrintable(QStringLiteral("Moz%1").arg(mode)))->text());
   }
 
   void theWindowKeepsTheWholeChart() {

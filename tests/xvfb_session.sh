@@ -2,6 +2,8 @@
 # display (exported as DISPLAY), and the cleanup of both and of every process in `pids`.
 work=$(mktemp -d)
 export XDG_RUNTIME_DIR=$work
+# The recent-files list the program keeps goes here, not into the real home folder.
+export XDG_CONFIG_HOME=$work
 unset QT_QPA_PLATFORM
 pids=()
 cleanup() {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "chart/chart_state.h"
+
+#include <optional>
+#include <vector>
+
+namespace tavorin {
+
+// A value the chart places above its top row or below its bottom row.
+struct OffChartValue {
+  int month = 0;
+  int row = 0;  // TemperatureRow or PrecipitationRow
+  double value = 0;
+  bool above = false;
+};
+
+struct BeyondAxes {
+  std::vector<OffChartValue> values;  // in the chart's own preset; months in order, °C first
+  std::optional<int> holdingPreset;   // the first preset that holds every value, if one does
+};
+
+// The cells with a number that lie beyond the axes of `params`.
+std::vector<OffChartValue> OffChartValues(const ChartState& chart, const ScaleParams& params);
+
+// Nothing in `values` when the chart holds all its values.
+BeyondAxes FindBeyondAxes(const ChartState& chart);
+
+}  // namespace tavorin

@@ -1,0 +1,102 @@
+#include "lesson/lesson_text.h"
+
+namespace tavorin {
+
+namespace {
+
+const QString kCelsius = QStringLiteral(" °C");
+const QString kMillimetres = QStringLiteral(" mm");
+
+QString Missing(const std::vector<CellPlace>& cells) {
+  QStringList names;
+  for (const CellPlace& cell : cells)
+    names << MonthName(cell.month) + (cell.row == TemperatureRow ? kCelsius : kMillimetres);
+  return names.isEmpty() ? QString() : QStringLiteral("Ni števila v celici: ") + names.join(QStringLiteral(", "));
+}
+
+QString Value(const std::optional<double>& value, const QString& unit, int decimals = 1) {
+  return value ? FormatNumber(*value, decimals) + unit : QString::fromUtf16(kNoFigure);
+}
+
+QString Month(const std::optional<MonthFigure>& month, const QString& unit, int decimals = 1) {
+  return month ? MonthName(month->month) + QStringLiteral(", ") + FormatNumber(month->value, decimals) + unit
+               : QString::fromUtf16(kNoFigure);
+}
+
+QString Abbreviation(int month) { return MonthName(month).left(3); }
+
+}  // namespace
+
+std::vector<FigureLine> FigureLines(const LessonFigures& f) {
+  const QString t = Missing(f.missingTemperatures), p = Missing(f.missingPrecipitation);
+  const int pDecimals = f.precipitationWhole ? 0 : 1;
+  return {
+      {QStringLiteral("Povprečna letna temperatura"), Value(f.meanTemperature, kCelsius), t},
+      {QStringLiteral("Letna količina padavin"), Value(f.annualPrecipitation, kMillimetres, pDecimals), p},
+      {QStringLiteral("Temperaturna amplituda"), Value(f.temperatureRange, kCelsius), t},
+      {QStringLiteral("Najtoplejši mesec"), Month(f.warmest, kCelsius), t},
+      {QStringLiteral("Najhladnejši mesec"), Month(f.coldest, kCelsius), t},
+      {QStringLiteral("Najbolj namočen mesec"), Month(f.wettest, kMillimetres, pDecimals), p},
+      {QStringLiteral("Najbolj suh mesec"), Month(f.driest, kMillimetres, pDecimals), p},
+  };
+}
+
+QString TypeCode(const LessonFigures& f) { return f.type ? f.type->code : QString::fromUtf16(kNoFigure); }
+
+QString TypeMeaning(const LessonFigures& f) {
+  return f.type ? f.type->meanings.join(QStringLiteral(", ")) : QString::fromUtf16(kNoFigure);
+}
+
+QString PresetName(int scaleMode) {
+  switch (scaleMode) {
+    case 1: return QStringLiteral("Slovenija - normalne razmere");
+    case 2: return QStringLiteral("Slovenija - ekstremne razmere");
+    case 3: return QStringLiteral("Svet - ekstremne razmere");
+    default: return {};
+  }
+}
+
+QString BeyondAxesText(const BeyondAxes& beyond) {
+  if (beyond.values.empty()) return {};
+  QStringList above, below;
+  for (const OffChartValue& v : beyond.values) {
+    (v.above ? above : below)
+        << Abbreviation(v.month) + u' ' + FormatNumber(v.value) + (v.row == TemperatureRow ? kCelsius : kMillimetres);
+  }
+  QStringList parts;
+  if (!above.isEmpty()) parts << QStringLiteral("nad vrhom ") + above.join(QStringLiteral(", "));
+  if (!below.isEmpty()) parts << QStringLiteral("pod dnom ") + below.join(QStringLiteral(", "));
+  QString text = QStringLiteral("Zunaj osi: ") + parts.join(QStringLiteral("; ")) + QStringLiteral(". ");
+  text += beyond.holdingPreset ? QStringLiteral("Vse zajame »%1«.").arg(PresetName(*beyond.holdingPreset))
+                               : QStringLiteral("Vseh ne zajame nobena nastavitev.");
+  return text;
+}
+
+QString FiguresHeaderLine() {
+  return QStringLiteral(
+      "datoteka\tkraj\tpovprečna letna temperatura (°C)\tletna količina padavin (mm)\t"
+      "temperaturna amplituda (°C)\tnajtoplejši mesec\t°C\tnajhladnejši mesec\t°C\t"
+      "najbolj namočen mesec\tmm\tnajbolj suh mesec\tmm\tpodnebni tip\tpomen\tzunaj osi");
+}
+
+QString FiguresLine(const QString& file, const ChartState& chart) {
+  const LessonFigures f = ComputeFigures(chart);
+  const int pDecimals = f.precipitationWhole ? 0 : 1;
+  const QString none = QString::fromUtf16(kNoFigure);
+  const auto number = [&](const std::optional<double>& v, int decimals = 1) {
+    return v ? FormatNumber(*v, decimals) : none;
+  };
+  const auto month = [&](const std::optional<MonthFigure>& m, int decimals = 1) {
+    return m ? QStringList{MonthName(m->month), FormatNumber(m->value, decimals)} : QStringList{none, none};
+  };
+  // Tabs and line breaks of a caption would break the table's columns.
+  QString caption = chart.caption;
+  caption.replace(u'\t', u' ').replace(u'\r', u' ').replace(u'\n', u' ');
+  QStringList cells{file, caption, number(f.meanTemperature), number(f.annualPrecipitation, pDecimals),
+                    number(f.temperatureRange)};
+  cells << month(f.warmest) << month(f.coldest) << month(f.wettest, pDecimals) << month(f.driest, pDecimals);
+  cells << TypeCode(f) << TypeMeaning(f) << BeyondAxesText(FindBeyondAxes(chart));
+  return cells.join(u'\t');
+}
+
+}  // namespace tavorin

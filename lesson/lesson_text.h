@@ -1,0 +1,40 @@
+#pragma once
+
+#include "lesson/beyond_axes.h"
+#include "lesson/figures.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace tavorin {
+
+// Shown where a figure needs a cell without a number.
+inline constexpr char16_t kNoFigure[] = u"—";
+
+// One figure as the window shows it: its name, its value with the unit, and a tooltip that
+// names the cells it is missing.
+struct FigureLine {
+  QString label;
+  QString value;
+  QString tooltip;
+};
+
+std::vector<FigureLine> FigureLines(const LessonFigures& figures);
+
+// "Cfb" and "zmerno toplo podnebje, vlažno vse leto, toplo poletje"; kNoFigure without a type.
+QString TypeCode(const LessonFigures& figures);
+QString TypeMeaning(const LessonFigures& figures);
+
+// A preset's menu text.
+QString PresetName(int scaleMode);
+
+// The values beyond the axes and the preset that holds them all; empty when there are none.
+QString BeyondAxesText(const BeyondAxes& beyond);
+
+// The table of --figures and figures.tsv: tab-separated, a header line and a line a chart.
+QString FiguresHeaderLine();
+QString FiguresLine(const QString& file, const ChartState& chart);
+
+}  // namespace tavorin
