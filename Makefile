@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Thin wrapper over CMake: every target first installs what is missing.
 BUILD_DIR  ?= build
 BUILD_TYPE ?= RelWithDebInfo

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/cell_editor.h"
 
 #include "app/chart_table_model.h"

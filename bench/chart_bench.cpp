@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
 #include "pictures/two_colour_image.h"

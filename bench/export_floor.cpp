@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for whole-process export runs: the least a Qt program pays to write N blank
 // pictures of the chart's size, started the way the export starts.
 //

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The peer of one export: gnuplot drawing the same chart (precipitation bars on the left
 # axis, the temperature line on the right, month initials, the caption) as a 244 x 291 PNG.
 #   gnuplot -e "data='chart.dat'; out='chart.png'; caption='Ljubljana'" peer_chart.gp

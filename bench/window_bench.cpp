@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One keystroke in a cell, through the editor and the redraw, to the new picture on Slika;
 // beside it a bare DrawChart of the same chart.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The arithmetic the chart's positions are rounded in: that of the x87 unit, a 64-bit

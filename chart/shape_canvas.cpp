@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/shape_canvas.h"
 
 #include <algorithm>
@@ -59,6 +60,7 @@ std::vector<Vertex> ClipSide(const std::vector<Vertex>& polygon, Inside inside, 
 
 std::vector<Vertex> ClipQuad(const Quad& quad, const QRect& bounds) {
   std::vector<Vertex> polygon;
+  polygon.reserve(4);
   for (int i = 0; i < 4; ++i) polygon.push_back({ToExtended(quad.xs[i]), ToExtended(quad.ys[i])});
   const Extended left = bounds.left(), top = bounds.top();
   const Extended right = bounds.right() + 1, bottom = bounds.bottom() + 1;

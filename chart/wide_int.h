@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // 128-bit integers for the chart's geometry: the compiler's own where it has one, otherwise

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart_file/chart_file.h"
 
 #include "chart/cp1250.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The compile settings every target of ours gets, set per target rather than for the whole
 # directory tree (Qt's and GoogleTest's own targets keep theirs).
 function(tavorin_target target)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Windows programs built on Debian with MinGW-w64, the posix-threads variant (std::mutex and
 # std::thread need it), and run under wine64 where CMake runs a test or lists its cases.
 set(CMAKE_SYSTEM_NAME Windows)

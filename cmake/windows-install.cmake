@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the Windows build installs beside the program, then the installer. Not run on the
 # project's machines, which have no Qt for Windows.
 

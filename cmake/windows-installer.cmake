@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows installer: CPack's NSIS generator with our own script
 # (packaging/windows/NSIS.template.in), which installs for one user without administrator
 # rights and registers .tvr files with the program and its icon. Included by the Windows

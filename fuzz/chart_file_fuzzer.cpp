@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a chart file: read, written, read again, drawn.
 
 #include "chart/chart_error.h"

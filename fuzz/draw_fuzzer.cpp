@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary cell texts, caption, preset and picture height, drawn.
 
 #include "chart/chart_error.h"

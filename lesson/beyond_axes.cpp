@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "lesson/beyond_axes.h"
 
 #include "chart/geometry.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The chart benchmarks of one or more builds, run in turns (short runs, ROUNDS of them), and
 # for each build the fastest time seen of each: on a shared machine the minimum is what the
 # code costs, the rest is other work on the machine.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whole-process export runs, paired run by run against a floor or a peer on the same
 # machine: each pair runs both commands back to back (alternating which goes first), and
 # the median of the pairs' ratios is printed with the median times.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building, running and testing need; with the
 # argument "fuzz", those of the fuzz targets (clang and its libFuzzer runtime); with "bench",
 # the peer of the whole-process export runs; with "tidy", clang-tidy; with "windows",

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes examples/*.tvr from the published climate normals (CSV with place, station,
 country, wmo_id, T01..T12, P01..P12).
 

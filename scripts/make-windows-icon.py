@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes packaging/windows/tavorin.ico from packaging/tavorin.svg: PNG images of 16, 24, 32,
 48 and 256 pixels (rsvg-convert, package librsvg2-bin) in one icon file, as Windows Vista
 and later read them."""

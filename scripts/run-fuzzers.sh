@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs each fuzz target for a number of seconds. Any crash, leak, sanitizer report or input
 # that takes over a second fails the run.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the .deb, installs it, checks that the installed program runs and that the
 # desktop knows its chart files, then removes it again.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every program unit compiled for Windows: x86_64-w64-mingw32-g++-posix -fsyntax-only with
 # the defines and include folders the unit has in the native build in BUILD_DIR (its
 # Designer header too), Qt's headers taking their Windows branches; platform/'s Windows

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows installer's script built with Debian's makensis around a stand-in program
 # (cmake/windows-installer-check), installed silently under wine64 as a user would, a
 # chart opened through the registered file type, and removed again.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The platform layer and its tests built for Windows with MinGW-w64 and run under wine64,
 # in a Wine prefix inside the build folder; then the installer's test. Says so and stops where Wine is not installed,
 # unless required (CI).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/chart_fonts.h"
 #include "chart/draw_chart.h"
 #include "chart/edge_walk.h"

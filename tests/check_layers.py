@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fails on an include or a link between the project's folders that docs/architecture.md
 does not allow, and on an operating-system header outside the folders allowed one."""
 

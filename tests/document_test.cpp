@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart document announces each change by its signals and keeps the unsaved flag itself.
 
 #include "document/chart_document.h"

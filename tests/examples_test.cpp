@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The example charts installed with the program: each opens and draws as it is.
 
 #include "chart/draw_chart.h"

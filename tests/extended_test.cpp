@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The software form of x87 extended arithmetic against the unit itself, bit for bit: random
 // operands of every kind, and directed cases random ones never reach. It needs an x86
 // target to compare with.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart_file/file_commands.h"
 #include "app/window_caption.h"
 #include "chart/draw_chart.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stamps taken at load and save tell a file changed by someone else from one left alone.
 
 #include "chart_file/chart_file.h"

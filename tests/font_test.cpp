@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart's bitmap font: the reader of .fon files and the faces the canvases measure with.
 
 #include "chart/bitmap_font.h"

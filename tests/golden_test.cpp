@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Charts drawn by a real GDI engine, text included, compared pixel by pixel.
 
 #include "chart/chart_error.h"

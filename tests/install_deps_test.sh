@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Once everything is installed, the set-up asks for nothing: it calls neither apt-get nor
 # sudo. Stand-ins for both record any call.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a lesson reads off a chart: figures, the climate type and values beyond the axes.
 
 #include "chart_file/chart_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch runner: jobs on several threads, results in input order, and pictures drawn in
 // parallel byte for byte those of a serial run.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pasting into the grid and the caption, and letters code page 1250 lacks.
 
 #include "app/paste.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures for print: larger rasters and vector files of the same chart.
 
 #include "chart/draw_chart.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operating system's services as the rest of the program sees them: standard types in,
 // reasons in Slovenian out. Built without Qt, so that it runs for every system.
 

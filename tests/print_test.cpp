@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing: the chart on a page at its true size, centred, read back with poppler.
 
 #include "chart/draw_chart.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults while saving, and files made to hurt.
 
 #include "chart/chart_error.h"

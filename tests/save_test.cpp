@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving keeps a file what it was, and refuses what it must not change.
 
 #include "chart_file/chart_file.h"

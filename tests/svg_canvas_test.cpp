@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain SVG writer: what a usual renderer (rsvg-convert) makes of it is the chart, its
 // text stays text, and nothing in it can upset a viewer.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text of Qt's that a user of the program can see is in Slovenian: the file dialogs,
 // the question they ask, the standard buttons and the command line.
 

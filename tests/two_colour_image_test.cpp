@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two-colour PNG and BMP: the files decode to exactly the pixels they were made from.
 
 #include "pictures/two_colour_image.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The portable 128-bit integer against the compiler's own, where there is one.
 
 #include "chart/wide_int.h"

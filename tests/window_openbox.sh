@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program under Xvfb with a window manager (openbox), on a chart whose value
 # cannot be drawn: the window comes up, then one error box; resizing the window, with the
 # box open and after it, shows no second box and does not crash. Then LOOPS rounds of

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real program under Xvfb on a chart file: its window must come up, named
 # after the file, and the program must keep running until it is told to stop. The same
 # for a file named like an option, after "--".

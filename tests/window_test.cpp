@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window on the offscreen platform, driven as a user would drive it.
 
 #include "app/chart_clipboard.h"

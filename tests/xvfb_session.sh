@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the tests of the real program under X: a work folder, a private Xvfb on a free
 # display (exported as DISPLAY), and the cleanup of both and of every process in `pids`.
 work=$(mktemp -d)

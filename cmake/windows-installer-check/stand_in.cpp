@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stands in for tavorin.exe: writes the arguments it was started with, one a line, to
 // %TEMP%\tavorin-stand-in.txt.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/safe_save.h"
 
 #include "platform/posix/posix_file.h"

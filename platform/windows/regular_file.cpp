@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/regular_file.h"
 
 #include "platform/windows/windows_file.h"
