@@ -160,10 +160,11 @@ class Comparison {
 
   void FromInt128(bool negative, std::uint64_t hi, std::uint64_t lo) {
     __extension__ using Native = __int128;
-    __extension__ const Native magnitude =
-        static_cast<Native>((static_cast<unsigned __int128>(hi) << 64) | lo);
+    __extension__ const unsigned __int128 bits = (static_cast<unsigned __int128>(hi) << 64) | lo;
+    // Negated in unsigned arithmetic: the most negative value has no positive twin.
+    __extension__ const Native value = static_cast<Native>(negative ? -bits : bits);
     const X x = X::FromWords(negative, hi, lo);
-    Record(kFromInt128, Same(x, static_cast<long double>(negative ? -magnitude : magnitude)), [&] {
+    Record(kFromInt128, Same(x, static_cast<long double>(value)), [&] {
       return std::string("from ") + (negative ? "-" : "") + std::to_string(hi) + ":" + std::to_string(lo) +
              " = " + Hex(x);
     });

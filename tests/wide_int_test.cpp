@@ -67,7 +67,10 @@ TEST(PortableInt128, MatchesTheCompilersOwn) {
                                        static_cast<std::uint64_t>(sa)));
     const Int128 qb(UInt128::FromWords(static_cast<std::uint64_t>(static_cast<U>(sb) >> 64),
                                        static_cast<std::uint64_t>(sb)));
-    check(same(qa * qb, sa * sb) && same(-qa, -sa), "signed *", ua, ub);
+    // The reference wraps as the portable form does: in unsigned arithmetic, no signed overflow.
+    check(same(qa * qb, static_cast<S>(static_cast<U>(sa) * static_cast<U>(sb))) &&
+              same(-qa, static_cast<S>(-static_cast<U>(sa))),
+          "signed *", ua, ub);
     if (!(sa == std::numeric_limits<S>::min() && sb == -1)) {
       check(same(qa / qb, sa / sb) && same(qa % qb, sa % sb), "signed / and %", ua, ub);
     }
