@@ -363,7 +363,7 @@ void TForm1::TabelaKeyPress() { m_document.SetModified(true); }
 
 void TForm1::ImeKrajaChange(const QString& text) { m_document.SetCaption(text); }
 
-void TForm1::GumbekClick() { m_clipboard.SetImage(m_ui->Slika->Picture()); }
+void TForm1::GumbekClick() { m_clipboard.SetChart(m_ui->Slika->Picture(), m_document.Chart(), PictureHeight()); }
 
 void TForm1::MozClick(int scaleMode) {
   m_document.SetScaleMode(scaleMode);

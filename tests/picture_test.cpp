@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures for print: larger rasters and vector files of the same chart.
 
+#include "app/chart_clipboard.h"
 #include "chart/draw_chart.h"
 #include "chart/raster_canvas.h"
 #include "chart_file/chart_file.h"
@@ -8,11 +9,14 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QMimeData>
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace tavorin {
 namespace {
@@ -290,6 +294,35 @@ TEST_F(PictureFiles, APictureThatCannotBeWrittenSaysWhyInSlovenian) {
   EXPECT_EQ(WritePicture(ChartState{}, DefaultChartImageHeight, 1, PictureFormat::Png, path).Reason(),
             QStringLiteral("Slike »%1« ni mogoče zapisati: datoteke ali mape na tej poti ni")
                 .arg(QDir::toNativeSeparators(path)));
+}
+
+}  // namespace
+}  // namespace tavorin
+
+namespace tavorin {
+namespace {
+
+TEST(ChartCopy, ThePictureAndBesideItAPngFourTimesLargerAtItsDensityAndSvg) {
+  const ChartState state = Example("ljubljana");
+  QImage picture;
+  DrawChart(state, QSize(ChartImageWidth, DefaultChartImageHeight), picture);
+  const std::unique_ptr<QMimeData> data(ChartMimeData(picture, state, DefaultChartImageHeight));
+  EXPECT_EQ(qvariant_cast<QImage>(data->imageData()), picture);
+  const QImage large = QImage::fromData(data->data(QStringLiteral("image/png")), "PNG");
+  EXPECT_EQ(large.size(), picture.size() * DefaultPrintScale);
+  // 64.6 mm wide wherever it is pasted: 384 dpi.
+  EXPECT_NEAR(large.width() / (large.dotsPerMeterX() / 1000.0), ChartImageWidth * 25.4 / ChartDotsPerInch, 0.1);
+  EXPECT_TRUE(data->data(QStringLiteral("image/svg+xml")).contains("<svg"));
+}
+
+TEST(ChartCopy, AChartThatCannotBeDrawnHasItsPictureAlone) {
+  ChartState state = Example("ljubljana");
+  state.temperatures[2] = QStringLiteral("1e400");
+  const QImage picture(QSize(ChartImageWidth, DefaultChartImageHeight), QImage::Format_RGB32);
+  const std::unique_ptr<QMimeData> data(ChartMimeData(picture, state, DefaultChartImageHeight));
+  EXPECT_TRUE(data->hasImage());
+  EXPECT_FALSE(data->hasFormat(QStringLiteral("image/svg+xml")));
+  EXPECT_TRUE(data->data(QStringLiteral("image/png")).isEmpty());
 }
 
 }  // namespace
