@@ -363,7 +363,9 @@ void TForm1::TabelaKeyPress() { m_document.SetModified(true); }
 
 void TForm1::ImeKrajaChange(const QString& text) { m_document.SetCaption(text); }
 
-void TForm1::GumbekClick() { m_clipboard.SetChart(m_ui->Slika->Picture(), m_document.Chart(), PictureHeight()); }
+void TForm1::GumbekClick() {
+  m_clipboard.SetChart(m_ui->Slika->Picture(), m_document.Chart(), PictureHeight());
+}
 
 void TForm1::MozClick(int scaleMode) {
   m_document.SetScaleMode(scaleMode);
@@ -461,7 +463,8 @@ void TForm1::PrintWorksheetClick() {
   if (!worksheet.charts.empty()) {
     ++m_openDialogs;
     m_printer->Print([this, &worksheet, &plan](QPagedPaintDevice& printer) {
-      if (const Expected<> printed = PrintWorksheet(worksheet, plan, printer); !printed) ReportError(printed.Reason());
+      if (const Expected<> printed = PrintWorksheet(worksheet, plan, printer); !printed)
+        ReportError(printed.Reason());
     });
     --m_openDialogs;
   }

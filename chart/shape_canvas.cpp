@@ -155,9 +155,10 @@ void ShapeCanvas::Segment(Point from, Point to) {
     if (*right >= m_bounds.left() && *left <= m_bounds.right() + 1 && *bottom >= m_bounds.top() &&
         *top <= m_bounds.bottom() + 1) {
       if (m_onPaper) {
-        m_ink.push_back(QRect(QPoint(int(std::max<Wide>(*left, m_bounds.left())), int(std::max<Wide>(*top, m_bounds.top()))),
-                              QPoint(int(std::min<Wide>(*right, m_bounds.right())),
-                                     int(std::min<Wide>(*bottom, m_bounds.bottom())))));
+        m_ink.push_back(QRect(
+            QPoint(int(std::max<Wide>(*left, m_bounds.left())), int(std::max<Wide>(*top, m_bounds.top()))),
+            QPoint(int(std::min<Wide>(*right, m_bounds.right())),
+                   int(std::min<Wide>(*bottom, m_bounds.bottom())))));
       }
       FillQuad(body, m_penColor);
     }

@@ -121,7 +121,8 @@ Expected<> PrintWorksheet(const Worksheet& worksheet, const WorksheetPlan& plan,
   device.setPageSize(QPageSize(QPageSize::A4));
   device.setPageOrientation(QPageLayout::Portrait);
   QPainter painter;
-  if (!painter.begin(&device)) return Error{QStringLiteral("Tiskalnik se ni odzval; delovni list ni natisnjen.")};
+  if (!painter.begin(&device))
+    return Error{QStringLiteral("Tiskalnik se ni odzval; delovni list ni natisnjen.")};
   const Sheet sheet = SheetOf(device);
   const int columns = plan.perPage == 2 ? 1 : 2;
   const int rows = plan.perPage / columns;
@@ -135,8 +136,9 @@ Expected<> PrintWorksheet(const Worksheet& worksheet, const WorksheetPlan& plan,
     ChartState state = worksheet.charts[i].state;
     if (plan.letters) state.caption = WorksheetLetter(int(i));
     painter.save();
-    painter.translate(cell.width() * (onPage % columns) + (cell.width() - chart.width()) / 2 - sheet.origin.x(),
-                      cell.height() * (onPage / columns) + (cell.height() - chart.height()) / 2 - sheet.origin.y());
+    painter.translate(
+        cell.width() * (onPage % columns) + (cell.width() - chart.width()) / 2 - sheet.origin.x(),
+        cell.height() * (onPage / columns) + (cell.height() - chart.height()) / 2 - sheet.origin.y());
     painter.scale(chartPixel, chartPixel);
     DrawVectorChart(painter, state, size);
     painter.restore();
@@ -145,15 +147,17 @@ Expected<> PrintWorksheet(const Worksheet& worksheet, const WorksheetPlan& plan,
     device.newPage();
     DrawKey(painter, device, worksheet);
   }
-  if (!painter.end()) return Error{QStringLiteral("Tiskanje se ni končalo; delovni list morda ni natisnjen.")};
+  if (!painter.end())
+    return Error{QStringLiteral("Tiskanje se ni končalo; delovni list morda ni natisnjen.")};
   return {};
 }
 
 void AddWorksheetOptions(QCommandLineParser& parser) {
   parser.addOptions({
-      QCommandLineOption(kWorksheetOption,
-                         QStringLiteral("Delovni list: tavorini v pravi velikosti na straneh A4 v IZHOD.pdf."),
-                         QStringLiteral("IZHOD.pdf")),
+      QCommandLineOption(
+          kWorksheetOption,
+          QStringLiteral("Delovni list: tavorini v pravi velikosti na straneh A4 v IZHOD.pdf."),
+          QStringLiteral("IZHOD.pdf")),
       QCommandLineOption(kPerPageOption,
                          QStringLiteral("Tavorinov na stran delovnega lista: 2, 4 ali 6 (privzeto %1).")
                              .arg(DefaultWorksheetPerPage),
@@ -179,13 +183,15 @@ int RunWorksheet(const QCommandLineParser& parser, const QHash<QString, QString>
   if (!ok || !IsWorksheetPerPage(plan.perPage))
     return fail(QStringLiteral("tavorinov na stran »%1« ni 2, 4 ali 6.").arg(parser.value(kPerPageOption)));
   if (PictureFormatFor(output) != PictureFormat::Pdf)
-    return fail(QStringLiteral("delovni list gre v datoteko .pdf, ne v »%1«.").arg(QDir::toNativeSeparators(output)));
+    return fail(
+        QStringLiteral("delovni list gre v datoteko .pdf, ne v »%1«.").arg(QDir::toNativeSeparators(output)));
   if (plan.files.isEmpty()) return fail(QStringLiteral("manjka datoteka .tvr."));
   if (const auto bad = undecodable.constFind(output); bad != undecodable.cend()) return fail(*bad + u'.');
   const QString outputPath = QFileInfo(output).absoluteFilePath();
   for (const QString& file : plan.files) {
     if (QFileInfo(file).absoluteFilePath() == outputPath)
-      return fail(QStringLiteral("delovni list bi zamenjal vhodno datoteko »%1«.").arg(QDir::toNativeSeparators(file)));
+      return fail(QStringLiteral("delovni list bi zamenjal vhodno datoteko »%1«.")
+                      .arg(QDir::toNativeSeparators(file)));
   }
 
   const Worksheet worksheet = LoadWorksheet(plan.files, undecodable);
@@ -206,8 +212,8 @@ int RunWorksheet(const QCommandLineParser& parser, const QHash<QString, QString>
     }
   }
   const platform::Result<std::filesystem::path> name = SystemPath(output);
-  const platform::Result<> written =
-      name ? platform::WriteFileSafely(*name, AsBytes(bytes)) : platform::Result<>(platform::Failure{name.Reason()});
+  const platform::Result<> written = name ? platform::WriteFileSafely(*name, AsBytes(bytes))
+                                          : platform::Result<>(platform::Failure{name.Reason()});
   if (!written) {
     PrintMessage(CannotWritePictureMessage(output, ReasonText(written.Reason())));
     return 1;

@@ -580,7 +580,8 @@ struct PageWord {
 };
 
 std::vector<std::vector<PageWord>> PageWords(const QString& pdf, const QString& folder) {
-  const ProgramRun run = RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}, folder);
+  const ProgramRun run =
+      RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}, folder);
   EXPECT_EQ(run.exitCode, 0) << run.errorLines.join(u'\n');
   std::vector<std::vector<PageWord>> pages;
   static const QRegularExpression word(QStringLiteral(
@@ -589,8 +590,9 @@ std::vector<std::vector<PageWord>> PageWords(const QString& pdf, const QString& 
     if (line.contains(QStringLiteral("<page "))) pages.emplace_back();
     const QRegularExpressionMatch m = word.match(line);
     if (m.hasMatch() && !pages.empty()) {
-      pages.back().push_back({m.captured(5).replace(QStringLiteral("&amp;"), QStringLiteral("&")), m.captured(1).toDouble(),
-                              m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble()});
+      pages.back().push_back({m.captured(5).replace(QStringLiteral("&amp;"), QStringLiteral("&")),
+                              m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                              m.captured(4).toDouble()});
     }
   }
   return pages;
@@ -608,10 +610,11 @@ TEST_P(Worksheets, TheExamplesAtTrueSizeInAGridWithTheirCaptionsOrLettersAndTheK
   const WorksheetCase& c = GetParam();
   constexpr double kPointsPerPixel = 72.0 / 96;
   constexpr double kA4Width = 595.28, kA4Height = 841.89;
-  const QStringList charts = QDir(QStringLiteral(TAVORIN_EXAMPLES)).entryList({QStringLiteral("*.tvr")}, QDir::Files, QDir::Name);
+  const QStringList charts =
+      QDir(QStringLiteral(TAVORIN_EXAMPLES)).entryList({QStringLiteral("*.tvr")}, QDir::Files, QDir::Name);
   ASSERT_EQ(charts.size(), 14);
-  QStringList arguments{QStringLiteral("--worksheet"), Path(QStringLiteral("list.pdf")), QStringLiteral("--per-page"),
-                        QString::number(c.perPage)};
+  QStringList arguments{QStringLiteral("--worksheet"), Path(QStringLiteral("list.pdf")),
+                        QStringLiteral("--per-page"), QString::number(c.perPage)};
   if (c.letters) arguments << QStringLiteral("--letters");
   QStringList captions;
   for (const QString& chart : charts) {
@@ -643,8 +646,10 @@ TEST_P(Worksheets, TheExamplesAtTrueSizeInAGridWithTheirCaptionsOrLettersAndTheK
       const double left = unit.x0 - 2 * kPointsPerPixel, top = unit.y0 - 8 * kPointsPerPixel;
       // In its place of the grid, row by row, and at true size: "°C" 222 pixels to the right.
       const double cellWidth = kA4Width / columns, cellHeight = kA4Height / (c.perPage / columns);
-      EXPECT_NEAR(left + ChartImageWidth * kPointsPerPixel / 2, cellWidth * (i % columns + 0.5), 1) << p << " " << i;
-      EXPECT_NEAR(top + DefaultChartImageHeight * kPointsPerPixel / 2, cellHeight * (i / columns + 0.5), 2) << p << " " << i;
+      EXPECT_NEAR(left + ChartImageWidth * kPointsPerPixel / 2, cellWidth * (i % columns + 0.5), 1)
+          << p << " " << i;
+      EXPECT_NEAR(top + DefaultChartImageHeight * kPointsPerPixel / 2, cellHeight * (i / columns + 0.5), 2)
+          << p << " " << i;
       bool degrees = false;
       QStringList caption;
       for (const PageWord& w : pages[std::size_t(p)]) {
@@ -664,7 +669,8 @@ TEST_P(Worksheets, TheExamplesAtTrueSizeInAGridWithTheirCaptionsOrLettersAndTheK
   // The key: each letter beside its place, in the order of the files.
   const std::vector<PageWord>& key = pages.back();
   for (int i = 0; i < captions.size(); ++i) {
-    const auto letter = std::find_if(key.begin(), key.end(), [&](const PageWord& w) { return w.text == WorksheetLetter(i); });
+    const auto letter =
+        std::find_if(key.begin(), key.end(), [&](const PageWord& w) { return w.text == WorksheetLetter(i); });
     ASSERT_NE(letter, key.end()) << i;
     QStringList line;
     for (const PageWord& w : key) {
@@ -675,15 +681,18 @@ TEST_P(Worksheets, TheExamplesAtTrueSizeInAGridWithTheirCaptionsOrLettersAndTheK
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, Worksheets,
-                         ::testing::Values(WorksheetCase{"FourAPage", 4, false}, WorksheetCase{"FourAPageLetters", 4, true},
-                                           WorksheetCase{"SixAPage", 6, false}, WorksheetCase{"SixAPageLetters", 6, true},
+                         ::testing::Values(WorksheetCase{"FourAPage", 4, false},
+                                           WorksheetCase{"FourAPageLetters", 4, true},
+                                           WorksheetCase{"SixAPage", 6, false},
+                                           WorksheetCase{"SixAPageLetters", 6, true},
                                            WorksheetCase{"TwoAPageLetters", 2, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExportCommand, AWorksheetTellsAChartThatFailsAndPlacesTheOthers) {
   const QString bad = WriteChart(QStringLiteral("bad.tvr"), "Bad\n1\n1e400\n");
-  const ProgramRun run = Tavorin({QStringLiteral("--worksheet"), Path(QStringLiteral("list.pdf")), QStringLiteral("--letters"),
-                                  Golden("ljubljana"), Path(QStringLiteral("missing.tvr")), bad, Golden("preset3_mixed")});
+  const ProgramRun run =
+      Tavorin({QStringLiteral("--worksheet"), Path(QStringLiteral("list.pdf")), QStringLiteral("--letters"),
+               Golden("ljubljana"), Path(QStringLiteral("missing.tvr")), bad, Golden("preset3_mixed")});
   EXPECT_EQ(run.exitCode, 1);
   ASSERT_EQ(run.errorLines.size(), 2) << run.errorLines.join(u'\n');
   EXPECT_TRUE(run.errorLines[0].contains(QStringLiteral("missing.tvr")));
@@ -707,7 +716,8 @@ class WorksheetRefused : public ExportCommand, public ::testing::WithParamInterf
 
 TEST_P(WorksheetRefused, SaysWhyAndWritesNothing) {
   QStringList arguments;
-  for (const char* a : GetParam().arguments) arguments << QString::fromUtf8(a).replace(QStringLiteral("GOLDEN"), Golden("ljubljana"));
+  for (const char* a : GetParam().arguments)
+    arguments << QString::fromUtf8(a).replace(QStringLiteral("GOLDEN"), Golden("ljubljana"));
   const ProgramRun run = Tavorin(arguments);
   EXPECT_EQ(run.exitCode, 2);
   ASSERT_EQ(run.errorLines.size(), 1) << run.errorLines.join(u'\n');
@@ -717,9 +727,10 @@ TEST_P(WorksheetRefused, SaysWhyAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, WorksheetRefused,
-    ::testing::Values(WorksheetRefusal{"ThreeAPage", {"--worksheet", "l.pdf", "--per-page", "3", "GOLDEN"}, "2, 4 ali 6"},
-                      WorksheetRefusal{"NotPdf", {"--worksheet", "l.png", "GOLDEN"}, ".pdf"},
-                      WorksheetRefusal{"NoChart", {"--worksheet", "l.pdf"}, "manjka datoteka"}),
+    ::testing::Values(
+        WorksheetRefusal{"ThreeAPage", {"--worksheet", "l.pdf", "--per-page", "3", "GOLDEN"}, "2, 4 ali 6"},
+        WorksheetRefusal{"NotPdf", {"--worksheet", "l.png", "GOLDEN"}, ".pdf"},
+        WorksheetRefusal{"NoChart", {"--worksheet", "l.pdf"}, "manjka datoteka"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include "test_support.h"
 
 #include <QDir>
-#include <QMimeData>
 #include <QImageReader>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -311,7 +311,8 @@ TEST(ChartCopy, ThePictureAndBesideItAPngFourTimesLargerAtItsDensityAndSvg) {
   const QImage large = QImage::fromData(data->data(QStringLiteral("image/png")), "PNG");
   EXPECT_EQ(large.size(), picture.size() * DefaultPrintScale);
   // 64.6 mm wide wherever it is pasted: 384 dpi.
-  EXPECT_NEAR(large.width() / (large.dotsPerMeterX() / 1000.0), ChartImageWidth * 25.4 / ChartDotsPerInch, 0.1);
+  EXPECT_NEAR(large.width() / (large.dotsPerMeterX() / 1000.0), ChartImageWidth * 25.4 / ChartDotsPerInch,
+              0.1);
   EXPECT_TRUE(data->data(QStringLiteral("image/svg+xml")).contains("<svg"));
 }
 

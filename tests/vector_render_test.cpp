@@ -111,9 +111,10 @@ QImage Render(PictureFormat format, const QString& file, int dpi, const QTempora
       return {};
     return QImage(out + QStringLiteral(".pgm"));
   }
-  if (!Run(QStringLiteral("rsvg-convert"), {QStringLiteral("-d"), QString::number(dpi), QStringLiteral("-p"),
-                                            QString::number(dpi), QStringLiteral("-b"), QStringLiteral("white"),
-                                            QStringLiteral("-o"), out + QStringLiteral(".png"), file}))
+  if (!Run(QStringLiteral("rsvg-convert"),
+           {QStringLiteral("-d"), QString::number(dpi), QStringLiteral("-p"), QString::number(dpi),
+            QStringLiteral("-b"), QStringLiteral("white"), QStringLiteral("-o"), out + QStringLiteral(".png"),
+            file}))
     return {};
   return QImage(out + QStringLiteral(".png"));
 }
@@ -135,7 +136,8 @@ TEST_P(VectorRender, EveryRuleShowsAlongItsWholeLength) {
   const double s = double(c.dpi) / kChartDpi;
   for (const char* name : kCharts) {
     ChartState state;
-    ASSERT_TRUE(LoadChartFile(TestDataPath(QStringLiteral("golden/%1.tvr").arg(QLatin1StringView(name))), state));
+    ASSERT_TRUE(
+        LoadChartFile(TestDataPath(QStringLiteral("golden/%1.tvr").arg(QLatin1StringView(name))), state));
     const QSize size(ChartImageWidth, DefaultChartImageHeight);
     const QString file = m_dir.filePath(QStringLiteral("chart.") + PictureSuffix(c.format));
     ASSERT_TRUE(WritePicture(state, size.height(), 1, c.format, file));
@@ -153,21 +155,23 @@ TEST_P(VectorRender, EveryRuleShowsAlongItsWholeLength) {
         if (!DarkAround(image, vertical ? across : along, vertical ? along : across)) ++broken;
       }
       EXPECT_EQ(broken, 0) << name << ": rule " << rule.x() << "," << rule.y() << " " << rule.width() << "x"
-                           << rule.height() << " breaks at " << broken << " of " << to - from + 1 << " pixels";
+                           << rule.height() << " breaks at " << broken << " of " << to - from + 1
+                           << " pixels";
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Densities, VectorRender,
-                         ::testing::Values(RenderCase{PictureFormat::Pdf, 48}, RenderCase{PictureFormat::Pdf, 72},
-                                           RenderCase{PictureFormat::Pdf, 96}, RenderCase{PictureFormat::Pdf, 150},
-                                           RenderCase{PictureFormat::Pdf, 300}, RenderCase{PictureFormat::Pdf, 600},
-                                           RenderCase{PictureFormat::Svg, 48}, RenderCase{PictureFormat::Svg, 72},
-                                           RenderCase{PictureFormat::Svg, 96}, RenderCase{PictureFormat::Svg, 150},
-                                           RenderCase{PictureFormat::Svg, 300}, RenderCase{PictureFormat::Svg, 600}),
-                         [](const auto& info) {
-                           return PictureSuffix(info.param.format).toStdString() + std::to_string(info.param.dpi);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Densities, VectorRender,
+    ::testing::Values(RenderCase{PictureFormat::Pdf, 48}, RenderCase{PictureFormat::Pdf, 72},
+                      RenderCase{PictureFormat::Pdf, 96}, RenderCase{PictureFormat::Pdf, 150},
+                      RenderCase{PictureFormat::Pdf, 300}, RenderCase{PictureFormat::Pdf, 600},
+                      RenderCase{PictureFormat::Svg, 48}, RenderCase{PictureFormat::Svg, 72},
+                      RenderCase{PictureFormat::Svg, 96}, RenderCase{PictureFormat::Svg, 150},
+                      RenderCase{PictureFormat::Svg, 300}, RenderCase{PictureFormat::Svg, 600}),
+    [](const auto& info) {
+      return PictureSuffix(info.param.format).toStdString() + std::to_string(info.param.dpi);
+    });
 
 // At print density each edge of a rule that borders white in the screen picture lies where
 // the screen picture has it, times the density, within a device pixel.
@@ -181,7 +185,8 @@ TEST_P(RuleEdges, AtSixHundredDpiWhereTheScreenPictureHasThem) {
   constexpr double s = double(kDpi) / kChartDpi;
   for (const char* name : kCharts) {
     ChartState state;
-    ASSERT_TRUE(LoadChartFile(TestDataPath(QStringLiteral("golden/%1.tvr").arg(QLatin1StringView(name))), state));
+    ASSERT_TRUE(
+        LoadChartFile(TestDataPath(QStringLiteral("golden/%1.tvr").arg(QLatin1StringView(name))), state));
     const QSize size(ChartImageWidth, DefaultChartImageHeight);
     QImage screen;
     DrawChart(state, size, screen);
@@ -211,7 +216,8 @@ TEST_P(RuleEdges, AtSixHundredDpiWhereTheScreenPictureHasThem) {
           // (the slanted temperature line) comes near.
           bool clear = true;
           for (int out = 1; out <= 3; ++out) {
-            for (int d = -2; d <= 2; ++d) clear = clear && !screenDark(acrossChart + side * out, alongChart + d);
+            for (int d = -2; d <= 2; ++d)
+              clear = clear && !screenDark(acrossChart + side * out, alongChart + d);
           }
           if (!clear) continue;
           // The edge's device position: the first dark pixel going in, or one past the last.
@@ -225,9 +231,9 @@ TEST_P(RuleEdges, AtSixHundredDpiWhereTheScreenPictureHasThem) {
               if (dark(p)) found = p + 1;
           }
           ++edges;
-          EXPECT_NEAR(found, expected, 1.0) << name << ": rule " << rule.x() << "," << rule.y() << " "
-                                            << rule.width() << "x" << rule.height() << " at " << alongChart
-                                            << (side < 0 ? " near" : " far") << " edge";
+          EXPECT_NEAR(found, expected, 1.0)
+              << name << ": rule " << rule.x() << "," << rule.y() << " " << rule.width() << "x"
+              << rule.height() << " at " << alongChart << (side < 0 ? " near" : " far") << " edge";
         }
       }
     }

@@ -39,8 +39,8 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTextBrowser>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QWindow>
 
@@ -1114,7 +1114,6 @@ class WindowTest final : public QObject {
     QVERIFY(!QFileInfo::exists(printer.path));
   }
 
-
   void printWorksheetTakesSeveralFilesAndTellsTheOneThatFails_data() {
     QTest::addColumn<bool>("letters");
     QTest::addColumn<int>("pages");  // two charts on one page, and the key with letters
@@ -1151,7 +1150,8 @@ class WindowTest final : public QObject {
     info.start(QStringLiteral("pdfinfo"), {printer.path});
     QVERIFY(info.waitForFinished(30'000));
     const QString said = QString::fromLocal8Bit(info.readAllStandardOutput());
-    QVERIFY2(said.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), qPrintable(said));
+    QVERIFY2(said.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))),
+             qPrintable(said));
     QVERIFY(!(*m_document).Modified());
 
     // Cancelled: nothing printed.

@@ -28,7 +28,8 @@ QString RunTool(const QString& program, const QStringList& arguments, int second
   QProcess process;
   process.start(program, arguments);
   EXPECT_TRUE(process.waitForFinished(seconds * 1000)) << program;
-  EXPECT_EQ(process.exitCode(), 0) << program << ": " << QString::fromLocal8Bit(process.readAllStandardOutput())
+  EXPECT_EQ(process.exitCode(), 0) << program << ": "
+                                   << QString::fromLocal8Bit(process.readAllStandardOutput())
                                    << QString::fromLocal8Bit(process.readAllStandardError());
   return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
@@ -49,22 +50,26 @@ TEST(WriterPaste, ThePastedChartIsTrueSizeAndSharpInWritersPdf) {
   QTemporaryDir dir;
   const QString chart = QStringLiteral(TAVORIN_EXAMPLES "/Ljubljana.tvr");
   const QString pdf = dir.filePath(QStringLiteral("paste.pdf"));
-  RunTool(QStringLiteral("bash"), {QStringLiteral(TAVORIN_WRITER_SCRIPT), QStringLiteral(TAVORIN_BINARY), chart, pdf}, 240);
+  RunTool(QStringLiteral("bash"),
+          {QStringLiteral(TAVORIN_WRITER_SCRIPT), QStringLiteral(TAVORIN_BINARY), chart, pdf}, 240);
   ASSERT_TRUE(QFile::exists(pdf));
 
   // One picture, as wide on paper as the chart on a 96-dpi screen.
-  const QStringList images = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(u'\n', Qt::SkipEmptyParts);
+  const QStringList images =
+      RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(u'\n', Qt::SkipEmptyParts);
   ASSERT_EQ(images.size(), 3) << images.join(u'\n').toStdString();
   const QStringList fields = images[2].split(u' ', Qt::SkipEmptyParts);
   ASSERT_GE(fields.size(), 14);
   const int width = fields[3].toInt(), height = fields[4].toInt();
   const double ppi = fields[12].toDouble();
-  EXPECT_NEAR(width / ppi * kMillimetresPerInch, ChartImageWidth * kMillimetresPerInch / ChartDotsPerInch, 0.5)
+  EXPECT_NEAR(width / ppi * kMillimetresPerInch, ChartImageWidth * kMillimetresPerInch / ChartDotsPerInch,
+              0.5)
       << width << " pixels at " << ppi << " ppi";
 
   // Its page at 300 dpi against the picture four times larger, brought to that density.
-  RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kReadDpi), QStringLiteral("-gray"),
-                                   QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
+  RunTool(QStringLiteral("pdftoppm"),
+          {QStringLiteral("-r"), QString::number(kReadDpi), QStringLiteral("-gray"),
+           QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
   const QImage page(dir.filePath(QStringLiteral("page.pgm")));
   ASSERT_FALSE(page.isNull());
   ChartState state;
@@ -73,7 +78,8 @@ TEST(WriterPaste, ThePastedChartIsTrueSizeAndSharpInWritersPdf) {
   QImage large;
   DrawChart(state, QSize(ChartImageWidth, chartHeight), large, DefaultPrintScale);
   const double toPage = double(kReadDpi) / (ChartDotsPerInch * DefaultPrintScale);
-  const QImage expected = large.scaled(large.size() * toPage, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QImage expected =
+      large.scaled(large.size() * toPage, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   const QRect expectedInk = DarkBounds(expected), pageInk = DarkBounds(page);
   ASSERT_FALSE(pageInk.isEmpty());
   EXPECT_NEAR(pageInk.width(), expectedInk.width(), 3);
@@ -96,8 +102,8 @@ TEST(WriterPaste, ThePastedChartIsTrueSizeAndSharpInWritersPdf) {
       differ = std::min(differ, differing(pageInk.topLeft() - expectedInk.topLeft() + QPoint(dx, dy)));
   }
   const int pixels = expected.width() * expected.height();
-  std::printf("pasted: %d x %d pixels at %g ppi, %.2f mm wide; %d of %d pixels differ at %d dpi\n", width, height, ppi,
-              width / ppi * kMillimetresPerInch, differ, pixels, kReadDpi);
+  std::printf("pasted: %d x %d pixels at %g ppi, %.2f mm wide; %d of %d pixels differ at %d dpi\n", width,
+              height, ppi, width / ppi * kMillimetresPerInch, differ, pixels, kReadDpi);
   EXPECT_LE(differ, pixels / 50) << differ << " of " << pixels << " pixels differ";
 }
 
