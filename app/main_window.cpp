@@ -22,6 +22,7 @@
 #include "lesson/figures.h"
 #include "lesson/lesson_text.h"
 #include "pictures/picture_file.h"
+#include "pictures/worksheet.h"
 #include "platform/program_folder.h"
 #include "ui_main_window.h"
 
@@ -108,6 +109,7 @@ void TForm1::SetUpForm() {
   m_ui->Shranikot1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   m_ui->Natisni1->setShortcut(QKeySequence::Print);
   m_ui->Izhod1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  AddWorksheetCommand();
   SetUpExamples();
   m_files.SetFileUsed([this](const QString& path) {
     m_recent.Add(path);
@@ -342,6 +344,10 @@ std::optional<QString> TForm1::CommandDialogs::OpenPath() {
   return Modal([](ChartDialogs& dialogs) { return dialogs.OpenPath(); });
 }
 
+std::optional<QStringList> TForm1::CommandDialogs::OpenPaths() {
+  return Modal([](ChartDialogs& dialogs) { return dialogs.OpenPaths(); });
+}
+
 std::optional<QString> TForm1::CommandDialogs::SavePath(const QString& suggested) {
   return Modal([&](ChartDialogs& dialogs) { return dialogs.SavePath(suggested); });
 }
@@ -357,7 +363,9 @@ void TForm1::TabelaKeyPress() { m_document.SetModified(true); }
 
 void TForm1::ImeKrajaChange(const QString& text) { m_document.SetCaption(text); }
 
-void TForm1::GumbekClick() { m_clipboard.SetImage(m_ui->Slika->Picture()); }
+void TForm1::GumbekClick() {
+  m_clipboard.SetChart(m_ui->Slika->Picture(), m_document.Chart(), PictureHeight());
+}
 
 void TForm1::MozClick(int scaleMode) {
   m_document.SetScaleMode(scaleMode);
@@ -427,6 +435,40 @@ void TForm1::ShraniSliko1Click() {
   const int scale = *format == PictureFormat::Png || *format == PictureFormat::Bmp ? DefaultPrintScale : 1;
   if (const Expected<> written = WritePicture(m_document.Chart(), PictureHeight(), scale, *format, *path); !written)
     ReportError(written.Reason());
+}
+
+void TForm1::AddWorksheetCommand() {
+  auto* action = new QAction(QStringLiteral("Natisni delovni list ..."), this);
+  action->setObjectName(QStringLiteral("NatisniDelovniList1"));
+  for (QObject* owner : m_ui->Natisni1->associatedObjects()) {
+    if (auto* menu = qobject_cast<QMenu*>(owner)) {
+      const QList<QAction*> actions = menu->actions();
+      const qsizetype at = actions.indexOf(m_ui->Natisni1);
+      menu->insertAction(at + 1 < actions.size() ? actions[at + 1] : nullptr, action);
+    }
+  }
+  connect(action, &QAction::triggered, this, &TForm1::PrintWorksheetClick);
+}
+
+void TForm1::PrintWorksheetClick() {
+  const std::optional<QStringList> files = m_commandDialogs.OpenPaths();
+  if (!files) return;
+  WorksheetPlan plan;
+  plan.files = *files;
+  plan.letters = m_commandDialogs.Confirm(
+      QStringLiteral("Naj imajo tavorini namesto napisov črke A, B, C ... in zadnja stran ključ, "
+                     "katera črka je kateri kraj?"));
+  const Worksheet worksheet = LoadWorksheet(plan.files);
+  for (const QString& error : worksheet.errors) ReportError(error);
+  if (!worksheet.charts.empty()) {
+    ++m_openDialogs;
+    m_printer->Print([this, &worksheet, &plan](QPagedPaintDevice& printer) {
+      if (const Expected<> printed = PrintWorksheet(worksheet, plan, printer); !printed)
+        ReportError(printed.Reason());
+    });
+    --m_openDialogs;
+  }
+  ScheduleErrors();
 }
 
 void TForm1::Natisni1Click() {

@@ -85,6 +85,9 @@ class TForm1 final : public QMainWindow {
   void Shranikot1Click();
   void ShraniSliko1Click();
   void Natisni1Click();
+  // "Natisni delovni list ...": several chart files on the pages of one print.
+  void AddWorksheetCommand();
+  void PrintWorksheetClick();
   void TabelaPaste(const QModelIndex& index, const QString& text);
   void ImeKrajaPaste(const QString& text);
   // A short note below `area` of `near` on what an edit changed or left out; nothing for an
@@ -104,6 +107,7 @@ class TForm1 final : public QMainWindow {
     std::optional<QString> OpenPath() override;
     std::optional<QString> SavePath(const QString& suggested) override;
     std::optional<QString> SavePicturePath() override;
+    std::optional<QStringList> OpenPaths() override;
     void ShowError(const QString& message) override { m_form.ReportError(message); }
 
    private:

@@ -66,6 +66,15 @@ bool WindowDialogs::Confirm(const QString& question) {
 
 std::optional<QString> WindowDialogs::OpenPath() { return RunFileDialog(m_parent, QFileDialog::AcceptOpen); }
 
+std::optional<QStringList> WindowDialogs::OpenPaths() {
+  QFileDialog dialog(m_parent, QStringLiteral("Tavorini za delovni list"));
+  dialog.setNameFilter(Filter());
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles();
+}
+
 std::optional<QString> WindowDialogs::SavePath(const QString& suggested) {
   return RunFileDialog(m_parent, QFileDialog::AcceptSave, suggested);
 }

@@ -17,6 +17,7 @@ class WindowDialogs final : public ChartDialogs {
   std::optional<QString> OpenPath() override;
   std::optional<QString> SavePath(const QString& suggested) override;
   std::optional<QString> SavePicturePath() override;
+  std::optional<QStringList> OpenPaths() override;
   void ShowError(const QString& message) override;
 
  private:

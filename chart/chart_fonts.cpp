@@ -118,6 +118,25 @@ const ChartFaces& InstalledChartFaces() {
   return faces;
 }
 
+const std::array<double, 256>& OutlineAdvances(ChartFont font) {
+  using Table = std::array<double, 256>;
+  thread_local const std::array<Table, 2> tables = [] {
+    std::array<Table, 2> result{};
+    for (const ChartFont f : {ChartFont::Label, ChartFont::Caption}) {
+      // Unhinted: the font's design advances, not those rounded to the screen's pixels.
+      QFont outline = ChartQFont(f);
+      outline.setHintingPreference(QFont::PreferNoHinting);
+      const QFontMetricsF metrics(outline);
+      for (int byte = 0; byte < 256; ++byte) {
+        result[std::size_t(f)][std::size_t(byte)] =
+            metrics.horizontalAdvance(ChartFace::CharOf(static_cast<unsigned char>(byte)));
+      }
+    }
+    return result;
+  }();
+  return tables[std::size_t(font)];
+}
+
 QFont ChartQFont(ChartFont font, int scale) {
   QFont f;
 #ifdef Q_OS_WIN

@@ -70,6 +70,10 @@ const ChartFaces& InstalledChartFaces();
 // (nor a font database), or why not. Reads the file once for both.
 Expected<> InstalledBitmapFontReadable();
 
+// The outline font's own advances of a ChartFont, by code-page-1250 byte, in chart pixels
+// unrounded: what the print pictures space their text by.
+const std::array<double, 256>& OutlineAdvances(ChartFont font);
+
 // The outline font of a ChartFont, `scale` times larger: print pictures, SVG and PDF draw
 // their text in it, and the window's controls use it.
 QFont ChartQFont(ChartFont font, int scale = 1);

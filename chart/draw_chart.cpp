@@ -12,7 +12,7 @@ namespace tavorin {
 namespace {
 
 constexpr QRgb kBlack = 0xff000000;
-constexpr QRgb kWhite = 0xffffffff;
+constexpr QRgb kWhite = PaperColor;
 
 // Ticks of one preset. Step i draws, where its range allows: a left tick at
 // millimetresPerStep * i, that number beside it, a right tick and a right number.

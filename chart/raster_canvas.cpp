@@ -86,11 +86,12 @@ void RasterCanvas::FillQuad(const Quad& quad, QRgb color) {
   }
 }
 
-void RasterCanvas::DrawGlyph(const ChartFace& face, unsigned char byte, QPoint cell) {
-  if (!face.strike || m_scale != 1) {
-    DrawOutlineGlyph(face, byte, cell);
+void RasterCanvas::DrawGlyph(const ChartFace& face, unsigned char byte, QPointF place) {
+  if (OutlineGlyphs(face)) {
+    DrawOutlineGlyph(face, byte, place);
     return;
   }
+  const QPoint cell = place.toPoint();
   // Row masks, bit x for column x, cut to the columns [cutLeft, cutRight) inside the image.
   const int firstRow = std::max(0, -cell.y()), lastRow = std::min(face.height, m_bounds.height() - cell.y());
   const int cutLeft = std::max(0, -cell.x()), cutRight = std::min(32, m_bounds.width() - cell.x());
@@ -105,14 +106,14 @@ void RasterCanvas::DrawGlyph(const ChartFace& face, unsigned char byte, QPoint c
   }
 }
 
-void RasterCanvas::DrawOutlineGlyph(const ChartFace& face, unsigned char byte, QPoint cell) {
+void RasterCanvas::DrawOutlineGlyph(const ChartFace& face, unsigned char byte, QPointF cell) {
   if (!m_painter) {
     m_painter.emplace(&m_image);
     m_painter->setPen(QColor::fromRgba(TextColor));
     m_bits = m_image.bits();  // the painter may have detached a shared image
   }
   m_painter->setFont(ChartQFont(face.font, m_scale));
-  m_painter->drawText(QPoint(cell.x(), cell.y() + face.ascent * m_scale), QString(ChartFace::CharOf(byte)));
+  m_painter->drawText(QPointF(cell.x(), cell.y() + face.ascent * m_scale), QString(ChartFace::CharOf(byte)));
 }
 
 }  // namespace tavorin

@@ -25,8 +25,9 @@ class RasterCanvas final : public ShapeCanvas {
  private:
   void FillBox(const QRect& box, QRgb color) override;
   void FillQuad(const Quad& quad, QRgb color) override;
-  void DrawGlyph(const ChartFace& face, unsigned char byte, QPoint cell) override;
-  void DrawOutlineGlyph(const ChartFace& face, unsigned char byte, QPoint cell);
+  void DrawGlyph(const ChartFace& face, unsigned char byte, QPointF cell) override;
+  bool OutlineGlyphs(const ChartFace& face) const override { return !face.strike || m_scale != 1; }
+  void DrawOutlineGlyph(const ChartFace& face, unsigned char byte, QPointF cell);
 
   QRgb* Row(int y) { return reinterpret_cast<QRgb*>(m_bits + static_cast<qsizetype>(y) * m_stride); }
 

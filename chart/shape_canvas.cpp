@@ -2,6 +2,7 @@
 #include "chart/shape_canvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace tavorin {
@@ -96,7 +97,21 @@ void ShapeCanvas::Box(Wide x0, Wide y0, Wide x1, Wide y1, QRgb color) {
   x1 = std::min<Wide>(x1, Wide{m_bounds.right()} + 1);
   y1 = std::min<Wide>(y1, Wide{m_bounds.bottom()} + 1);
   if (x0 >= x1 || y0 >= y1) return;
-  FillBox(QRect(QPoint(int(x0), int(y0)), QPoint(int(x1) - 1, int(y1) - 1)), color);
+  Paint(QRect(QPoint(int(x0), int(y0)), QPoint(int(x1) - 1, int(y1) - 1)), color);
+}
+
+void ShapeCanvas::Paint(const QRect& box, QRgb color) {
+  if (!m_onPaper) {
+    FillBox(box, color);
+  } else if (color != PaperColor) {
+    m_ink.push_back(box);
+    FillBox(box, color);
+  } else {
+    // What the paper would cover of earlier ink; elsewhere it is paper already.
+    for (std::size_t i = 0, n = m_ink.size(); i < n; ++i) {
+      if (const QRect part = m_ink[i] & box; !part.isEmpty()) FillBox(part, color);
+    }
+  }
 }
 
 void ShapeCanvas::LineTo(Point to) {
@@ -139,6 +154,12 @@ void ShapeCanvas::Segment(Point from, Point to) {
     const auto [top, bottom] = std::minmax_element(body.ys, body.ys + 4);
     if (*right >= m_bounds.left() && *left <= m_bounds.right() + 1 && *bottom >= m_bounds.top() &&
         *top <= m_bounds.bottom() + 1) {
+      if (m_onPaper) {
+        m_ink.push_back(QRect(
+            QPoint(int(std::max<Wide>(*left, m_bounds.left())), int(std::max<Wide>(*top, m_bounds.top()))),
+            QPoint(int(std::min<Wide>(*right, m_bounds.right())),
+                   int(std::min<Wide>(*bottom, m_bounds.bottom())))));
+      }
       FillQuad(body, m_penColor);
     }
   }
@@ -149,8 +170,15 @@ void ShapeCanvas::Rectangle(Point corner1, Point corner2) {
   const Wide x0 = std::min(corner1.x, corner2.x) * k, x1 = std::max(corner1.x, corner2.x) * k;
   const Wide y0 = std::min(corner1.y, corner2.y) * k, y1 = std::max(corner1.y, corner2.y) * k;
   if (x0 == x1 || y0 == y1) return;
-  Box(x0, y0, x1, y1, m_penColor);
-  if (x1 - x0 > 2 * k && y1 - y0 > 2 * k) Box(x0 + k, y0 + k, x1 - k, y1 - k, m_brushColor);
+  if (x1 - x0 <= 2 * k || y1 - y0 <= 2 * k) {
+    Box(x0, y0, x1, y1, m_penColor);
+    return;
+  }
+  Box(x0 + k, y0 + k, x1 - k, y1 - k, m_brushColor);
+  Box(x0, y0, x1, y0 + k, m_penColor);
+  Box(x0, y1 - k, x1, y1, m_penColor);
+  Box(x0, y0 + k, x0 + k, y1 - k, m_penColor);
+  Box(x1 - k, y0 + k, x1, y1 - k, m_penColor);
 }
 
 void ShapeCanvas::TextOut(Point at, QStringView text) {
@@ -159,6 +187,13 @@ void ShapeCanvas::TextOut(Point at, QStringView text) {
   // Outline glyphs may reach a little past their cells: a cell's size of slack.
   if (y + 2 * height <= m_bounds.top() || y - height > m_bounds.bottom()) return;
   const Wide left = Wide{m_bounds.left()} - height, right = Wide{m_bounds.right()} + 1 + height;
+  if (OutlineGlyphs(face)) {
+    const Wide width = face.Width(text) * k;
+    Box(x, y, std::min(x + width, right), y + height, m_brushColor);
+    OutlineText(face, x, y, width, text);
+    EndText();
+    return;
+  }
   const auto advance = [&](qsizetype i) { return face.advances[face.ByteOf(text[i])] * k; };
   // Characters [first, last) can show, the first one's cell at firstX; those after them
   // need no measuring, their cells lie past the picture.
@@ -173,8 +208,43 @@ void ShapeCanvas::TextOut(Point at, QStringView text) {
   while (last < text.size() && end < right) end += advance(last++);
   Box(x, y, end, y + height, m_brushColor);
   for (qsizetype i = first; i < last; ++i) {
-    DrawGlyph(face, face.ByteOf(text[i]), QPoint(int(firstX), int(y)));
+    DrawGlyph(face, face.ByteOf(text[i]), QPointF(double(firstX), double(y)));
     firstX += advance(i);
+  }
+}
+
+void ShapeCanvas::OutlineText(const ChartFace& face, Wide x, Wide y, Wide width, QStringView text) {
+  if (text.isEmpty()) return;
+  const std::array<double, 256>& own = OutlineAdvances(face.font);
+  // Each character's own advance, and each one that shows an equal share of what the box
+  // has more (or less): every gap between two letters, blanks or not, gets one share.
+  const auto shows = [&](unsigned char byte) { return !ChartFace::CharOf(byte).isSpace(); };
+  Extended total(0);
+  qsizetype showing = 0;
+  for (const QChar c : text) {
+    total = total + Extended(own[face.ByteOf(c)]);
+    if (shows(face.ByteOf(c))) ++showing;
+  }
+  const bool allBlank = showing == 0;
+  const Extended k = Extended(double(m_scale));
+  const Extended share = (ToExtended(width) / k - total) / Extended(double(allBlank ? text.size() : showing));
+  const Extended left = ToExtended(Wide{m_bounds.left()} - face.height * m_scale);
+  const Extended right = ToExtended(Wide{m_bounds.right()} + 1 + face.height * m_scale);
+  Extended place = ToExtended(x);
+  for (const QChar c : text) {
+    if (place >= right) break;
+    const unsigned char byte = face.ByteOf(c);
+    const Extended next = place + (Extended(own[byte]) + (allBlank || shows(byte) ? share : Extended(0))) * k;
+    if (next > left) {
+      const double at = double(place);
+      if (m_onPaper) {
+        m_ink.push_back(QRect(QPoint(int(std::floor(at)), int(y)),
+                              QPoint(int(std::ceil(double(next))), int(y + face.height * m_scale) - 1)) &
+                        m_bounds);
+      }
+      DrawGlyph(face, byte, QPointF(at, double(y)));
+    }
+    place = next;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "chart/extended.h"
 
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QSize>
 
@@ -16,6 +17,8 @@ namespace tavorin {
 
 // The font's colour (the colour scheme's window text).
 inline constexpr QRgb TextColor = 0xff000000;
+// The paper's: the picture's ground and the brush of the chart.
+inline constexpr QRgb PaperColor = 0xffffffff;
 
 // A quadrilateral in picture pixels, its corners in order around it.
 struct Quad {
@@ -42,9 +45,11 @@ QRect VectorBounds(QSize size);
 // - a 1-pixel line paints from A up to, not including, B;
 // - the 2-pixel pen paints 2x2 blocks at both ends and a quadrilateral between them, to be
 //   filled by the top-left rule; pen widths other than 1 draw with it;
-// - a rectangle is half-open, its corners in any order: the pen's box, the brush inside;
+// - a rectangle is half-open, its corners in any order: the brush inside, then the pen's
+//   outline as four sides around it, so that no shape lies over another;
 // - text is its cell box in the brush and black glyphs over it, placed one after another
-//   at the font's advances.
+//   at the font's advances; outline glyphs at the outline font's own advances, evenly
+//   stretched to the same box (the same start and the same total advance).
 // At a scale K > 1 a chart pixel is a K x K block and the 2-pixel pen 2K pixels wide, its
 // body found on the finer grid.
 class ShapeCanvas : public ChartCanvas {
@@ -64,17 +69,23 @@ class ShapeCanvas : public ChartCanvas {
   void Rectangle(Point corner1, Point corner2) final;
 
  protected:
-  // `bounds`: where in picture pixels a backend can still paint.
-  ShapeCanvas(QRect bounds, int scale, const ChartFaces& faces)
-      : m_bounds(bounds), m_scale(scale), m_faces(faces) {}
+  // `bounds`: where in picture pixels a backend can still paint. `onPaper`: a vector
+  // backend on white paper, where a box in the paper's colour is painted only where ink lies
+  // under it; a renderer that rounds its edges outwards then covers no rule beside it.
+  ShapeCanvas(QRect bounds, int scale, const ChartFaces& faces, bool onPaper = false)
+      : m_bounds(bounds), m_scale(scale), m_onPaper(onPaper), m_faces(faces) {}
 
   // A box inside the bounds.
   virtual void FillBox(const QRect& box, QRgb color) = 0;
   // A convex quadrilateral whose bounding box meets the bounds; its corners may lie anywhere.
   virtual void FillQuad(const Quad& quad, QRgb color) = 0;
-  // The black glyph of `byte`, its cell's top-left corner at `cell`, at the canvas scale.
-  // Only cells within a cell's size of the bounds come here.
-  virtual void DrawGlyph(const ChartFace& face, unsigned char byte, QPoint cell) = 0;
+  // The black glyph of `byte`, its cell's top-left corner at `cell`, at the canvas scale:
+  // whole pixels for the bitmap font. Only cells within a cell's size of the bounds come here.
+  virtual void DrawGlyph(const ChartFace& face, unsigned char byte, QPointF cell) = 0;
+  // Whether `face` is drawn in the outline font.
+  virtual bool OutlineGlyphs(const ChartFace& face) const = 0;
+  // After the glyphs of one text.
+  virtual void EndText() {}
 
   const QRect m_bounds;
   const int m_scale;
@@ -83,7 +94,13 @@ class ShapeCanvas : public ChartCanvas {
   void Segment(Point from, Point to);
   // Half-open [x0, x1) x [y0, y1) of picture pixels, clipped.
   void Box(Wide x0, Wide y0, Wide x1, Wide y1, QRgb color);
+  // A box inside the bounds, to the backend; on paper, white only over ink.
+  void Paint(const QRect& box, QRgb color);
+  // Glyphs at the outline font's own spacing, stretched to `width` picture pixels from x.
+  void OutlineText(const ChartFace& face, Wide x, Wide y, Wide width, QStringView text);
 
+  const bool m_onPaper;
+  std::vector<QRect> m_ink;  // on paper: where something not white was painted
   const ChartFaces& m_faces;
   QRgb m_penColor = 0xff000000;
   int m_penWidth = 1;

@@ -84,7 +84,7 @@ QString XmlText(QStringView text) {
 
 SvgCanvas::SvgCanvas(QIODevice& device, QSize size, double millimetresPerPixel, const QString& title,
                      const ChartFaces& faces)
-    : ShapeCanvas(VectorBounds(size), 1, faces), m_xml(&device) {
+    : ShapeCanvas(VectorBounds(size), 1, faces, true), m_xml(&device) {
   const auto millimetres = [&](int pixels) {
     // A tenth of a micrometre, rounded down: a viewer that rounds sizes up still gets
     // the picture's pixels.
@@ -143,15 +143,17 @@ void SvgCanvas::FillQuad(const Quad& quad, QRgb color) {
   WriteFill(color);
 }
 
-void SvgCanvas::DrawGlyph(const ChartFace& face, unsigned char byte, QPoint cell) {
+void SvgCanvas::DrawGlyph(const ChartFace& face, unsigned char byte, QPointF cell) {
   const QChar c = ChartFace::CharOf(byte);
   if (!XmlCharacter(c)) return;
   // A text's glyphs come one after another on one cell row: one element for them all.
-  if (m_textFace != &face || m_textY != cell.y()) FlushText();
+  // Rows are whole pixels; places along them the outline font's own.
+  const int y = int(cell.y());
+  if (m_textFace != &face || m_textY != y) FlushText();
   m_textFace = &face;
-  m_textY = cell.y();
+  m_textY = y;
   m_text += c;
-  AddNumber(m_textPlaces, std::int64_t{cell.x()});
+  AddNumber(m_textPlaces, Extended(cell.x()));
 }
 
 void SvgCanvas::FlushText() {

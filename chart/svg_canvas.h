@@ -13,8 +13,8 @@ class QIODevice;
 namespace tavorin {
 
 // ShapeCanvas as a plain SVG document: <rect> and <polygon> elements under one style for
-// the whole chart, each text one <text> element with a place for every character, in the
-// outline font at the bitmap font's places.
+// the whole chart on white paper, each text one <text> element with a place for every
+// character, in the outline font over the bitmap font's boxes.
 class SvgCanvas final : public ShapeCanvas {
  public:
   // Starts the document on `device`: `size` chart pixels, each `millimetresPerPixel` on
@@ -28,7 +28,9 @@ class SvgCanvas final : public ShapeCanvas {
  private:
   void FillBox(const QRect& box, QRgb color) override;
   void FillQuad(const Quad& quad, QRgb color) override;
-  void DrawGlyph(const ChartFace& face, unsigned char byte, QPoint cell) override;
+  void DrawGlyph(const ChartFace& face, unsigned char byte, QPointF cell) override;
+  bool OutlineGlyphs(const ChartFace&) const override { return true; }
+  void EndText() override { FlushText(); }
   void WriteFill(QRgb color);
   // The characters gathered for one <text>, written before any other shape.
   void FlushText();

@@ -8,7 +8,7 @@
 namespace tavorin {
 
 VectorCanvas::VectorCanvas(QPainter& painter, QSize size, const ChartFaces& faces)
-    : ShapeCanvas(VectorBounds(size), 1, faces), m_painter(painter) {
+    : ShapeCanvas(VectorBounds(size), 1, faces, true), m_painter(painter) {
   m_painter.setPen(Qt::NoPen);
   m_painter.setClipRect(QRect(QPoint(0, 0), size));
 }
@@ -24,7 +24,7 @@ void VectorCanvas::FillQuad(const Quad& quad, QRgb color) {
   m_painter.drawPolygon(shape);
 }
 
-void VectorCanvas::DrawGlyph(const ChartFace& face, unsigned char byte, QPoint cell) {
+void VectorCanvas::DrawGlyph(const ChartFace& face, unsigned char byte, QPointF cell) {
   // The family actually drawn with, so that a viewer looks for that one.
   QFont font = ChartQFont(face.font);
   font.setFamily(QFontInfo(font).family());

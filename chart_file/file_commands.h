@@ -4,6 +4,7 @@
 #include "chart_file/file_stamp.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -31,6 +32,8 @@ class ChartDialogs {
   virtual std::optional<QString> SavePath(const QString& suggested = {}) = 0;
   // Where to save a picture of the chart; its ending names the format.
   virtual std::optional<QString> SavePicturePath() = 0;
+  // Several chart files to open together, or nothing when cancelled (or not offered).
+  virtual std::optional<QStringList> OpenPaths() { return std::nullopt; }
   virtual void ShowError(const QString& message) = 0;
 };
 

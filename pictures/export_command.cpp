@@ -7,6 +7,7 @@
 #include "chart_file/file_names.h"
 #include "lesson/lesson_text.h"
 #include "pictures/ordered_batch.h"
+#include "pictures/worksheet.h"
 #include "platform/file_status.h"
 #include "platform/safe_save.h"
 
@@ -134,7 +135,8 @@ bool IsHeadlessCall(const QStringList& arguments) {
   for (const QString& argument : arguments.mid(1)) {
     if (argument == u"--") break;
     if (argument.startsWith(u"--export") || argument == u"--help" || argument == u"-h" ||
-        argument == u"--version" || argument == u"-v" || argument == u"--help-all" || argument == u"--figures") {
+        argument == u"--version" || argument == u"-v" || argument == u"--help-all" || argument == u"--figures" ||
+        argument.startsWith(u"--worksheet")) {
       return true;
     }
   }
@@ -159,7 +161,8 @@ void AddCommandLineOptions(QCommandLineParser& parser) {
       QStringLiteral("Tavorin: klimogram enega kraja.\n"
                      "Izvoz ene datoteke: --export SLIKA.png DATOTEKA.tvr (tudi .bmp, .svg, .pdf).\n"
                      "Izvoz več datotek: --export MAPA/ [--format png] DATOTEKA.tvr ...\n"
-                     "Letni podatki in podnebni tip: --figures DATOTEKA.tvr ... (z --export MAPA/ v MAPA/figures.tsv)."));
+                     "Letni podatki in podnebni tip: --figures DATOTEKA.tvr ... (z --export MAPA/ v MAPA/figures.tsv).\n"
+                     "Delovni list: --worksheet LIST.pdf [--per-page N] [--letters] DATOTEKA.tvr ..."));
   parser.addHelpOption();
   parser.addVersionOption();
   const QCommandLineOption exportOption(
@@ -184,11 +187,13 @@ void AddCommandLineOptions(QCommandLineParser& parser) {
                      "z --export MAPA/ jih zapiši v MAPA/%1.")
           .arg(kFiguresFile));
   parser.addOptions({exportOption, heightOption, scaleOption, formatOption, figuresOption});
+  AddWorksheetOptions(parser);
   parser.addPositionalArgument(QStringLiteral("DATOTEKA"), QStringLiteral("Datoteka tavorina (.tvr)."),
                                QStringLiteral("DATOTEKA..."));
 }
 
 int RunHeadless(const QCommandLineParser& parser, const QHash<QString, QString>& undecodable) {
+  if (IsWorksheetCall(parser)) return RunWorksheet(parser, undecodable);
   if (!parser.isSet(kFiguresOption)) return RunExport(parser, undecodable);
   const QStringList files = parser.positionalArguments();
   if (files.isEmpty()) {

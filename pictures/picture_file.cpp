@@ -22,9 +22,7 @@ namespace tavorin {
 
 namespace {
 
-// One chart pixel at the chart's design density: every picture keeps the size the chart has
-// on such a screen (244 pixels = 64.6 mm), a raster K times larger K times the density.
-constexpr int kDotsPerInch = 96;
+constexpr int kDotsPerInch = ChartDotsPerInch;
 constexpr double kMillimetresPerInch = 25.4;
 constexpr int kPointsPerInch = 72;
 
@@ -45,13 +43,6 @@ QPageSize PdfPageSize(QSize chartSize) {
   const auto points = [](int pixels) { return (pixels * kPointsPerInch + kDotsPerInch - 1) / kDotsPerInch; };
   return QPageSize(QSize(points(chartSize.width()), points(chartSize.height())), QPageSize::Point, QString(),
                    QPageSize::ExactMatch);
-}
-
-// Vector pictures: the chart drawn on `device`, which `painter` paints in chart pixels.
-void DrawVector(QPainter& painter, const ChartState& state, QSize size) {
-  painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-  VectorCanvas canvas(painter, size);
-  DrawChartOn(canvas, state);
 }
 
 QByteArray Encode(const ChartState& state, QSize size, int scale, PictureFormat format, QString* error) {
@@ -89,7 +80,7 @@ QByteArray Encode(const ChartState& state, QSize size, int scale, PictureFormat 
       pdf.setTitle(state.caption.isEmpty() ? QStringLiteral("Tavorin") : state.caption);
       pdf.setCreator(QStringLiteral("Tavorin"));
       QPainter painter(&pdf);
-      DrawVector(painter, state, size);
+      DrawVectorChart(painter, state, size);
       break;
     }
   }
@@ -155,6 +146,12 @@ Expected<> WritePicture(const ChartState& state, int height, int scale, PictureF
   return WriteEncodedPicture(EncodePicture(state, height, scale, format, path), path);
 }
 
+void DrawVectorChart(QPainter& painter, const ChartState& state, QSize size) {
+  painter.fillRect(QRect(QPoint(0, 0), size), QColor::fromRgba(PaperColor));
+  VectorCanvas canvas(painter, size);
+  DrawChartOn(canvas, state);
+}
+
 Expected<> PrintChart(const ChartState& state, int height, QPagedPaintDevice& printer) {
   const QSize size(ChartImageWidth, height);
   // A value the chart cannot place is found before anything reaches the printer.
@@ -176,7 +173,7 @@ Expected<> PrintChart(const ChartState& state, int height, QPagedPaintDevice& pr
   painter.translate((paper.width() - chart.width()) / 2 - printable.left(),
                     (paper.height() - chart.height()) / 2 - printable.top());
   painter.scale(dpiX / kDotsPerInch, dpiY / kDotsPerInch);
-  DrawVector(painter, state, size);
+  DrawVectorChart(painter, state, size);
   if (!painter.end()) return Error{QStringLiteral("Tiskanje se ni končalo; tavorin morda ni natisnjen.")};
   return {};
 }

@@ -5,11 +5,13 @@
 #include "chart/expected.h"
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 #include <optional>
 
 class QPagedPaintDevice;
+class QPainter;
 
 namespace tavorin {
 
@@ -29,6 +31,11 @@ QString CannotWritePictureMessage(const QString& path, const QString& why);
 QString NoPictureFormatMessage(const QString& path);
 
 inline constexpr int DefaultPrintScale = 4;  // about 300 dpi for the 96 dpi chart
+// One chart pixel at the chart's design density: every picture keeps the size the chart has
+// on such a screen (244 pixels = 64.6 mm), a raster K times larger K times the density.
+inline constexpr int ChartDotsPerInch = 96;
+// The device density of the PDF pages the program writes itself.
+inline constexpr int PrintDotsPerInch = 1200;
 inline constexpr int MaxPictureHeight = 20000;
 
 // Draws `state` `height` chart pixels high and writes it to `path`: raster formats `scale`
@@ -44,6 +51,10 @@ EncodedPicture EncodePicture(const ChartState& state, int height, int scale, Pic
 // With `gathered`, a new file waits there for the batch's one flush to the disk.
 Expected<> WriteEncodedPicture(const EncodedPicture& picture, const QString& path,
                                platform::GatheredWrites* gathered = nullptr);
+
+// The chart of `state`, `size` chart pixels, on white paper with the vector canvas: `painter`
+// paints in chart pixels from the chart's corner.
+void DrawVectorChart(QPainter& painter, const ChartState& state, QSize size);
 
 // Prints `state`, `height` chart pixels high, on one page of `printer` with the vector canvas
 // at the chart's true size (as on a 96-dpi screen), centred on the paper. Nothing is printed

@@ -4,7 +4,8 @@
 # argument "fuzz", those of the fuzz targets (clang and its libFuzzer runtime); with "bench",
 # the peer of the whole-process export runs; with "tidy", clang-tidy; with "windows",
 # MinGW-w64, Wine, GoogleTest's sources and NSIS for the Windows build, its tests and its
-# compile check.
+# compile check; with "writer", LibreOffice Writer for the test that pastes a copied chart
+# into it.
 # Does nothing when they are all there, so every make target can call it: the names are
 # real packages, never virtual ones that dpkg-query cannot find installed.
 set -euo pipefail
@@ -26,6 +27,9 @@ if [ "${1:-}" = tidy ]; then
 fi
 if [ "${1:-}" = windows ]; then
   packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 googletest nsis)
+fi
+if [ "${1:-}" = writer ]; then
+  packages=(libreoffice-writer)
 fi
 if [ "${1:-}" = fuzz ]; then
   packages=(clang)

@@ -4,6 +4,7 @@
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
 #include "pictures/picture_file.h"
+#include "pictures/worksheet.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -11,11 +12,15 @@
 #include <QHash>
 #include <QImageReader>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace tavorin {
 namespace {
@@ -565,6 +570,168 @@ TEST_F(ExportCommand, HelpAndVersion) {
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_TRUE(version.out.startsWith(QStringLiteral("tavorin "))) << version.out;
 }
+
+// ---- worksheet -------------------------------------------------------------------------
+
+// A word of a PDF page as poppler reads it back, in points from the page's top-left corner.
+struct PageWord {
+  QString text;
+  double x0, y0, x1, y1;
+};
+
+std::vector<std::vector<PageWord>> PageWords(const QString& pdf, const QString& folder) {
+  const ProgramRun run =
+      RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}, folder);
+  EXPECT_EQ(run.exitCode, 0) << run.errorLines.join(u'\n');
+  std::vector<std::vector<PageWord>> pages;
+  static const QRegularExpression word(QStringLiteral(
+      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+  for (const QString& line : run.out.split(u'\n')) {
+    if (line.contains(QStringLiteral("<page "))) pages.emplace_back();
+    const QRegularExpressionMatch m = word.match(line);
+    if (m.hasMatch() && !pages.empty()) {
+      pages.back().push_back({m.captured(5).replace(QStringLiteral("&amp;"), QStringLiteral("&")),
+                              m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                              m.captured(4).toDouble()});
+    }
+  }
+  return pages;
+}
+
+struct WorksheetCase {
+  const char* name;
+  int perPage;
+  bool letters;
+};
+
+class Worksheets : public ExportCommand, public ::testing::WithParamInterface<WorksheetCase> {};
+
+TEST_P(Worksheets, TheExamplesAtTrueSizeInAGridWithTheirCaptionsOrLettersAndTheKey) {
+  const WorksheetCase& c = GetParam();
+  constexpr double kPointsPerPixel = 72.0 / 96;
+  constexpr double kA4Width = 595.28, kA4Height = 841.89;
+  const QStringList charts =
+      QDir(QStringLiteral(TAVORIN_EXAMPLES)).entryList({QStringLiteral("*.tvr")}, QDir::Files, QDir::Name);
+  ASSERT_EQ(charts.size(), 14);
+  QStringList arguments{QStringLiteral("--worksheet"), Path(QStringLiteral("list.pdf")),
+                        QStringLiteral("--per-page"), QString::number(c.perPage)};
+  if (c.letters) arguments << QStringLiteral("--letters");
+  QStringList captions;
+  for (const QString& chart : charts) {
+    arguments << QStringLiteral(TAVORIN_EXAMPLES "/") + chart;
+    ChartState state;
+    ASSERT_TRUE(LoadChartFile(arguments.back(), state));
+    captions << state.caption;
+  }
+  const ProgramRun run = Tavorin(arguments);
+  ASSERT_EQ(run.exitCode, 0) << run.errorLines.join(u'\n');
+  const std::vector<std::vector<PageWord>> pages = PageWords(Path(QStringLiteral("list.pdf")), m_dir.path());
+  const int chartPages = int((charts.size() + c.perPage - 1) / c.perPage);
+  ASSERT_EQ(int(pages.size()), chartPages + (c.letters ? 1 : 0));
+
+  const int columns = c.perPage == 2 ? 1 : 2;
+  for (int p = 0; p < chartPages; ++p) {
+    // Each chart by its unit "mm", at the chart's x 2, y 7.
+    std::vector<PageWord> units;
+    for (const PageWord& w : pages[std::size_t(p)]) {
+      if (w.text == u"mm") units.push_back(w);
+    }
+    const int expected = std::min<int>(c.perPage, int(charts.size()) - p * c.perPage);
+    ASSERT_EQ(int(units.size()), expected) << "page " << p + 1;
+    std::sort(units.begin(), units.end(), [](const PageWord& a, const PageWord& b) {
+      return std::abs(a.y0 - b.y0) > 1 ? a.y0 < b.y0 : a.x0 < b.x0;
+    });
+    for (int i = 0; i < expected; ++i) {
+      const PageWord& unit = units[std::size_t(i)];
+      const double left = unit.x0 - 2 * kPointsPerPixel, top = unit.y0 - 8 * kPointsPerPixel;
+      // In its place of the grid, row by row, and at true size: "°C" 222 pixels to the right.
+      const double cellWidth = kA4Width / columns, cellHeight = kA4Height / (c.perPage / columns);
+      EXPECT_NEAR(left + ChartImageWidth * kPointsPerPixel / 2, cellWidth * (i % columns + 0.5), 1)
+          << p << " " << i;
+      EXPECT_NEAR(top + DefaultChartImageHeight * kPointsPerPixel / 2, cellHeight * (i / columns + 0.5), 2)
+          << p << " " << i;
+      bool degrees = false;
+      QStringList caption;
+      for (const PageWord& w : pages[std::size_t(p)]) {
+        if (w.text == u"°C" && std::abs(w.y0 - unit.y0) < 0.5)
+          degrees = degrees || std::abs(w.x0 - unit.x0 - 222 * kPointsPerPixel) < 0.5;
+        // The caption's row, under the initials, within the chart's width.
+        if (w.y0 > top + (NameY - 2) * kPointsPerPixel && w.y1 < top + (NameY + 18) * kPointsPerPixel &&
+            w.x0 > left && w.x1 < left + ChartImageWidth * kPointsPerPixel)
+          caption << w.text;
+      }
+      EXPECT_TRUE(degrees) << "page " << p + 1 << " chart " << i;
+      const int index = p * c.perPage + i;
+      EXPECT_EQ(caption.join(u' '), c.letters ? WorksheetLetter(index) : captions[index]) << "page " << p + 1;
+    }
+  }
+  if (!c.letters) return;
+  // The key: each letter beside its place, in the order of the files.
+  const std::vector<PageWord>& key = pages.back();
+  for (int i = 0; i < captions.size(); ++i) {
+    const auto letter =
+        std::find_if(key.begin(), key.end(), [&](const PageWord& w) { return w.text == WorksheetLetter(i); });
+    ASSERT_NE(letter, key.end()) << i;
+    QStringList line;
+    for (const PageWord& w : key) {
+      if (std::abs(w.y0 - letter->y0) < 1 && w.x0 > letter->x1) line << w.text;
+    }
+    EXPECT_EQ(line.join(u' '), captions[i]);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, Worksheets,
+                         ::testing::Values(WorksheetCase{"FourAPage", 4, false},
+                                           WorksheetCase{"FourAPageLetters", 4, true},
+                                           WorksheetCase{"SixAPage", 6, false},
+                                           WorksheetCase{"SixAPageLetters", 6, true},
+                                           WorksheetCase{"TwoAPageLetters", 2, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ExportCommand, AWorksheetTellsAChartThatFailsAndPlacesTheOthers) {
+  const QString bad = WriteChart(QStringLiteral("bad.tvr"), "Bad\n1\n1e400\n");
+  const ProgramRun run =
+      Tavorin({QStringLiteral("--worksheet"), Path(QStringLiteral("list.pdf")), QStringLiteral("--letters"),
+               Golden("ljubljana"), Path(QStringLiteral("missing.tvr")), bad, Golden("preset3_mixed")});
+  EXPECT_EQ(run.exitCode, 1);
+  ASSERT_EQ(run.errorLines.size(), 2) << run.errorLines.join(u'\n');
+  EXPECT_TRUE(run.errorLines[0].contains(QStringLiteral("missing.tvr")));
+  EXPECT_TRUE(run.errorLines[1].contains(QStringLiteral("bad.tvr")));
+  const std::vector<std::vector<PageWord>> pages = PageWords(Path(QStringLiteral("list.pdf")), m_dir.path());
+  ASSERT_EQ(pages.size(), std::size_t{2});
+  const auto count = [&](const QString& text) {
+    return std::count_if(pages[0].begin(), pages[0].end(), [&](const PageWord& w) { return w.text == text; });
+  };
+  EXPECT_EQ(count(QStringLiteral("mm")), 2);
+  EXPECT_EQ(count(QStringLiteral("B")), 1);  // the two charts placed are A and B
+}
+
+struct WorksheetRefusal {
+  const char* name;
+  std::vector<const char*> arguments;
+  const char* says;
+};
+
+class WorksheetRefused : public ExportCommand, public ::testing::WithParamInterface<WorksheetRefusal> {};
+
+TEST_P(WorksheetRefused, SaysWhyAndWritesNothing) {
+  QStringList arguments;
+  for (const char* a : GetParam().arguments)
+    arguments << QString::fromUtf8(a).replace(QStringLiteral("GOLDEN"), Golden("ljubljana"));
+  const ProgramRun run = Tavorin(arguments);
+  EXPECT_EQ(run.exitCode, 2);
+  ASSERT_EQ(run.errorLines.size(), 1) << run.errorLines.join(u'\n');
+  EXPECT_TRUE(run.errorLines[0].contains(QString::fromUtf8(GetParam().says))) << run.errorLines[0];
+  EXPECT_TRUE(FolderEntries(m_dir.path()).filter(QStringLiteral(".pdf")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, WorksheetRefused,
+    ::testing::Values(
+        WorksheetRefusal{"ThreeAPage", {"--worksheet", "l.pdf", "--per-page", "3", "GOLDEN"}, "2, 4 ali 6"},
+        WorksheetRefusal{"NotPdf", {"--worksheet", "l.png", "GOLDEN"}, ".pdf"},
+        WorksheetRefusal{"NoChart", {"--worksheet", "l.pdf"}, "manjka datoteka"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tavorin

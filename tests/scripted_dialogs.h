@@ -17,6 +17,7 @@ class ScriptedDialogs final : public ChartDialogs {
   std::deque<std::optional<QString>> openPaths;
   std::deque<std::optional<QString>> savePaths;
   std::deque<std::optional<QString>> picturePaths;
+  std::deque<std::optional<QStringList>> manyPaths;
 
   // Runs while an error is shown, as events reach the window behind a real box.
   std::function<void()> whileShowingError;
@@ -46,6 +47,7 @@ class ScriptedDialogs final : public ChartDialogs {
     return Next(savePaths, std::optional<QString>());
   }
   std::optional<QString> SavePicturePath() override { return Next(picturePaths, std::optional<QString>()); }
+  std::optional<QStringList> OpenPaths() override { return Next(manyPaths, std::optional<QStringList>()); }
   void ShowError(const QString& message) override {
     errors << message;
     if (whileShowingError) whileShowingError();

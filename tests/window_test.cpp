@@ -33,12 +33,14 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTextBrowser>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QWindow>
 
@@ -862,7 +864,8 @@ class WindowTest final : public QObject {
     QVERIFY(picture > 0);
     QCOMPARE(items.at(picture - 1), Find<QAction>("Shranikot1"));
     QCOMPARE(items.at(picture + 1), Find<QAction>("Natisni1"));
-    QVERIFY(items.at(picture + 2)->isSeparator());
+    QCOMPARE(items.at(picture + 2), Find<QAction>("NatisniDelovniList1"));
+    QVERIFY(items.at(picture + 3)->isSeparator());
     QCOMPARE(Find<QAction>("ShraniSliko1")->text().remove(u'&'), QStringLiteral("Shrani sliko ..."));
 
     QTest::keyClicks(Find<QLineEdit>("ImeKraja"), QStringLiteral("Bled"));
@@ -1111,6 +1114,51 @@ class WindowTest final : public QObject {
     QVERIFY(!QFileInfo::exists(printer.path));
   }
 
+  void printWorksheetTakesSeveralFilesAndTellsTheOneThatFails_data() {
+    QTest::addColumn<bool>("letters");
+    QTest::addColumn<int>("pages");  // two charts on one page, and the key with letters
+    QTest::newRow("captions") << false << 1;
+    QTest::newRow("letters") << true << 2;
+  }
+
+  void printWorksheetTakesSeveralFilesAndTellsTheOneThatFails() {
+    QFETCH(bool, letters);
+    QFETCH(int, pages);
+    class PdfPrinter final : public ChartPrinter {
+     public:
+      QString path;
+      void Print(const PrintFunction& print) override {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        print(printer);
+      }
+    };
+    WriteFile("a.tvr", "Prvi\r\n1\r\n15\r\n");
+    WriteFile("b.tvr", "Drugi\r\n1\r\n-3\r\n");
+    Start();
+    PdfPrinter printer;
+    printer.path = Path("list.pdf");
+    m_form->SetPrinter(printer);
+    QCOMPARE(Find<QAction>("NatisniDelovniList1")->text(), QStringLiteral("Natisni delovni list ..."));
+    m_dialogs.manyPaths = {QStringList{Path("a.tvr"), Path("ni.tvr"), Path("b.tvr")}};
+    m_dialogs.answers = {letters ? Answer::Yes : Answer::No};
+    Find<QAction>("NatisniDelovniList1")->trigger();
+    QTRY_COMPARE(m_dialogs.errors.size(), 1);
+    QVERIFY(m_dialogs.errors.front().contains(QStringLiteral("ni.tvr")));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {printer.path});
+    QVERIFY(info.waitForFinished(30'000));
+    const QString said = QString::fromLocal8Bit(info.readAllStandardOutput());
+    QVERIFY2(said.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))),
+             qPrintable(said));
+    QVERIFY(!(*m_document).Modified());
+
+    // Cancelled: nothing printed.
+    QFile::remove(printer.path);
+    Find<QAction>("NatisniDelovniList1")->trigger();
+    QVERIFY(!QFileInfo::exists(printer.path));
+  }
 
   void figuresBesideTheChart_data() {
     QTest::addColumn<QString>("file");

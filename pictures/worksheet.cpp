@@ -1,0 +1,224 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "pictures/worksheet.h"
+
+#include "chart/chart_error.h"
+#include "chart/chart_fonts.h"
+#include "chart/draw_chart.h"
+#include "chart_file/chart_file.h"
+#include "chart_file/file_names.h"
+#include "pictures/export_command.h"
+#include "pictures/picture_file.h"
+#include "platform/safe_save.h"
+
+#include <QBuffer>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace tavorin {
+
+namespace {
+
+const QString kWorksheetOption = QStringLiteral("worksheet");
+const QString kPerPageOption = QStringLiteral("per-page");
+const QString kLettersOption = QStringLiteral("letters");
+
+constexpr int kLetterCount = 26;
+constexpr double kMillimetresPerInch = 25.4;
+// The key's text: 12 points, lines half as far apart again, from 20 mm off the paper's edges.
+constexpr double kKeyPoints = 12;
+constexpr double kKeyLineFactor = 1.5;
+constexpr double kKeyMarginMm = 20;
+
+// Paper and printable area in device pixels, the painter's origin at the printable area's
+// corner as a printer has it.
+struct Sheet {
+  QRectF paper;
+  QPointF origin;
+  double dpi = 0;
+  double PixelsOf(double millimetres) const { return millimetres * dpi / kMillimetresPerInch; }
+};
+
+Sheet SheetOf(QPagedPaintDevice& device) {
+  const QPageLayout layout = device.pageLayout();
+  Sheet sheet;
+  sheet.dpi = device.logicalDpiX();
+  sheet.paper = layout.fullRectPixels(device.logicalDpiX());
+  sheet.origin = layout.paintRectPixels(device.logicalDpiX()).topLeft();
+  return sheet;
+}
+
+void DrawKey(QPainter& painter, QPagedPaintDevice& device, const Worksheet& worksheet) {
+  const Sheet sheet = SheetOf(device);
+  QFont font = ChartQFont(ChartFont::Label);
+  font.setStyleStrategy(QFont::PreferDefault);
+  font.setPixelSize(qRound(kKeyPoints * sheet.dpi / 72));
+  const double line = font.pixelSize() * kKeyLineFactor;
+  const double left = sheet.PixelsOf(kKeyMarginMm) - sheet.origin.x();
+  const double top = sheet.PixelsOf(kKeyMarginMm) - sheet.origin.y();
+  const double bottom = sheet.paper.height() - sheet.PixelsOf(kKeyMarginMm) - sheet.origin.y();
+  QFont bold = font;
+  bold.setBold(true);
+  painter.setPen(Qt::black);
+  painter.setFont(bold);
+  double y = top + line;
+  painter.drawText(QPointF(left, y), QStringLiteral("Kateri kraj je pod katero črko"));
+  y += line;
+  painter.setFont(font);
+  for (std::size_t i = 0; i < worksheet.charts.size(); ++i) {
+    if (y + line > bottom) {
+      device.newPage();
+      y = top;
+    }
+    y += line;
+    painter.drawText(QPointF(left, y), WorksheetLetter(int(i)));
+    painter.drawText(QPointF(left + font.pixelSize() * 3, y), worksheet.charts[i].place);
+  }
+}
+
+}  // namespace
+
+bool IsWorksheetPerPage(int perPage) { return perPage == 2 || perPage == 4 || perPage == 6; }
+
+QString WorksheetLetter(int index) {
+  QString letters;
+  // Bijective base 26: after "Z" comes "AA".
+  for (int n = index + 1; n > 0; n = (n - 1) / kLetterCount)
+    letters.prepend(QChar(u'A' + (n - 1) % kLetterCount));
+  return letters;
+}
+
+Worksheet LoadWorksheet(const QStringList& files, const QHash<QString, QString>& undecodable) {
+  Worksheet worksheet;
+  for (const QString& file : files) {
+    if (const auto bad = undecodable.constFind(file); bad != undecodable.cend()) {
+      worksheet.errors << QStringLiteral("%1: %2.").arg(file, *bad);
+      continue;
+    }
+    Worksheet::Chart chart;
+    if (const LoadResult loaded = LoadChartFile(file, chart.state); !loaded) {
+      worksheet.errors << loaded.Reason();
+      continue;
+    }
+    // A value the chart cannot place is found before anything reaches the page.
+    try {
+      QImage probe;
+      DrawChart(chart.state, QSize(ChartImageWidth, DefaultChartImageHeight), probe);
+    } catch (const ChartFloatError& floatError) {
+      worksheet.errors << QStringLiteral("%1: %2").arg(file, floatError.message());
+      continue;
+    }
+    chart.place = chart.state.caption.isEmpty() ? QFileInfo(file).completeBaseName() : chart.state.caption;
+    worksheet.charts.push_back(std::move(chart));
+  }
+  return worksheet;
+}
+
+Expected<> PrintWorksheet(const Worksheet& worksheet, const WorksheetPlan& plan, QPagedPaintDevice& device) {
+  if (worksheet.charts.empty()) return Error{QStringLiteral("delovni list nima nobenega tavorina.")};
+  device.setPageSize(QPageSize(QPageSize::A4));
+  device.setPageOrientation(QPageLayout::Portrait);
+  QPainter painter;
+  if (!painter.begin(&device))
+    return Error{QStringLiteral("Tiskalnik se ni odzval; delovni list ni natisnjen.")};
+  const Sheet sheet = SheetOf(device);
+  const int columns = plan.perPage == 2 ? 1 : 2;
+  const int rows = plan.perPage / columns;
+  const QSize size(ChartImageWidth, DefaultChartImageHeight);
+  const double chartPixel = sheet.dpi / ChartDotsPerInch;
+  const QSizeF chart(size.width() * chartPixel, size.height() * chartPixel);
+  const QSizeF cell(sheet.paper.width() / columns, sheet.paper.height() / rows);
+  for (std::size_t i = 0; i < worksheet.charts.size(); ++i) {
+    const int onPage = int(i % std::size_t(plan.perPage));
+    if (i > 0 && onPage == 0) device.newPage();
+    ChartState state = worksheet.charts[i].state;
+    if (plan.letters) state.caption = WorksheetLetter(int(i));
+    painter.save();
+    painter.translate(
+        cell.width() * (onPage % columns) + (cell.width() - chart.width()) / 2 - sheet.origin.x(),
+        cell.height() * (onPage / columns) + (cell.height() - chart.height()) / 2 - sheet.origin.y());
+    painter.scale(chartPixel, chartPixel);
+    DrawVectorChart(painter, state, size);
+    painter.restore();
+  }
+  if (plan.letters) {
+    device.newPage();
+    DrawKey(painter, device, worksheet);
+  }
+  if (!painter.end())
+    return Error{QStringLiteral("Tiskanje se ni končalo; delovni list morda ni natisnjen.")};
+  return {};
+}
+
+void AddWorksheetOptions(QCommandLineParser& parser) {
+  parser.addOptions({
+      QCommandLineOption(
+          kWorksheetOption,
+          QStringLiteral("Delovni list: tavorini v pravi velikosti na straneh A4 v IZHOD.pdf."),
+          QStringLiteral("IZHOD.pdf")),
+      QCommandLineOption(kPerPageOption,
+                         QStringLiteral("Tavorinov na stran delovnega lista: 2, 4 ali 6 (privzeto %1).")
+                             .arg(DefaultWorksheetPerPage),
+                         QStringLiteral("N"), QString::number(DefaultWorksheetPerPage)),
+      QCommandLineOption(kLettersOption, QStringLiteral("Na delovnem listu črke A, B, C ... namesto napisov; "
+                                                        "zadnja stran pove, katera črka je kateri kraj.")),
+  });
+}
+
+bool IsWorksheetCall(const QCommandLineParser& parser) { return parser.isSet(kWorksheetOption); }
+
+int RunWorksheet(const QCommandLineParser& parser, const QHash<QString, QString>& undecodable) {
+  const auto fail = [](const QString& message) {
+    PrintMessage(message);
+    return 2;
+  };
+  const QString output = parser.value(kWorksheetOption);
+  WorksheetPlan plan;
+  plan.letters = parser.isSet(kLettersOption);
+  plan.files = parser.positionalArguments();
+  bool ok = false;
+  plan.perPage = parser.value(kPerPageOption).toInt(&ok);
+  if (!ok || !IsWorksheetPerPage(plan.perPage))
+    return fail(QStringLiteral("tavorinov na stran »%1« ni 2, 4 ali 6.").arg(parser.value(kPerPageOption)));
+  if (PictureFormatFor(output) != PictureFormat::Pdf)
+    return fail(
+        QStringLiteral("delovni list gre v datoteko .pdf, ne v »%1«.").arg(QDir::toNativeSeparators(output)));
+  if (plan.files.isEmpty()) return fail(QStringLiteral("manjka datoteka .tvr."));
+  if (const auto bad = undecodable.constFind(output); bad != undecodable.cend()) return fail(*bad + u'.');
+  const QString outputPath = QFileInfo(output).absoluteFilePath();
+  for (const QString& file : plan.files) {
+    if (QFileInfo(file).absoluteFilePath() == outputPath)
+      return fail(QStringLiteral("delovni list bi zamenjal vhodno datoteko »%1«.")
+                      .arg(QDir::toNativeSeparators(file)));
+  }
+
+  const Worksheet worksheet = LoadWorksheet(plan.files, undecodable);
+  for (const QString& error : worksheet.errors) PrintMessage(error);
+  // Drawn whole in memory first: a failure leaves an old file as it was.
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setResolution(PrintDotsPerInch);
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    pdf.setTitle(QStringLiteral("Delovni list"));
+    pdf.setCreator(QStringLiteral("Tavorin"));
+    if (const Expected<> printed = PrintWorksheet(worksheet, plan, pdf); !printed) {
+      PrintMessage(CannotWritePictureMessage(output, printed.Reason()));
+      return 1;
+    }
+  }
+  const platform::Result<std::filesystem::path> name = SystemPath(output);
+  const platform::Result<> written = name ? platform::WriteFileSafely(*name, AsBytes(bytes))
+                                          : platform::Result<>(platform::Failure{name.Reason()});
+  if (!written) {
+    PrintMessage(CannotWritePictureMessage(output, ReasonText(written.Reason())));
+    return 1;
+  }
+  return worksheet.errors.isEmpty() ? 0 : 1;
+}
+
+}  // namespace tavorin
