@@ -5,6 +5,7 @@
 #include "app/chart_picture.h"
 #include "app/chart_table.h"
 #include "app/chart_table_model.h"
+#include "app/close_guard.h"
 #include "app/example_charts.h"
 #include "app/paste.h"
 #include "app/paste_catcher.h"
@@ -176,6 +177,7 @@ void TForm1::SetUpForm() {
   m_noteTimer->setSingleShot(true);
   m_noteTimer->setInterval(kNoteMilliseconds);
   connect(m_noteTimer, &QTimer::timeout, m_note, &QWidget::hide);
+  m_closeGuard = new CloseGuard(*this);
 }
 
 void TForm1::SetUpFigures() {
@@ -537,11 +539,7 @@ void TForm1::changeEvent(QEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  if (m_files.MayClose() == CommandResult::Done) {
-    event->accept();
-  } else {
-    event->ignore();
-  }
+  event->setAccepted(m_closeGuard->MayClose([this] { return m_files.MayClose() == CommandResult::Done; }));
 }
 
 }  // namespace tavorin

@@ -23,6 +23,7 @@ class Form1;
 namespace tavorin {
 
 class ChartDocument;
+class CloseGuard;
 class ChartTableModel;
 
 // The one window: the data grid, the caption field, the chart with its copy button, the
@@ -134,6 +135,7 @@ class TForm1 final : public QMainWindow {
   QLabel* m_beyondAxes = nullptr;
   QLabel* m_note = nullptr;
   QTimer* m_noteTimer = nullptr;
+  CloseGuard* m_closeGuard = nullptr;
 
   PreviewPrinter m_previewPrinter{this};
   ChartPrinter* m_printer = &m_previewPrinter;

@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -1274,6 +1275,83 @@ class WindowTest final : public QObject {
     m_dialogs.answers = {Answer::No};
     QVERIFY(m_form->close());
     QVERIFY(!m_form->isVisible());
+  }
+
+  // A second request to close while the question of the first is up is "Prekliči", whatever
+  // the question is then answered: Qt takes a request that comes while the window is
+  // already closing as agreed, and the change would go unasked.
+  void aSecondCloseWhileAskingCancels_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<int>("answer");
+    for (const char* first : {"Izhod", "close()", "close box"}) {
+      for (const auto& [name, answer] : {std::pair{"Ne", Answer::No}, std::pair{"Da", Answer::Yes}})
+        QTest::addRow("%s, answered %s", first, name) << QString::fromLatin1(first) << int(answer);
+    }
+  }
+
+  void aSecondCloseWhileAskingCancels() {
+    QFETCH(QString, first);
+    QFETCH(int, answer);
+    WriteFile("Celje.tvr", "Celje\r\n1\r\n");
+    Start({Path("Celje.tvr")});
+    QTest::keyClick(Editor(), Qt::Key_5);
+    // The close box's request as the window system hands it on.
+    const auto closeBox = [this] {
+      QCloseEvent request;
+      QApplication::sendEvent(m_form->windowHandle(), &request);
+      return request.isAccepted();
+    };
+    std::optional<bool> secondClosed;
+    m_dialogs.whileAsking = [&] {
+      if (!secondClosed) secondClosed = closeBox();
+    };
+    m_dialogs.answers = {Answer(answer)};
+    if (first == u"Izhod") {
+      Find<QAction>("Izhod1")->trigger();
+    } else if (first == u"close()") {
+      m_form->close();
+    } else {
+      QVERIFY(!closeBox());
+    }
+    QCOMPARE(secondClosed, std::optional(false));
+    QVERIFY(m_form->isVisible());
+    QCOMPARE(m_dialogs.questions, QStringList{QString::fromUtf16(AskSaveChanges)});
+    QCOMPARE((*m_document).Chart().temperatures[0], QStringLiteral("5"));
+    // A "Da" given before the second request still saved; nothing unsaved was let go.
+    QCOMPARE((*m_document).Modified(), Answer(answer) != Answer::Yes);
+  }
+
+  // With the platform's box: the second request closes the question as "Prekliči".
+  void aSecondCloseClosesTheQuestionBox() {
+    ChartDocument document;
+    WindowDialogs dialogs;
+    TForm1 form(document, dialogs, m_clipboard);
+    dialogs.SetParent(&form);
+    form.FormCreate({});
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    document.SetCell(1, TemperatureRow, QStringLiteral("5"));
+    bool sawBox = false;
+    std::function<void()> closeAgain = [&] {
+      if (!qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        QTimer::singleShot(10, this, closeAgain);
+        return;
+      }
+      sawBox = true;
+      QCloseEvent request;
+      QApplication::sendEvent(form.windowHandle(), &request);
+      // A box the request left open is answered later, so that the test ends.
+      QTimer::singleShot(2000, this, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) box->close();
+      });
+    };
+    QTimer::singleShot(0, this, closeAgain);
+    QVERIFY(!form.close());
+    QVERIFY(sawBox);
+    QVERIFY(form.isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(document.Modified());
+    document.SetModified(false);
   }
 
   // The platform's own boxes: the unsaved-changes question with its visible third answer,
