@@ -7,6 +7,7 @@
 #include "app/chart_table_model.h"
 #include "app/close_guard.h"
 #include "app/example_charts.h"
+#include "app/long_text.h"
 #include "app/paste.h"
 #include "app/paste_catcher.h"
 #include "app/storable_text.h"
@@ -44,7 +45,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -121,7 +121,7 @@ void TForm1::SetUpForm() {
     connect(m_presets[static_cast<std::size_t>(mode - FirstScaleMode)], &QAction::triggered, this,
             [this, mode] { MozClick(mode); });
   }
-  ShowCheckedPreset();
+  ShowChart();
 
   // The form gives the cells 35 by 18 pixels inside their grid lines; the headers match.
   m_model = new ChartTableModel(m_document, this);
@@ -139,8 +139,9 @@ void TForm1::SetUpForm() {
 
   auto* captionValidator = new StorableTextValidator(m_ui->ImeKraja);
   m_ui->ImeKraja->setValidator(captionValidator);
-  connect(captionValidator, &StorableTextValidator::folded, this,
-          [this](const QString& note) { ShowNote(m_ui->ImeKraja, m_ui->ImeKraja->rect(), note); });
+  const auto captionNote = [this](const QString& note) { ShowNote(m_ui->ImeKraja, m_ui->ImeKraja->rect(), note); };
+  connect(captionValidator, &StorableTextValidator::noted, this, captionNote);
+  connect(new RefusedEditNotifier(*m_ui->ImeKraja), &RefusedEditNotifier::noted, this, captionNote);
   connect(new PasteCatcher(*m_ui->ImeKraja), &PasteCatcher::pasted, this, &TForm1::ImeKrajaPaste);
   connect(m_ui->ImeKraja, &QLineEdit::textChanged, this, &TForm1::ImeKrajaChange);
   connect(m_ui->Slika, &ChartPicture::resized, this, &TForm1::FormResize);
@@ -253,8 +254,7 @@ void TForm1::FormCreate(const QStringList& files) {
 }
 
 void TForm1::ShowChart() {
-  const QSignalBlocker blocker(m_ui->ImeKraja);  // the program's own change: no event
-  m_ui->ImeKraja->setText(m_document.Chart().caption);
+  ShowEditableText(*m_ui->ImeKraja, m_document.Chart().caption);
   ShowCheckedPreset();
 }
 

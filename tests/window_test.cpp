@@ -6,6 +6,7 @@
 #include "app/chart_printer.h"
 #include "app/chart_table.h"
 #include "app/example_charts.h"
+#include "app/long_text.h"
 #include "app/main_window.h"
 #include "app/recent_files.h"
 #include "app/window_dialogs.h"
@@ -903,6 +904,69 @@ class WindowTest final : public QObject {
     QCOMPARE(m_form->Picture(), Expected((*m_document).Chart()));
     Find<QAction>("Shani1")->trigger();
     QCOMPARE(QFileInfo(Path("c.tvr")).size(), huge.size() + 2 + 3 + 24 * 2);  // all 26 lines
+  }
+
+  // A text too long to edit, from a file, is refused for editing with a note and kept whole
+  // through an edit elsewhere and a save; one at the limit is edited, but not beyond it.
+  void longTextsAreNeverCut_data() {
+    QTest::addColumn<bool>("caption");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("editable");
+    for (const bool caption : {false, true}) {
+      const char* field = caption ? "caption" : "cell";
+      QTest::addRow("%s of 40 000", field) << caption << 40'000 << false;
+      QTest::addRow("%s one beyond the limit", field) << caption << int(MaxEditableText + 1) << false;
+      QTest::addRow("%s at the limit", field) << caption << int(MaxEditableText) << true;
+    }
+  }
+
+  void longTextsAreNeverCut() {
+    QFETCH(bool, caption);
+    QFETCH(int, length);
+    QFETCH(bool, editable);
+    // Ending in 5: a cut would change the cell's value.
+    const QByteArray text = caption ? QByteArray(length - 1, 'K') + '5' : "0," + QByteArray(length - 3, '0') + '5';
+    const QByteArray file = caption ? text + "\r\n1\r\n\r\n2\r\n" : "Kraj\r\n1\r\n" + text + "\r\n2\r\n";
+    WriteFile("d.tvr", file);
+    Start({Path("d.tvr")});
+    auto* field = caption ? Find<QLineEdit>("ImeKraja") : Editor();
+    QVERIFY(field);
+    field->setFocus();
+    field->end(false);
+    QTest::keyClick(field, Qt::Key_9);
+    const QString note = editable ? EditTooLongNote(length + 1) : TooLongToEditNote(length);
+    QTRY_VERIFY(Find<QLabel>("note")->isVisible());
+    QCOMPARE(Find<QLabel>("note")->text(), note);
+    QCOMPARE(field->isReadOnly(), !editable);
+    if (!editable) QVERIFY(!m_document->Modified());
+    if (editable) QCOMPARE(field->text().size(), length);
+    // Another cell edited, the chart saved: the long text is written as it was read.
+    m_document->SetCell(2, TemperatureRow, QStringLiteral("3"));
+    Find<QAction>("Shani1")->trigger();
+    QVERIFY(m_dialogs.errors.isEmpty());
+    QVERIFY(Bytes(Path("d.tvr")).startsWith(caption ? file.left(length + 5) : file.left(length + 11)));
+    QCOMPARE(caption ? m_document->Chart().caption : m_document->Chart().temperatures[0], QString::fromLatin1(text));
+  }
+
+  // A paste that would make a text too long to edit is refused with a note, not cut.
+  void aTooLongPasteIsRefusedWithANote_data() {
+    QTest::addColumn<bool>("caption");
+    QTest::newRow("cell") << false;
+    QTest::newRow("caption") << true;
+  }
+
+  void aTooLongPasteIsRefusedWithANote() {
+    QFETCH(bool, caption);
+    Start();
+    auto* field = caption ? Find<QLineEdit>("ImeKraja") : Editor();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("12"));
+    QGuiApplication::clipboard()->setText(QString(40'001, u'8'));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(field->text(), QStringLiteral("12"));
+    QCOMPARE(caption ? m_document->Chart().caption : m_document->Chart().temperatures[0], QStringLiteral("12"));
+    QTRY_VERIFY(Find<QLabel>("note")->isVisible());
+    QCOMPARE(Find<QLabel>("note")->text(), EditTooLongNote(40'003));
   }
 
   // Cells are "month,row=text" for each cell the paste changed.
