@@ -6,6 +6,7 @@
 #include "platform/program_folder.h"
 #include "platform/regular_file.h"
 #include "platform/safe_save.h"
+#include "platform/stop_requests.h"
 #include "platform/system_error.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -22,6 +24,8 @@
 #include <windows.h>
 #include <winioctl.h>
 #else
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -265,9 +269,11 @@ constexpr DWORD kKilled = 137;
 bool Killed(int status) { return static_cast<DWORD>(status) == kKilled; }
 
 // Runs `body` in a child process and returns its exit status; 100 if `body` returns. The
-// child is this program again, on the test that calls this, in the same `folder`.
+// child is this program again, on the test that calls this, in the same `folder`, started
+// with `flags`; `meanwhile` runs while it does.
 template <typename Body>
-int InChild(const fs::path& folder, Body&& body) {
+int InChild(const fs::path& folder, Body&& body, DWORD flags = 0,
+            const std::function<void(const PROCESS_INFORMATION&)>& meanwhile = {}) {
   if (InChildRun()) {
     body();
     TerminateProcess(GetCurrentProcess(), 100);
@@ -282,9 +288,10 @@ int InChild(const fs::path& folder, Body&& body) {
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   const BOOL started =
-      CreateProcessW(self.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+      CreateProcessW(self.c_str(), command.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr, &startup, &process);
   SetEnvironmentVariableW(L"TAVORIN_TEST_CHILD_FOLDER", nullptr);
   if (!started) return -1;
+  if (meanwhile) meanwhile(process);
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD status = 0;
   GetExitCodeProcess(process.hProcess, &status);
@@ -533,6 +540,118 @@ TEST_F(Files, AWriteShowsInTheModificationTime) {
   ASSERT_TRUE(after);
   EXPECT_EQ(after->modifiedNs - before->modifiedNs, 5'000'000'000);
 }
+
+// ---- requests to stop -------------------------------------------------------------------
+
+#ifdef _WIN32
+// Caught once however often asked, nothing requested yet, and the end is the status asked.
+TEST_F(Folder, StopRequestsAreCaughtAndTheEndIsAsAsked) {
+  const int status = InChild(m_dir, [] {
+    if (!CatchStopRequests() || !CatchStopRequests() || StopRequested() != 0 || StopRequestDescriptor() != -1)
+      TerminateProcess(GetCurrentProcess(), 1);
+    EndAsRequested(kConsoleBreak);
+  });
+  EXPECT_EQ(status, 128 + kConsoleBreak);
+}
+
+// Ctrl+Break in a child's console of its own: seen, and the child ended as asked. Wine (8)
+// generates no console event; Windows does.
+TEST_F(Folder, AConsoleBreakIsSeenAndEndsTheProcessAsAsked) {
+  constexpr int kNoEvent = 2;
+  const int status = InChild(
+      m_dir,
+      [] {
+        if (!CatchStopRequests()) TerminateProcess(GetCurrentProcess(), 1);
+        if (!GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0)) TerminateProcess(GetCurrentProcess(), kNoEvent);
+        for (int waited = 0; StopRequested() == 0 && waited < 10'000; waited += 10) Sleep(10);
+        EndAsRequested(StopRequested());
+      },
+      CREATE_NEW_CONSOLE);
+  if (status == kNoEvent) GTEST_SKIP() << "this system generates no console event";
+  EXPECT_EQ(status, 128 + kConsoleBreak);
+}
+#else
+// What a child's exit said, for a failure's message.
+std::string Described(int status) {
+  if (WIFSIGNALED(status)) return "ended by signal " + std::to_string(WTERMSIG(status));
+  return "exited with " + std::to_string(WEXITSTATUS(status));
+}
+
+struct StopCase {
+  const char* name;
+  int signal;
+};
+
+class StopRequest : public ::testing::TestWithParam<StopCase> {};
+
+// Seen, the first of two kept, the event loop's descriptor woken, and the process ended as
+// the signal itself would have ended it.
+TEST_P(StopRequest, IsSeenAndEndsTheProcessAsTheSignalWould) {
+  const int signal = GetParam().signal;
+  const int status = InChild({}, [signal] {
+    if (!CatchStopRequests() || !CatchStopRequests()) _exit(1);
+    const int descriptor = StopRequestDescriptor();
+    if (StopRequested() != 0 || descriptor < 0) _exit(2);
+    if ((fcntl(descriptor, F_GETFD) & FD_CLOEXEC) == 0 || (fcntl(descriptor, F_GETFL) & O_NONBLOCK) == 0) _exit(3);
+    raise(signal);
+    raise(signal == SIGTERM ? SIGINT : SIGTERM);
+    if (StopRequested() != signal) _exit(4);
+    char bytes[4];
+    if (read(descriptor, bytes, sizeof bytes) != 2 || read(descriptor, bytes, 1) != -1 || errno != EAGAIN) _exit(5);
+    EndAsRequested(StopRequested());
+  });
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << Described(status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopRequest,
+                         ::testing::Values(StopCase{"Interrupt", SIGINT}, StopCase{"Terminate", SIGTERM},
+                                           StopCase{"HangUp", SIGHUP}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Started under nohup: the hang-up stays ignored, the others are caught.
+TEST(StopRequests, ASignalIgnoredFromTheStartStaysIgnored) {
+  const int status = InChild({}, [] {
+    signal(SIGHUP, SIG_IGN);
+    if (!CatchStopRequests()) _exit(1);
+    raise(SIGHUP);
+    if (StopRequested() != 0) _exit(2);
+    raise(SIGTERM);
+    _exit(StopRequested() == SIGTERM ? 0 : 3);
+  });
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Described(status);
+}
+
+class SizeLimit : public Folder, public ::testing::WithParamInterface<DeathCase> {};
+
+// Under `ulimit -f`: the save fails with its reason, the process lives on, and the old
+// content stays whole under every name.
+TEST_P(SizeLimit, FailsTheSaveAndKeepsTheOldFileWhole) {
+  const fs::path path = m_dir / "naloga.tvr";
+  const fs::path second = m_dir / "kopija.tvr";
+  Write(path, "Stara\r\n1\r\n");
+  if (GetParam().secondName) fs::create_hard_link(path, second);
+  const std::vector<std::byte> big(200'000, std::byte{'K'});
+  const int status = InChild(m_dir, [&] {
+    IgnoreFileSizeLimitSignal();
+    const rlimit limit{4096, 4096};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(1);
+    const Result<> saved = WriteFileSafely(path, big);
+    _exit(saved ? 2 : saved.Reason().rfind(ErrorReason(EFBIG), 0) == 0 ? 0 : 3);
+  });
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Described(status);
+  EXPECT_EQ(Content(path), "Stara\r\n1\r\n");
+  if (GetParam().secondName) {
+    EXPECT_EQ(Content(second), "Stara\r\n1\r\n");
+  }
+  std::vector<std::string> names{"naloga.tvr"};
+  if (GetParam().secondName) names.insert(names.begin(), "kopija.tvr");
+  EXPECT_EQ(Entries(m_dir), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SizeLimit,
+                         ::testing::Values(DeathCase{"OneName", false}, DeathCase{"TwoNames", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+#endif
 
 TEST(ProgramFolder, HoldsTheRunningProgram) {
   const fs::path folder = ProgramFolder();
