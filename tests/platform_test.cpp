@@ -260,6 +260,80 @@ TEST_F(SafeSave, GatheredFilesNotFinishedLeaveNothing) {
   EXPECT_TRUE(Entries(m_dir).empty());
 }
 
+#ifndef _WIN32
+// A class folder (sticky, writable by all) with links planted in it, and the files and
+// folders outside it they lead to.
+struct PlantedCase {
+  const char* name;
+  const char* saved;    // the path saved, under the class folder
+  const char* link;     // the link planted there, under the class folder
+  const char* leadsTo;  // under the test's folder, outside the class folder
+  bool stranger;        // the link is another user's
+  bool gathered;        // written as a new picture of a batch
+  bool followed;        // the rule follows it: the save lands at the link's target
+};
+
+class PlantedLink : public Folder, public ::testing::WithParamInterface<PlantedCase> {};
+
+constexpr uid_t kStranger = 54321;  // a user that is neither this one nor the folder's owner
+
+// Links are followed only as the kernel's protected_symlinks rule follows them: in a sticky
+// folder writable by all, only the user's own or the folder owner's. Nothing else outside
+// the class folder changes.
+TEST_P(PlantedLink, IsFollowedOnlyAsTheProtectedRuleSays) {
+  const PlantedCase& planted = GetParam();
+  const fs::path classFolder = m_dir / "razred", home = m_dir / "doma";
+  fs::create_directories(classFolder);
+  fs::create_directories(home);
+  ASSERT_EQ(chmod(classFolder.c_str(), 01777), 0);
+  ASSERT_EQ(chmod(home.c_str(), 0700), 0);
+  Write(m_dir / "priprave.txt", "zasebno");
+  const fs::path link = classFolder / planted.link;
+  fs::create_directories(link.parent_path());
+  fs::create_symlink(m_dir / planted.leadsTo, link);
+  if (planted.stranger && lchown(link.c_str(), kStranger, kStranger) != 0)
+    GTEST_SKIP() << "only root can plant another user's link";
+  const fs::path path = classFolder / planted.saved;
+  Result<> saved;
+  if (planted.gathered) {
+    GatheredWrites gathered;
+    saved = gathered.Write(path, BytesOf("PNG"));
+    if (saved) {
+      const std::vector<GatheredWrites::Failure> failures = gathered.Finish();
+      if (!failures.empty()) saved = Failure{failures.front().reason};
+    }
+  } else {
+    saved = WriteFileSafely(path, BytesOf("PNG"));
+  }
+  EXPECT_TRUE(fs::is_symlink(link));
+  if (planted.followed) {
+    EXPECT_TRUE(saved) << saved.Reason();
+    EXPECT_EQ(Content(m_dir / planted.leadsTo), "PNG");
+    return;
+  }
+  ASSERT_FALSE(saved);
+  EXPECT_EQ(saved.Reason(), "povezava v skupni mapi je od drugega uporabnika, zato ji program ne sledi");
+  EXPECT_EQ(Content(m_dir / "priprave.txt"), "zasebno");
+  EXPECT_TRUE(fs::is_empty(home));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlantedLink,
+                         ::testing::Values(PlantedCase{"AStrangersLinkToAPrivateFile", "Ljubljana.png",
+                                                       "Ljubljana.png", "priprave.txt", true, false, false},
+                                           PlantedCase{"AStrangersLinkIntoAPrivateFolder", "Maribor.png",
+                                                       "Maribor.png", "doma/Maribor.png", true, false, false},
+                                           PlantedCase{"AStrangersLinkAsANewPictureOfABatch", "Maribor.png",
+                                                       "Maribor.png", "doma/Maribor.png", true, true, false},
+                                           PlantedCase{"AStrangersLinkToAFolderOnTheWay", "slike/Celje.png",
+                                                       "slike", "doma", true, false, false},
+                                           PlantedCase{"TheUsersOwnLink", "Ljubljana.png", "Ljubljana.png",
+                                                       "priprave.txt", false, false, true},
+                                           PlantedCase{"AStrangersLinkInAFolderOfTheUsersOwn",
+                                                       "zasebna/Ljubljana.png", "zasebna/Ljubljana.png",
+                                                       "priprave.txt", true, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+#endif
+
 #ifdef _WIN32
 constexpr DWORD kKilled = 137;
 [[noreturn]] void DieNow() {
@@ -306,6 +380,12 @@ int InChild(const fs::path& folder, Body&& body, DWORD flags = 0,
 }
 bool Killed(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
 
+// What a child's exit said, for a failure's message.
+std::string Described(int status) {
+  if (WIFSIGNALED(status)) return "ended by signal " + std::to_string(WTERMSIG(status));
+  return "exited with " + std::to_string(WEXITSTATUS(status));
+}
+
 // Runs `body` in a child process and returns its wait status; 100 if `body` returns.
 template <typename Body>
 int InChild(const fs::path&, Body&& body) {
@@ -337,7 +417,8 @@ TEST_P(DyingSave, LeavesTheOldContentWhole) {
   }
   const std::vector<std::byte> big(200'000, std::byte{'K'});
   const int status = InChild(m_dir, [&] {
-    const SaveFaults faults{[] { DieNow(); }};
+    SaveFaults faults;
+    faults.halfDone = [] { DieNow(); };
     (void)WriteFileSafely(path, big, &faults);
   });
   ASSERT_TRUE(Killed(status)) << "the child was to die half way: " << status;
@@ -357,6 +438,62 @@ TEST_P(DyingSave, LeavesTheOldContentWhole) {
 INSTANTIATE_TEST_SUITE_P(Cases, DyingSave,
                          ::testing::Values(DeathCase{"Replacing", false}, DeathCase{"InPlace", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+#ifndef _WIN32
+struct LeftCase {
+  const char* name;
+  bool gathered;  // killed as a batch before its round, else as a save between naming and renaming
+};
+
+class LeftTemporary : public Folder, public ::testing::WithParamInterface<LeftCase> {};
+
+// What a killed process left beside the file goes at the next save into that folder.
+TEST_P(LeftTemporary, GoesAtTheNextSaveIntoThatFolder) {
+  const fs::path path = m_dir / "naloga.tvr";
+  Write(path, "Stara\r\n1\r\n");
+  const int status = InChild(m_dir, [&] {
+    if (GetParam().gathered) {
+      GatheredWrites gathered;
+      (void)gathered.Write(m_dir / "nova.png", BytesOf("PNG"));
+      DieNow();
+    }
+    SaveFaults faults;
+    faults.named = [] { DieNow(); };
+    (void)WriteFileSafely(path, BytesOf("Nova\r\n2\r\n"), &faults);
+  });
+  ASSERT_TRUE(Killed(status)) << Described(status);
+  ASSERT_EQ(Entries(m_dir).size(), 2u) << "the killed process was to leave its temporary";
+  ASSERT_TRUE(WriteFileSafely(m_dir / "druga.tvr", BytesOf("Druga\r\n")));
+  EXPECT_EQ(Entries(m_dir), (std::vector<std::string>{"druga.tvr", "naloga.tvr"}));
+  EXPECT_EQ(Content(path), "Stara\r\n1\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LeftTemporary,
+                         ::testing::Values(LeftCase{"ASaveKilledBeforeItsRename", false},
+                                           LeftCase{"ABatchKilledBeforeItsRound", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A temporary that a running batch still holds stays, and becomes its picture.
+TEST_F(SafeSave, ATemporaryOfARunningBatchStays) {
+  const fs::path ready = m_dir / "ready", go = m_dir / "go";
+  const pid_t child = fork();
+  if (child == 0) {
+    GatheredWrites gathered;
+    if (!gathered.Write(m_dir / "nova.png", BytesOf("PNG"))) _exit(1);
+    Write(ready, "");
+    for (int waited = 0; !fs::exists(go) && waited < 10'000; waited += 10) usleep(10'000);
+    _exit(gathered.Finish().empty() ? 0 : 2);
+  }
+  for (int waited = 0; !fs::exists(ready) && waited < 10'000; waited += 10) usleep(10'000);
+  ASSERT_TRUE(WriteFileSafely(m_dir / "druga.tvr", BytesOf("Druga\r\n")));
+  EXPECT_EQ(Entries(m_dir).size(), 3u) << "the running batch's temporary was removed";
+  Write(go, "");
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Described(status);
+  EXPECT_EQ(Content(m_dir / "nova.png"), "PNG");
+}
+#endif
 
 #ifdef _WIN32
 // Another program's handle on the file, as Word or Excel keeps one: without delete sharing,
@@ -571,12 +708,6 @@ TEST_F(Folder, AConsoleBreakIsSeenAndEndsTheProcessAsAsked) {
   EXPECT_EQ(status, 128 + kConsoleBreak);
 }
 #else
-// What a child's exit said, for a failure's message.
-std::string Described(int status) {
-  if (WIFSIGNALED(status)) return "ended by signal " + std::to_string(WTERMSIG(status));
-  return "exited with " + std::to_string(WEXITSTATUS(status));
-}
-
 struct StopCase {
   const char* name;
   int signal;
