@@ -19,6 +19,7 @@
 #include "chart/mapping.h"
 #include "chart_file/chart_file.h"
 #include "chart_file/file_names.h"
+#include "chart_file/recovery_copy.h"
 #include "document/chart_document.h"
 #include "lesson/beyond_axes.h"
 #include "lesson/figures.h"
@@ -259,6 +260,23 @@ void TForm1::ShowChart() {
 }
 
 void TForm1::UpdateCaption() { setWindowTitle(WindowCaption(m_document.FileName())); }
+
+void TForm1::KeepRecoveryCopy(const QString& folder) {
+  m_recovery = std::make_unique<RecoveryCopy>(m_document, folder);
+  m_recovery->SetFailureShown([this](const QString& message) { ReportError(message); });
+}
+
+void TForm1::OfferRecovery() {
+  if (!m_recovery) return;
+  m_recovery->OfferLeftCopies(m_commandDialogs, [this](const RecoveredChart& copy) {
+    m_files.OpenRecovered(copy.chart, copy.fileName);
+    m_ui->Tabela->setCurrentIndex(m_model->index(0, 0));
+  });
+}
+
+void TForm1::WriteRecoveryNow() {
+  if (m_recovery) m_recovery->WriteNow();
+}
 
 const QImage& TForm1::Picture() const { return m_ui->Slika->Picture(); }
 
@@ -540,6 +558,8 @@ void TForm1::changeEvent(QEvent* event) {
 
 void TForm1::closeEvent(QCloseEvent* event) {
   event->setAccepted(m_closeGuard->MayClose([this] { return m_files.MayClose() == CommandResult::Done; }));
+  // Closed as the user asked: nothing is left to recover.
+  if (event->isAccepted() && m_recovery) m_recovery->Discard();
 }
 
 }  // namespace tavorin

@@ -127,6 +127,12 @@ CommandResult FileCommands::MayClose() {
   return AskToSave(m_document.FileName().isEmpty() ? AskSaveNewChart : AskSaveChanges);
 }
 
+void FileCommands::OpenRecovered(const ChartState& chart, const QString& fileName) {
+  m_stamp.reset();
+  m_document.Replace(chart, fileName);
+  m_document.SetModified(true);
+}
+
 void FileCommands::OpenAtStart(const QString& path) {
   ChartState chart = WithoutCells(m_document.Chart());
   const LoadResult loaded = LoadChartFile(path, chart);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "chart/chart_state.h"
 #include "chart_file/file_stamp.h"
 
 #include <QString>
@@ -57,6 +58,9 @@ class FileCommands final {
   CommandResult SaveAs();
   // Whether the window may close (Done), after asking about unsaved changes.
   CommandResult MayClose();
+  // A chart brought back from its recovery copy: unsaved, under its file name. The file may
+  // have changed since, so a save over it asks first.
+  void OpenRecovered(const ChartState& chart, const QString& fileName);
   // The file named on the command line. A path with no file there yet names a new chart.
   void OpenAtStart(const QString& path);
 

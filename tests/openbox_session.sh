@@ -20,7 +20,8 @@ for _ in $(seq 100); do
 done
 
 # The program's visible top-level windows: the main one and any box (a transient of it).
-windows() { xdotool search --onlyvisible --pid "$1" --name '^Tavorin' 2>/dev/null || true; }
+# --all: every condition, not any one of them.
+windows() { xdotool search --all --onlyvisible --pid "$1" --name '^Tavorin' 2>/dev/null || true; }
 boxes() {
   local id n=0
   for id in $(windows "$1"); do
@@ -43,10 +44,23 @@ wait_boxes() {
   done
   fail "$(boxes "$1") box(es), not $2"
 }
-# Waits up to 5 s for the program to end; its exit status.
+# Waits up to 5 s for the program to end; its exit status, 124 for one still running.
 wait_end() {
   for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$1" 2>/dev/null && return 124
   local status=0
   wait "$1" || status=$?
   return "$status"
+}
+# Types into window $1 once it is the active one: `to_window ID type 5`, `to_window ID key ctrl+q`.
+to_window() {
+  local id=$1
+  shift
+  for _ in $(seq 50); do
+    xdotool windowactivate --sync "$id" 2>/dev/null || true
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ] && break
+    sleep 0.1
+  done
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ] || fail "window $id does not take the keyboard"
+  xdotool "$@"
 }
