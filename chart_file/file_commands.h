@@ -2,6 +2,7 @@
 #pragma once
 
 #include "chart/chart_state.h"
+#include "chart_file/chart_file.h"
 #include "chart_file/file_stamp.h"
 
 #include <QString>
@@ -70,6 +71,8 @@ class FileCommands final {
 
  private:
   CommandResult AskToSave(const char16_t* question);
+  // LoadChartFile, and a chart too large for the memory left refused as it refuses a file.
+  static LoadResult Load(const QString& path, ChartState& chart);
   CommandResult SaveTo(const QString& path);
   CommandResult MaySaveOverOwnFile();
   // Shows the error.
