@@ -27,8 +27,8 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 }
 
 void CellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
-  // Only a changed text: an editor holds at most its maximum length of a longer text read
-  // from a file, and leaving the cell must not cut it.
+  // Only a changed text: an editor shows only the start of a text too long to edit, and
+  // leaving the cell must not cut it.
   auto* cell = static_cast<CellEditor*>(editor);
   if (cell->Edited()) model->setData(index, cell->text(), Qt::EditRole);
 }
@@ -61,7 +61,7 @@ bool CellDelegate::eventFilter(QObject* object, QEvent* event) {
 }
 
 bool CellDelegate::EditorKey(CellEditor& editor, const QKeyEvent& key) {
-  if (MakesCharacter(key)) emit keyTyped();
+  if (MakesCharacter(key) && !editor.isReadOnly()) emit keyTyped();
   const bool plain = (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
   const int length = static_cast<int>(editor.text().size());
   const bool noSelection = !editor.hasSelectedText();

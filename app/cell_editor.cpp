@@ -2,6 +2,7 @@
 #include "app/cell_editor.h"
 
 #include "app/chart_table_model.h"
+#include "app/long_text.h"
 #include "app/paste_catcher.h"
 #include "app/storable_text.h"
 #include "chart/mapping.h"
@@ -29,7 +30,8 @@ CellEditor::CellEditor(const QModelIndex& index, QWidget* parent)
   setFrame(false);
   auto* validator = new StorableTextValidator(this);
   setValidator(validator);
-  connect(validator, &StorableTextValidator::folded, this, &CellEditor::noted);
+  connect(validator, &StorableTextValidator::noted, this, &CellEditor::noted);
+  connect(new RefusedEditNotifier(*this), &RefusedEditNotifier::noted, this, &CellEditor::noted);
   connect(new PasteCatcher(*this), &PasteCatcher::pasted, this, &CellEditor::pasted);
   connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
     MarkCellText(this, ConvertCellText(text).isValid());
@@ -39,8 +41,9 @@ CellEditor::CellEditor(const QModelIndex& index, QWidget* parent)
 
 void CellEditor::Load(const QString& text) {
   m_loading = true;
-  if (this->text() != text) setText(text);  // setText would also clear the undo steps
+  ShowEditableText(*this, text);
   m_loading = false;
+  if (isReadOnly()) emit noted(toolTip());
   m_loaded = this->text();
   MarkCellText(this, ConvertCellText(text).isValid());
 }

@@ -7,7 +7,7 @@
 namespace tavorin {
 
 // The editor of one cell. It remembers the text the cell had when editing began, and the
-// text it was last given, which it shows cut to its maximum length.
+// text it was last given; one too long to edit it shows by its start, read-only.
 class CellEditor final : public QLineEdit {
   Q_OBJECT
  public:
@@ -25,7 +25,7 @@ class CellEditor final : public QLineEdit {
   void edited();
   // Text was pasted into the editor; the window places it.
   void pasted(const QString& text);
-  // Letters typed or dropped in were folded; `note` says which.
+  // Letters typed or dropped in were folded, or an edit refused; `note` says which and why.
   void noted(const QString& note);
 
  private:

@@ -22,7 +22,7 @@ class ChartTable final : public QTableView {
   void keyTyped();
   // Text was pasted into the cell `index`, its editor open or not.
   void pasted(const QModelIndex& index, const QString& text);
-  // Letters typed into a cell were folded; `note` says which.
+  // Letters typed into a cell were folded, or an edit refused; `note` says which and why.
   void noted(const QString& note);
 
  protected:

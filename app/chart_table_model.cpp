@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/chart_table_model.h"
 
+#include "app/long_text.h"
 #include "chart/mapping.h"
 #include "document/chart_document.h"
 
@@ -18,8 +19,6 @@ constexpr std::array<const char16_t*, MonthCount> kMonthHeaders{u" JAN", u" FEB"
                                                                 u" MAJ", u" JUN", u" JUL", u" AVG",
                                                                 u" SEP", u" OKT", u" NOV", u" DEC"};
 constexpr std::array<const char16_t*, 2> kUnitHeaders{u"  °C", u"  mm"};
-
-constexpr qsizetype kShownLength = 256;
 
 }  // namespace
 
@@ -45,7 +44,7 @@ QVariant ChartTableModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
       // A cell 35 pixels wide shows a few characters; laying out a whole huge one would hang.
-      return text.size() > kShownLength ? text.left(kShownLength) + u'…' : text;
+      return ShownText(text);
     case Qt::EditRole:
       return text;
     case Qt::ForegroundRole:

@@ -5,7 +5,9 @@
 #include "app/chart_picture.h"
 #include "app/chart_table.h"
 #include "app/chart_table_model.h"
+#include "app/close_guard.h"
 #include "app/example_charts.h"
+#include "app/long_text.h"
 #include "app/paste.h"
 #include "app/paste_catcher.h"
 #include "app/storable_text.h"
@@ -17,6 +19,7 @@
 #include "chart/mapping.h"
 #include "chart_file/chart_file.h"
 #include "chart_file/file_names.h"
+#include "chart_file/recovery_copy.h"
 #include "document/chart_document.h"
 #include "lesson/beyond_axes.h"
 #include "lesson/figures.h"
@@ -44,7 +47,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -122,7 +124,7 @@ void TForm1::SetUpForm() {
     connect(m_presets[static_cast<std::size_t>(mode - FirstScaleMode)], &QAction::triggered, this,
             [this, mode] { MozClick(mode); });
   }
-  ShowCheckedPreset();
+  ShowChart();
 
   // The form gives the cells 35 by 18 pixels inside their grid lines; the headers match.
   m_model = new ChartTableModel(m_document, this);
@@ -140,8 +142,9 @@ void TForm1::SetUpForm() {
 
   auto* captionValidator = new StorableTextValidator(m_ui->ImeKraja);
   m_ui->ImeKraja->setValidator(captionValidator);
-  connect(captionValidator, &StorableTextValidator::folded, this,
-          [this](const QString& note) { ShowNote(m_ui->ImeKraja, m_ui->ImeKraja->rect(), note); });
+  const auto captionNote = [this](const QString& note) { ShowNote(m_ui->ImeKraja, m_ui->ImeKraja->rect(), note); };
+  connect(captionValidator, &StorableTextValidator::noted, this, captionNote);
+  connect(new RefusedEditNotifier(*m_ui->ImeKraja), &RefusedEditNotifier::noted, this, captionNote);
   connect(new PasteCatcher(*m_ui->ImeKraja), &PasteCatcher::pasted, this, &TForm1::ImeKrajaPaste);
   connect(m_ui->ImeKraja, &QLineEdit::textChanged, this, &TForm1::ImeKrajaChange);
   connect(m_ui->Slika, &ChartPicture::resized, this, &TForm1::FormResize);
@@ -178,6 +181,7 @@ void TForm1::SetUpForm() {
   m_noteTimer->setSingleShot(true);
   m_noteTimer->setInterval(kNoteMilliseconds);
   connect(m_noteTimer, &QTimer::timeout, m_note, &QWidget::hide);
+  m_closeGuard = new CloseGuard(*this);
 }
 
 void TForm1::SetUpFigures() {
@@ -253,12 +257,28 @@ void TForm1::FormCreate(const QStringList& files) {
 }
 
 void TForm1::ShowChart() {
-  const QSignalBlocker blocker(m_ui->ImeKraja);  // the program's own change: no event
-  m_ui->ImeKraja->setText(m_document.Chart().caption);
+  ShowEditableText(*m_ui->ImeKraja, m_document.Chart().caption);
   ShowCheckedPreset();
 }
 
 void TForm1::UpdateCaption() { setWindowTitle(WindowCaption(m_document.FileName())); }
+
+void TForm1::KeepRecoveryCopy(const QString& folder) {
+  m_recovery = std::make_unique<RecoveryCopy>(m_document, folder);
+  m_recovery->SetFailureShown([this](const QString& message) { ReportError(message); });
+}
+
+void TForm1::OfferRecovery() {
+  if (!m_recovery) return;
+  m_recovery->OfferLeftCopies(m_commandDialogs, [this](const RecoveredChart& copy) {
+    m_files.OpenRecovered(copy.chart, copy.fileName);
+    m_ui->Tabela->setCurrentIndex(m_model->index(0, 0));
+  });
+}
+
+void TForm1::WriteRecoveryNow() {
+  if (m_recovery) m_recovery->WriteNow();
+}
 
 const QImage& TForm1::Picture() const { return m_ui->Slika->Picture(); }
 
@@ -579,11 +599,9 @@ void TForm1::changeEvent(QEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  if (m_files.MayClose() == CommandResult::Done) {
-    event->accept();
-  } else {
-    event->ignore();
-  }
+  event->setAccepted(m_closeGuard->MayClose([this] { return m_files.MayClose() == CommandResult::Done; }));
+  // Closed as the user asked: nothing is left to recover.
+  if (event->isAccepted() && m_recovery) m_recovery->Discard();
 }
 
 }  // namespace tavorin

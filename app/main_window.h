@@ -23,7 +23,9 @@ class Form1;
 namespace tavorin {
 
 class ChartDocument;
+class CloseGuard;
 class ChartTableModel;
+class RecoveryCopy;
 
 // The one window: the data grid, the caption field, the chart with its copy button, the
 // menus. It hands its chart document what the user does and shows what the document
@@ -43,6 +45,13 @@ class TForm1 final : public QMainWindow {
 
   // Where "Natisni ..." prints; the platform's dialog unless set.
   void SetPrinter(ChartPrinter& printer) { m_printer = &printer; }
+
+  // Keeps the chart's recovery copy in `folder` while this window runs (RecoveryCopy).
+  void KeepRecoveryCopy(const QString& folder);
+  // Offers the copies of windows that have gone.
+  void OfferRecovery();
+  // The recovery copy written now, before the program is ended.
+  void WriteRecoveryNow();
 
   // Errors wait for their box until the event that raised them has returned and no other
   // box or dialog is open: a box run inside a resize or paint event re-enters it.
@@ -138,6 +147,8 @@ class TForm1 final : public QMainWindow {
   QLabel* m_beyondAxes = nullptr;
   QLabel* m_note = nullptr;
   QTimer* m_noteTimer = nullptr;
+  CloseGuard* m_closeGuard = nullptr;
+  std::unique_ptr<RecoveryCopy> m_recovery;
 
   PreviewPrinter m_previewPrinter{this};
   ChartPrinter* m_printer = &m_previewPrinter;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/storable_text.h"
 
+#include "app/long_text.h"
 #include "chart/cp1250_letters.h"
 #include "chart_file/chart_file.h"
 
@@ -9,6 +10,10 @@
 namespace tavorin {
 
 QValidator::State StorableTextValidator::validate(QString& text, int& position) const {
+  if (!EditableText(text)) {
+    emit noted(EditTooLongNote(text.size()));
+    return Invalid;
+  }
   if (CheckStorable(text)) return Acceptable;
   if (text.contains(u'\r') || text.contains(u'\n')) return Invalid;
   const FoldedText storable = FoldToCp1250(text);
@@ -16,7 +21,7 @@ QValidator::State StorableTextValidator::validate(QString& text, int& position) 
   position = static_cast<int>(
       std::clamp<qsizetype>(position - (text.size() - storable.text.size()), 0, storable.text.size()));
   text = storable.text;
-  if (!storable.note.isEmpty()) emit folded(storable.note);
+  if (!storable.note.isEmpty()) emit noted(storable.note);
   return Acceptable;
 }
 

@@ -7,7 +7,7 @@ namespace tavorin {
 
 // Keeps text a chart file can hold as it is, so what the window shows is what the file
 // holds: letters code page 1250 lacks are folded or left out, and said so; a line break is
-// refused.
+// refused, and so is an edit that makes a text too long to edit.
 class StorableTextValidator final : public QValidator {
   Q_OBJECT
  public:
@@ -15,8 +15,9 @@ class StorableTextValidator final : public QValidator {
   State validate(QString& text, int& position) const override;
 
  signals:
-  // Letters were changed or left out; `note` says which and why.
-  void folded(const QString& note) const;
+  // Letters were changed or left out, or an edit was refused for its length; `note` says
+  // which and why.
+  void noted(const QString& note) const;
 };
 
 }  // namespace tavorin

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window_caption.h"
 
+#include "chart_file/file_names.h"
+
 #include <algorithm>
 
 namespace tavorin {
 
 QString WindowCaption(const QString& chartFileName) {
-  QString caption = QStringLiteral("Tavorin");
+  QString caption = QString::fromUtf16(UnnamedChartName);
   if (chartFileName.isEmpty()) return caption;
 #ifdef Q_OS_WIN
   const QString separators = QStringLiteral("\\/:");

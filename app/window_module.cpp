@@ -3,11 +3,39 @@
 #include "app/main_window.h"
 #include "app/window_dialogs.h"
 #include "app/window_entry.h"
+#include "chart_file/recovery_copy.h"
 #include "document/chart_document.h"
+#include "platform/stop_requests.h"
 
 #include <QApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QTimer>
 
 namespace {
+
+// A log-out through the session manager, SIGTERM, SIGHUP and SIGINT end the program: the
+// chart's recovery copy is written first.
+void KeepTheChartWhenEnded(tavorin::TForm1& form) {
+  QObject::connect(qApp, &QGuiApplication::commitDataRequest, &form,
+                   [&form](QSessionManager&) { form.WriteRecoveryNow(); });
+  if (!tavorin::platform::CatchStopRequests()) return;
+  const auto end = [&form] {
+    if (const int request = tavorin::platform::StopRequested()) {
+      form.WriteRecoveryNow();
+      tavorin::platform::EndAsRequested(request);
+    }
+  };
+  if (const int descriptor = tavorin::platform::StopRequestDescriptor(); descriptor >= 0) {
+    auto* notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, &form);
+    QObject::connect(notifier, &QSocketNotifier::activated, &form, end);
+  } else {
+    // No descriptor to wait on (Windows): the flag, looked at often enough for a person.
+    auto* timer = new QTimer(&form);
+    QObject::connect(timer, &QTimer::timeout, &form, end);
+    timer->start(200);
+  }
+}
 
 QCoreApplication* MakeApplication(int& argc, char** argv) { return new QApplication(argc, argv); }
 
@@ -25,7 +53,10 @@ int Run(const QStringList& arguments, const QHash<QString, QString>& undecodable
     files.clear();
   }
   form.FormCreate(files);
+  form.KeepRecoveryCopy(tavorin::RecoveryFolder());
+  KeepTheChartWhenEnded(form);
   form.show();
+  form.OfferRecovery();
   return QApplication::exec();
 }
 

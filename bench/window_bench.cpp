@@ -55,6 +55,46 @@ class WindowBench final : public QObject {
     document.SetModified(false);
   }
 
+  // One keystroke at the end of a long caption or cell, to the new picture: how long a
+  // text the editor holds responsively.
+  void keystrokeAtTheEndOfALongText_data() {
+    QTest::addColumn<bool>("caption");
+    QTest::addColumn<int>("length");
+    for (const bool caption : {false, true}) {
+      for (const int length : {100, 1000, 4000, 16000, 32000})
+        QTest::addRow("%s of %d", caption ? "caption" : "cell", length) << caption << length;
+    }
+  }
+
+  void keystrokeAtTheEndOfALongText() {
+    QFETCH(bool, caption);
+    QFETCH(int, length);
+    NoDialogs dialogs;
+    NoClipboard clipboard;
+    ChartDocument document;
+    TForm1 form(document, dialogs, clipboard);
+    form.FormCreate({});
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const QString text(length, caption ? u'K' : u'7');
+    if (caption) {
+      auto* field = form.findChild<QLineEdit*>(QStringLiteral("ImeKraja"));
+      field->setText(text);
+      field->setFocus();
+    } else {
+      document.SetCell(1, TemperatureRow, text);
+    }
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QCOMPARE(editor->text().size(), length);
+    editor->end(false);
+    QBENCHMARK {
+      QTest::keyClick(editor, Qt::Key_5);
+      QTest::keyClick(editor, Qt::Key_Backspace);
+    }
+    document.SetModified(false);
+  }
+
   void drawChartTwice() {
     ChartState state;
     LoadChartFile(QStringLiteral(TAVORIN_EXAMPLE), state);

@@ -174,11 +174,11 @@ QString TooLargeReason() {
       .arg(MaxChartFileBytes / (qsizetype{1024} * 1024));
 }
 
-QString CannotOpen(const QString& path, const QString& why) {
+}  // namespace
+
+QString CannotOpenMessage(const QString& path, const QString& why) {
   return QStringLiteral("Datoteke »%1« ni mogoče odpreti: %2").arg(QDir::toNativeSeparators(path), why);
 }
-
-}  // namespace
 
 Expected<> CheckStorable(QStringView text) {
   if (const qsizetype at = FirstNonCp1250(text); at >= 0) {
@@ -247,7 +247,7 @@ LoadResult LoadChartFile(const QString& path, ChartState& state) {
   qsizetype taken = 0;
   QString why;
   const std::optional<QByteArray> bytes = ReadChartLines(path, file, &taken, &why);
-  if (!bytes) return Error{CannotOpen(path, why)};
+  if (!bytes) return Error{CannotOpenMessage(path, why)};
   ReadChartBytes(*bytes, state);
   return StampAfterReading(file, QByteArrayView(*bytes).first(taken));
 }

@@ -22,6 +22,9 @@ inline constexpr qsizetype MaxChartFileBytes = qsizetype{64} * 1024 * 1024;
 // not say), or why the file could not be opened.
 using LoadResult = Expected<std::optional<FileStamp>>;
 
+// "Datoteke »PATH« ni mogoče odpreti: WHY"
+QString CannotOpenMessage(const QString& path, const QString& why);
+
 // Reads the chart file into `state`. Cells the file has no line for keep their text; a
 // line 2 that is no integer keeps the preset, and the cells are read from the lines after
 // it. Reports, and changes nothing for, a file that cannot be opened, one that is not a

@@ -17,7 +17,19 @@ ChartState WithoutCells(ChartState chart) {
   return chart;
 }
 
+// A chart too large for the memory left is refused as a file that cannot be opened: the
+// window stays, with the chart it had.
+QString NoMemoryReason() { return QStringLiteral("zanj ni dovolj pomnilnika"); }
+
 }  // namespace
+
+LoadResult FileCommands::Load(const QString& path, ChartState& chart) {
+  try {
+    return LoadChartFile(path, chart);
+  } catch (const std::bad_alloc&) {
+    return Error{CannotOpenMessage(path, NoMemoryReason())};
+  }
+}
 
 CommandResult FileCommands::SaveTo(const QString& path) {
   const Expected<std::optional<FileStamp>> saved = SaveChartFile(path, m_document.Chart());
@@ -76,7 +88,7 @@ CommandResult FileCommands::Open() {
 
 CommandResult FileCommands::OpenFile(const QString& path) {
   ChartState chart = WithoutCells(m_document.Chart());
-  const LoadResult loaded = LoadChartFile(path, chart);
+  const LoadResult loaded = Load(path, chart);
   if (!loaded) return Fail(loaded.Reason());
   m_stamp = *loaded;
   m_document.Replace(chart, path);
@@ -87,7 +99,7 @@ CommandResult FileCommands::OpenFile(const QString& path) {
 CommandResult FileCommands::OpenCopy(const QString& path) {
   if (const CommandResult first = SaveChangesFirst(); first != CommandResult::Done) return first;
   ChartState chart = WithoutCells(m_document.Chart());
-  if (const LoadResult loaded = LoadChartFile(path, chart); !loaded) return Fail(loaded.Reason());
+  if (const LoadResult loaded = Load(path, chart); !loaded) return Fail(loaded.Reason());
   m_stamp.reset();
   m_document.Replace(chart, {});
   return CommandResult::Done;
@@ -127,9 +139,15 @@ CommandResult FileCommands::MayClose() {
   return AskToSave(m_document.FileName().isEmpty() ? AskSaveNewChart : AskSaveChanges);
 }
 
+void FileCommands::OpenRecovered(const ChartState& chart, const QString& fileName) {
+  m_stamp.reset();
+  m_document.Replace(chart, fileName);
+  m_document.SetModified(true);
+}
+
 void FileCommands::OpenAtStart(const QString& path) {
   ChartState chart = WithoutCells(m_document.Chart());
-  const LoadResult loaded = LoadChartFile(path, chart);
+  const LoadResult loaded = Load(path, chart);
   if (loaded) {
     m_stamp = *loaded;
     m_document.Replace(chart, path);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "chart/chart_state.h"
+#include "chart_file/chart_file.h"
 #include "chart_file/file_stamp.h"
 
 #include <QString>
@@ -60,6 +62,9 @@ class FileCommands final {
   CommandResult SaveAs();
   // Whether the window may close (Done), after asking about unsaved changes.
   CommandResult MayClose();
+  // A chart brought back from its recovery copy: unsaved, under its file name. The file may
+  // have changed since, so a save over it asks first.
+  void OpenRecovered(const ChartState& chart, const QString& fileName);
   // The file named on the command line. A path with no file there yet names a new chart.
   void OpenAtStart(const QString& path);
 
@@ -69,6 +74,8 @@ class FileCommands final {
 
  private:
   CommandResult AskToSave(const char16_t* question);
+  // LoadChartFile, and a chart too large for the memory left refused as it refuses a file.
+  static LoadResult Load(const QString& path, ChartState& chart);
   CommandResult SaveTo(const QString& path);
   CommandResult MaySaveOverOwnFile();
   // Shows the error.

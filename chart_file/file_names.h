@@ -13,6 +13,9 @@
 
 namespace tavorin {
 
+// What a chart with no file is called where a window names it.
+inline constexpr char16_t UnnamedChartName[] = u"Tavorin";
+
 // The path of the file named `name`, as the system spells it; a failure where the system
 // cannot spell it (a character it cannot put in a name).
 platform::Result<std::filesystem::path> SystemPath(const QString& name);

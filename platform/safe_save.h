@@ -3,11 +3,16 @@
 
 #include "platform/result.h"
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <set>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavorin::platform {
@@ -18,21 +23,31 @@ using Bytes = std::span<const std::byte>;
 // once part of the new content stands over the old.
 struct SaveFaults {
   std::function<void()> halfDone;
+  std::function<void()> named;  // the new file's temporary has a name, not yet the file's
 };
 
 // Writes `bytes` to `path` so that a failure leaves an old file as it was and a saved file
 // stays what it was: its owner, group, mode, access list and other names (hard links).
-// Links are followed to their target. Where a new file can take the old one's place and
-// keep all that, the new content goes to a temporary file beside it that replaces it once
-// whole; otherwise the file is written in place, with its old content kept in memory and
-// in a copy beside it where the folder allows one, and put back on any failure. A
-// read-only file and anything that is not a regular file are refused.
+// Links are followed to their target, but only as the kernel's protected_symlinks rule
+// follows them (in a sticky folder that all may write, the user's own and the folder
+// owner's), and the file itself is opened from its folder, never through a link. Where a
+// new file can take the old one's place and keep all that, the new content goes to a
+// temporary file beside it that replaces it once whole; otherwise the file is written in
+// place, with its old content kept in memory and in a copy beside it where the folder
+// allows one, and put back on any failure. A read-only file and anything that is not a
+// regular file are refused. Temporaries that a killed process left in the folder are removed
+// first (POSIX: those no running process holds).
 Result<> WriteFileSafely(const std::filesystem::path& path, Bytes bytes, const SaveFaults* faults = nullptr);
 
-// WriteFileSafely for a batch of new files, with one wait for the disk for all of them:
-// where a path names no file yet, its bytes go to a temporary beside it, unsynced; Finish
-// flushes them all at once and only then gives each its name, in the order written. An
-// existing file is written by WriteFileSafely at once, with its guarantees.
+// WriteFileSafely for a batch of new files, with few waits for the disk: where a path names
+// no file yet, its bytes go to a temporary beside it, unsynced; in rounds (every
+// kGatheredRoundFiles files or kGatheredRoundTime) and at Finish they are flushed all at
+// once and only then each given its name, in the order written, so that a stopped batch
+// keeps the pictures of the rounds done. An existing file is written by WriteFileSafely at
+// once, with its guarantees.
+inline constexpr std::size_t kGatheredRoundFiles = 256;
+inline constexpr std::chrono::milliseconds kGatheredRoundTime{500};
+
 class GatheredWrites final {
  public:
   GatheredWrites() = default;
@@ -47,15 +62,28 @@ class GatheredWrites final {
     std::string reason;
   };
   // On the disk and in place: what could not be, in the order written.
-  std::vector<Failure> Finish();
+  std::vector<Failure> Finish() {
+    PlaceRound();
+    return std::exchange(m_failures, {});
+  }
 
  private:
+  bool RoundDue() const {
+    return m_staged.size() >= kGatheredRoundFiles ||
+           std::chrono::steady_clock::now() - m_roundStarted >= kGatheredRoundTime;
+  }
+  void PlaceRound();
+
   struct Staged {
     std::filesystem::path path;
     std::filesystem::path target;
     std::filesystem::path temporary;
+    std::shared_ptr<void> held;  // the system's own: where it goes, the temporary's lock
   };
   std::vector<Staged> m_staged;
+  std::vector<Failure> m_failures;
+  std::set<std::pair<std::uint64_t, std::uint64_t>> m_looked;  // folders looked through for left temporaries
+  std::chrono::steady_clock::time_point m_roundStarted;
 };
 
 }  // namespace tavorin::platform

@@ -6,6 +6,7 @@
 #include "platform/program_folder.h"
 #include "platform/regular_file.h"
 #include "platform/safe_save.h"
+#include "platform/stop_requests.h"
 #include "platform/system_error.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -22,6 +24,8 @@
 #include <windows.h>
 #include <winioctl.h>
 #else
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -256,6 +260,80 @@ TEST_F(SafeSave, GatheredFilesNotFinishedLeaveNothing) {
   EXPECT_TRUE(Entries(m_dir).empty());
 }
 
+#ifndef _WIN32
+// A class folder (sticky, writable by all) with links planted in it, and the files and
+// folders outside it they lead to.
+struct PlantedCase {
+  const char* name;
+  const char* saved;    // the path saved, under the class folder
+  const char* link;     // the link planted there, under the class folder
+  const char* leadsTo;  // under the test's folder, outside the class folder
+  bool stranger;        // the link is another user's
+  bool gathered;        // written as a new picture of a batch
+  bool followed;        // the rule follows it: the save lands at the link's target
+};
+
+class PlantedLink : public Folder, public ::testing::WithParamInterface<PlantedCase> {};
+
+constexpr uid_t kStranger = 54321;  // a user that is neither this one nor the folder's owner
+
+// Links are followed only as the kernel's protected_symlinks rule follows them: in a sticky
+// folder writable by all, only the user's own or the folder owner's. Nothing else outside
+// the class folder changes.
+TEST_P(PlantedLink, IsFollowedOnlyAsTheProtectedRuleSays) {
+  const PlantedCase& planted = GetParam();
+  const fs::path classFolder = m_dir / "razred", home = m_dir / "doma";
+  fs::create_directories(classFolder);
+  fs::create_directories(home);
+  ASSERT_EQ(chmod(classFolder.c_str(), 01777), 0);
+  ASSERT_EQ(chmod(home.c_str(), 0700), 0);
+  Write(m_dir / "priprave.txt", "zasebno");
+  const fs::path link = classFolder / planted.link;
+  fs::create_directories(link.parent_path());
+  fs::create_symlink(m_dir / planted.leadsTo, link);
+  if (planted.stranger && lchown(link.c_str(), kStranger, kStranger) != 0)
+    GTEST_SKIP() << "only root can plant another user's link";
+  const fs::path path = classFolder / planted.saved;
+  Result<> saved;
+  if (planted.gathered) {
+    GatheredWrites gathered;
+    saved = gathered.Write(path, BytesOf("PNG"));
+    if (saved) {
+      const std::vector<GatheredWrites::Failure> failures = gathered.Finish();
+      if (!failures.empty()) saved = Failure{failures.front().reason};
+    }
+  } else {
+    saved = WriteFileSafely(path, BytesOf("PNG"));
+  }
+  EXPECT_TRUE(fs::is_symlink(link));
+  if (planted.followed) {
+    EXPECT_TRUE(saved) << saved.Reason();
+    EXPECT_EQ(Content(m_dir / planted.leadsTo), "PNG");
+    return;
+  }
+  ASSERT_FALSE(saved);
+  EXPECT_EQ(saved.Reason(), "povezava v skupni mapi je od drugega uporabnika, zato ji program ne sledi");
+  EXPECT_EQ(Content(m_dir / "priprave.txt"), "zasebno");
+  EXPECT_TRUE(fs::is_empty(home));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlantedLink,
+                         ::testing::Values(PlantedCase{"AStrangersLinkToAPrivateFile", "Ljubljana.png",
+                                                       "Ljubljana.png", "priprave.txt", true, false, false},
+                                           PlantedCase{"AStrangersLinkIntoAPrivateFolder", "Maribor.png",
+                                                       "Maribor.png", "doma/Maribor.png", true, false, false},
+                                           PlantedCase{"AStrangersLinkAsANewPictureOfABatch", "Maribor.png",
+                                                       "Maribor.png", "doma/Maribor.png", true, true, false},
+                                           PlantedCase{"AStrangersLinkToAFolderOnTheWay", "slike/Celje.png",
+                                                       "slike", "doma", true, false, false},
+                                           PlantedCase{"TheUsersOwnLink", "Ljubljana.png", "Ljubljana.png",
+                                                       "priprave.txt", false, false, true},
+                                           PlantedCase{"AStrangersLinkInAFolderOfTheUsersOwn",
+                                                       "zasebna/Ljubljana.png", "zasebna/Ljubljana.png",
+                                                       "priprave.txt", true, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+#endif
+
 #ifdef _WIN32
 constexpr DWORD kKilled = 137;
 [[noreturn]] void DieNow() {
@@ -265,9 +343,11 @@ constexpr DWORD kKilled = 137;
 bool Killed(int status) { return static_cast<DWORD>(status) == kKilled; }
 
 // Runs `body` in a child process and returns its exit status; 100 if `body` returns. The
-// child is this program again, on the test that calls this, in the same `folder`.
+// child is this program again, on the test that calls this, in the same `folder`, started
+// with `flags`; `meanwhile` runs while it does.
 template <typename Body>
-int InChild(const fs::path& folder, Body&& body) {
+int InChild(const fs::path& folder, Body&& body, DWORD flags = 0,
+            const std::function<void(const PROCESS_INFORMATION&)>& meanwhile = {}) {
   if (InChildRun()) {
     body();
     TerminateProcess(GetCurrentProcess(), 100);
@@ -282,9 +362,10 @@ int InChild(const fs::path& folder, Body&& body) {
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   const BOOL started =
-      CreateProcessW(self.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+      CreateProcessW(self.c_str(), command.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr, &startup, &process);
   SetEnvironmentVariableW(L"TAVORIN_TEST_CHILD_FOLDER", nullptr);
   if (!started) return -1;
+  if (meanwhile) meanwhile(process);
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD status = 0;
   GetExitCodeProcess(process.hProcess, &status);
@@ -298,6 +379,12 @@ int InChild(const fs::path& folder, Body&& body) {
   std::abort();
 }
 bool Killed(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
+
+// What a child's exit said, for a failure's message.
+std::string Described(int status) {
+  if (WIFSIGNALED(status)) return "ended by signal " + std::to_string(WTERMSIG(status));
+  return "exited with " + std::to_string(WEXITSTATUS(status));
+}
 
 // Runs `body` in a child process and returns its wait status; 100 if `body` returns.
 template <typename Body>
@@ -330,7 +417,8 @@ TEST_P(DyingSave, LeavesTheOldContentWhole) {
   }
   const std::vector<std::byte> big(200'000, std::byte{'K'});
   const int status = InChild(m_dir, [&] {
-    const SaveFaults faults{[] { DieNow(); }};
+    SaveFaults faults;
+    faults.halfDone = [] { DieNow(); };
     (void)WriteFileSafely(path, big, &faults);
   });
   ASSERT_TRUE(Killed(status)) << "the child was to die half way: " << status;
@@ -350,6 +438,62 @@ TEST_P(DyingSave, LeavesTheOldContentWhole) {
 INSTANTIATE_TEST_SUITE_P(Cases, DyingSave,
                          ::testing::Values(DeathCase{"Replacing", false}, DeathCase{"InPlace", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+#ifndef _WIN32
+struct LeftCase {
+  const char* name;
+  bool gathered;  // killed as a batch before its round, else as a save between naming and renaming
+};
+
+class LeftTemporary : public Folder, public ::testing::WithParamInterface<LeftCase> {};
+
+// What a killed process left beside the file goes at the next save into that folder.
+TEST_P(LeftTemporary, GoesAtTheNextSaveIntoThatFolder) {
+  const fs::path path = m_dir / "naloga.tvr";
+  Write(path, "Stara\r\n1\r\n");
+  const int status = InChild(m_dir, [&] {
+    if (GetParam().gathered) {
+      GatheredWrites gathered;
+      (void)gathered.Write(m_dir / "nova.png", BytesOf("PNG"));
+      DieNow();
+    }
+    SaveFaults faults;
+    faults.named = [] { DieNow(); };
+    (void)WriteFileSafely(path, BytesOf("Nova\r\n2\r\n"), &faults);
+  });
+  ASSERT_TRUE(Killed(status)) << Described(status);
+  ASSERT_EQ(Entries(m_dir).size(), 2u) << "the killed process was to leave its temporary";
+  ASSERT_TRUE(WriteFileSafely(m_dir / "druga.tvr", BytesOf("Druga\r\n")));
+  EXPECT_EQ(Entries(m_dir), (std::vector<std::string>{"druga.tvr", "naloga.tvr"}));
+  EXPECT_EQ(Content(path), "Stara\r\n1\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LeftTemporary,
+                         ::testing::Values(LeftCase{"ASaveKilledBeforeItsRename", false},
+                                           LeftCase{"ABatchKilledBeforeItsRound", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A temporary that a running batch still holds stays, and becomes its picture.
+TEST_F(SafeSave, ATemporaryOfARunningBatchStays) {
+  const fs::path ready = m_dir / "ready", go = m_dir / "go";
+  const pid_t child = fork();
+  if (child == 0) {
+    GatheredWrites gathered;
+    if (!gathered.Write(m_dir / "nova.png", BytesOf("PNG"))) _exit(1);
+    Write(ready, "");
+    for (int waited = 0; !fs::exists(go) && waited < 10'000; waited += 10) usleep(10'000);
+    _exit(gathered.Finish().empty() ? 0 : 2);
+  }
+  for (int waited = 0; !fs::exists(ready) && waited < 10'000; waited += 10) usleep(10'000);
+  ASSERT_TRUE(WriteFileSafely(m_dir / "druga.tvr", BytesOf("Druga\r\n")));
+  EXPECT_EQ(Entries(m_dir).size(), 3u) << "the running batch's temporary was removed";
+  Write(go, "");
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Described(status);
+  EXPECT_EQ(Content(m_dir / "nova.png"), "PNG");
+}
+#endif
 
 #ifdef _WIN32
 // Another program's handle on the file, as Word or Excel keeps one: without delete sharing,
@@ -533,6 +677,112 @@ TEST_F(Files, AWriteShowsInTheModificationTime) {
   ASSERT_TRUE(after);
   EXPECT_EQ(after->modifiedNs - before->modifiedNs, 5'000'000'000);
 }
+
+// ---- requests to stop -------------------------------------------------------------------
+
+#ifdef _WIN32
+// Caught once however often asked, nothing requested yet, and the end is the status asked.
+TEST_F(Folder, StopRequestsAreCaughtAndTheEndIsAsAsked) {
+  const int status = InChild(m_dir, [] {
+    if (!CatchStopRequests() || !CatchStopRequests() || StopRequested() != 0 || StopRequestDescriptor() != -1)
+      TerminateProcess(GetCurrentProcess(), 1);
+    EndAsRequested(kConsoleBreak);
+  });
+  EXPECT_EQ(status, 128 + kConsoleBreak);
+}
+
+// Ctrl+Break in a child's console of its own: seen, and the child ended as asked. Wine (8)
+// generates no console event; Windows does.
+TEST_F(Folder, AConsoleBreakIsSeenAndEndsTheProcessAsAsked) {
+  constexpr int kNoEvent = 2;
+  const int status = InChild(
+      m_dir,
+      [] {
+        if (!CatchStopRequests()) TerminateProcess(GetCurrentProcess(), 1);
+        if (!GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0)) TerminateProcess(GetCurrentProcess(), kNoEvent);
+        for (int waited = 0; StopRequested() == 0 && waited < 10'000; waited += 10) Sleep(10);
+        EndAsRequested(StopRequested());
+      },
+      CREATE_NEW_CONSOLE);
+  if (status == kNoEvent) GTEST_SKIP() << "this system generates no console event";
+  EXPECT_EQ(status, 128 + kConsoleBreak);
+}
+#else
+struct StopCase {
+  const char* name;
+  int signal;
+};
+
+class StopRequest : public ::testing::TestWithParam<StopCase> {};
+
+// Seen, the first of two kept, the event loop's descriptor woken, and the process ended as
+// the signal itself would have ended it.
+TEST_P(StopRequest, IsSeenAndEndsTheProcessAsTheSignalWould) {
+  const int signal = GetParam().signal;
+  const int status = InChild({}, [signal] {
+    if (!CatchStopRequests() || !CatchStopRequests()) _exit(1);
+    const int descriptor = StopRequestDescriptor();
+    if (StopRequested() != 0 || descriptor < 0) _exit(2);
+    if ((fcntl(descriptor, F_GETFD) & FD_CLOEXEC) == 0 || (fcntl(descriptor, F_GETFL) & O_NONBLOCK) == 0) _exit(3);
+    raise(signal);
+    raise(signal == SIGTERM ? SIGINT : SIGTERM);
+    if (StopRequested() != signal) _exit(4);
+    char bytes[4];
+    if (read(descriptor, bytes, sizeof bytes) != 2 || read(descriptor, bytes, 1) != -1 || errno != EAGAIN) _exit(5);
+    EndAsRequested(StopRequested());
+  });
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << Described(status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopRequest,
+                         ::testing::Values(StopCase{"Interrupt", SIGINT}, StopCase{"Terminate", SIGTERM},
+                                           StopCase{"HangUp", SIGHUP}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Started under nohup: the hang-up stays ignored, the others are caught.
+TEST(StopRequests, ASignalIgnoredFromTheStartStaysIgnored) {
+  const int status = InChild({}, [] {
+    signal(SIGHUP, SIG_IGN);
+    if (!CatchStopRequests()) _exit(1);
+    raise(SIGHUP);
+    if (StopRequested() != 0) _exit(2);
+    raise(SIGTERM);
+    _exit(StopRequested() == SIGTERM ? 0 : 3);
+  });
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Described(status);
+}
+
+class SizeLimit : public Folder, public ::testing::WithParamInterface<DeathCase> {};
+
+// Under `ulimit -f`: the save fails with its reason, the process lives on, and the old
+// content stays whole under every name.
+TEST_P(SizeLimit, FailsTheSaveAndKeepsTheOldFileWhole) {
+  const fs::path path = m_dir / "naloga.tvr";
+  const fs::path second = m_dir / "kopija.tvr";
+  Write(path, "Stara\r\n1\r\n");
+  if (GetParam().secondName) fs::create_hard_link(path, second);
+  const std::vector<std::byte> big(200'000, std::byte{'K'});
+  const int status = InChild(m_dir, [&] {
+    IgnoreFileSizeLimitSignal();
+    const rlimit limit{4096, 4096};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(1);
+    const Result<> saved = WriteFileSafely(path, big);
+    _exit(saved ? 2 : saved.Reason().rfind(ErrorReason(EFBIG), 0) == 0 ? 0 : 3);
+  });
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Described(status);
+  EXPECT_EQ(Content(path), "Stara\r\n1\r\n");
+  if (GetParam().secondName) {
+    EXPECT_EQ(Content(second), "Stara\r\n1\r\n");
+  }
+  std::vector<std::string> names{"naloga.tvr"};
+  if (GetParam().secondName) names.insert(names.begin(), "kopija.tvr");
+  EXPECT_EQ(Entries(m_dir), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SizeLimit,
+                         ::testing::Values(DeathCase{"OneName", false}, DeathCase{"TwoNames", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+#endif
 
 TEST(ProgramFolder, HoldsTheRunningProgram) {
   const fs::path folder = ProgramFolder();

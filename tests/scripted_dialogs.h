@@ -19,8 +19,10 @@ class ScriptedDialogs final : public ChartDialogs {
   std::deque<std::optional<QString>> picturePaths;
   std::deque<std::optional<QStringList>> manyPaths;
 
-  // Runs while an error is shown, as events reach the window behind a real box.
+  // Run while an error is shown, or a question asked, as events reach the window behind a
+  // real box.
   std::function<void()> whileShowingError;
+  std::function<void()> whileAsking;
 
   QStringList questions;
   QStringList errors;
@@ -30,6 +32,7 @@ class ScriptedDialogs final : public ChartDialogs {
 
   Answer Ask(const QString& question) override {
     questions << question;
+    if (whileAsking) whileAsking();
     return Next(answers, Answer::Cancel);
   }
   // Takes its answer from the same script, in the order asked.

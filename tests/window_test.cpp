@@ -6,6 +6,7 @@
 #include "app/chart_printer.h"
 #include "app/chart_table.h"
 #include "app/example_charts.h"
+#include "app/long_text.h"
 #include "app/main_window.h"
 #include "app/recent_files.h"
 #include "app/window_dialogs.h"
@@ -23,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -907,6 +909,69 @@ class WindowTest final : public QObject {
     QCOMPARE(QFileInfo(Path("c.tvr")).size(), huge.size() + 2 + 3 + 24 * 2);  // all 26 lines
   }
 
+  // A text too long to edit, from a file, is refused for editing with a note and kept whole
+  // through an edit elsewhere and a save; one at the limit is edited, but not beyond it.
+  void longTextsAreNeverCut_data() {
+    QTest::addColumn<bool>("caption");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("editable");
+    for (const bool caption : {false, true}) {
+      const char* field = caption ? "caption" : "cell";
+      QTest::addRow("%s of 40 000", field) << caption << 40'000 << false;
+      QTest::addRow("%s one beyond the limit", field) << caption << int(MaxEditableText + 1) << false;
+      QTest::addRow("%s at the limit", field) << caption << int(MaxEditableText) << true;
+    }
+  }
+
+  void longTextsAreNeverCut() {
+    QFETCH(bool, caption);
+    QFETCH(int, length);
+    QFETCH(bool, editable);
+    // Ending in 5: a cut would change the cell's value.
+    const QByteArray text = caption ? QByteArray(length - 1, 'K') + '5' : "0," + QByteArray(length - 3, '0') + '5';
+    const QByteArray file = caption ? text + "\r\n1\r\n\r\n2\r\n" : "Kraj\r\n1\r\n" + text + "\r\n2\r\n";
+    WriteFile("d.tvr", file);
+    Start({Path("d.tvr")});
+    auto* field = caption ? Find<QLineEdit>("ImeKraja") : Editor();
+    QVERIFY(field);
+    field->setFocus();
+    field->end(false);
+    QTest::keyClick(field, Qt::Key_9);
+    const QString note = editable ? EditTooLongNote(length + 1) : TooLongToEditNote(length);
+    QTRY_VERIFY(Find<QLabel>("note")->isVisible());
+    QCOMPARE(Find<QLabel>("note")->text(), note);
+    QCOMPARE(field->isReadOnly(), !editable);
+    if (!editable) QVERIFY(!m_document->Modified());
+    if (editable) QCOMPARE(field->text().size(), length);
+    // Another cell edited, the chart saved: the long text is written as it was read.
+    m_document->SetCell(2, TemperatureRow, QStringLiteral("3"));
+    Find<QAction>("Shani1")->trigger();
+    QVERIFY(m_dialogs.errors.isEmpty());
+    QVERIFY(Bytes(Path("d.tvr")).startsWith(caption ? file.left(length + 5) : file.left(length + 11)));
+    QCOMPARE(caption ? m_document->Chart().caption : m_document->Chart().temperatures[0], QString::fromLatin1(text));
+  }
+
+  // A paste that would make a text too long to edit is refused with a note, not cut.
+  void aTooLongPasteIsRefusedWithANote_data() {
+    QTest::addColumn<bool>("caption");
+    QTest::newRow("cell") << false;
+    QTest::newRow("caption") << true;
+  }
+
+  void aTooLongPasteIsRefusedWithANote() {
+    QFETCH(bool, caption);
+    Start();
+    auto* field = caption ? Find<QLineEdit>("ImeKraja") : Editor();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("12"));
+    QGuiApplication::clipboard()->setText(QString(40'001, u'8'));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(field->text(), QStringLiteral("12"));
+    QCOMPARE(caption ? m_document->Chart().caption : m_document->Chart().temperatures[0], QStringLiteral("12"));
+    QTRY_VERIFY(Find<QLabel>("note")->isVisible());
+    QCOMPARE(Find<QLabel>("note")->text(), EditTooLongNote(40'003));
+  }
+
   // Cells are "month,row=text" for each cell the paste changed.
   void pasteFillsCellsAsOneChange_data() {
     QTest::addColumn<QString>("text");
@@ -1322,6 +1387,83 @@ class WindowTest final : public QObject {
     m_dialogs.answers = {Answer::No};
     QVERIFY(m_form->close());
     QVERIFY(!m_form->isVisible());
+  }
+
+  // A second request to close while the question of the first is up is "Prekliči", whatever
+  // the question is then answered: Qt takes a request that comes while the window is
+  // already closing as agreed, and the change would go unasked.
+  void aSecondCloseWhileAskingCancels_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<int>("answer");
+    for (const char* first : {"Izhod", "close()", "close box"}) {
+      for (const auto& [name, answer] : {std::pair{"Ne", Answer::No}, std::pair{"Da", Answer::Yes}})
+        QTest::addRow("%s, answered %s", first, name) << QString::fromLatin1(first) << int(answer);
+    }
+  }
+
+  void aSecondCloseWhileAskingCancels() {
+    QFETCH(QString, first);
+    QFETCH(int, answer);
+    WriteFile("Celje.tvr", "Celje\r\n1\r\n");
+    Start({Path("Celje.tvr")});
+    QTest::keyClick(Editor(), Qt::Key_5);
+    // The close box's request as the window system hands it on.
+    const auto closeBox = [this] {
+      QCloseEvent request;
+      QApplication::sendEvent(m_form->windowHandle(), &request);
+      return request.isAccepted();
+    };
+    std::optional<bool> secondClosed;
+    m_dialogs.whileAsking = [&] {
+      if (!secondClosed) secondClosed = closeBox();
+    };
+    m_dialogs.answers = {Answer(answer)};
+    if (first == u"Izhod") {
+      Find<QAction>("Izhod1")->trigger();
+    } else if (first == u"close()") {
+      m_form->close();
+    } else {
+      QVERIFY(!closeBox());
+    }
+    QCOMPARE(secondClosed, std::optional(false));
+    QVERIFY(m_form->isVisible());
+    QCOMPARE(m_dialogs.questions, QStringList{QString::fromUtf16(AskSaveChanges)});
+    QCOMPARE((*m_document).Chart().temperatures[0], QStringLiteral("5"));
+    // A "Da" given before the second request still saved; nothing unsaved was let go.
+    QCOMPARE((*m_document).Modified(), Answer(answer) != Answer::Yes);
+  }
+
+  // With the platform's box: the second request closes the question as "Prekliči".
+  void aSecondCloseClosesTheQuestionBox() {
+    ChartDocument document;
+    WindowDialogs dialogs;
+    TForm1 form(document, dialogs, m_clipboard);
+    dialogs.SetParent(&form);
+    form.FormCreate({});
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    document.SetCell(1, TemperatureRow, QStringLiteral("5"));
+    bool sawBox = false;
+    std::function<void()> closeAgain = [&] {
+      if (!qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        QTimer::singleShot(10, this, closeAgain);
+        return;
+      }
+      sawBox = true;
+      QCloseEvent request;
+      QApplication::sendEvent(form.windowHandle(), &request);
+      // A box the request left open is answered later, so that the test ends.
+      QTimer::singleShot(2000, this, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) box->close();
+      });
+    };
+    QTimer::singleShot(0, this, closeAgain);
+    QVERIFY(!form.close());
+    QVERIFY(sawBox);
+    QVERIFY(form.isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(document.Modified());
+    document.SetModified(false);
   }
 
   // The platform's own boxes: the unsaved-changes question with its visible third answer,

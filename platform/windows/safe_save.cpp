@@ -333,12 +333,14 @@ Result<> GatheredWrites::Write(const std::filesystem::path& path, Bytes bytes) {
     DeleteFileW(temporary.c_str());
     return written;
   }
-  m_staged.push_back({path, target->name, temporary});
+  if (m_staged.empty()) m_roundStarted = std::chrono::steady_clock::now();
+  m_staged.push_back({path, target->name, temporary, nullptr});
+  if (RoundDue()) PlaceRound();
   return {};
 }
 
-std::vector<GatheredWrites::Failure> GatheredWrites::Finish() {
-  std::vector<Failure> failures;
+void GatheredWrites::PlaceRound() {
+  std::vector<Failure>& failures = m_failures;
   // Every file on the disk first, then every name.
   std::vector<std::string> flushErrors;
   for (const Staged& staged : m_staged) {
@@ -365,7 +367,6 @@ std::vector<GatheredWrites::Failure> GatheredWrites::Finish() {
     if (!why.empty()) failures.push_back({staged.path, why});
   }
   m_staged.clear();
-  return failures;
 }
 
 }  // namespace tavorin::platform

@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/stop_requests.h"
+
+#include "platform/posix/posix_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <mutex>
+
+namespace tavorin::platform {
+
+namespace {
+
+constexpr std::array<int, 3> kStopSignals{SIGINT, SIGTERM, SIGHUP};
+
+volatile std::sig_atomic_t g_request = 0;
+// The self-pipe: [0] read by an event loop, [1] written by the handler.
+std::atomic<int> g_readEnd{-1};
+std::atomic<int> g_writeEnd{-1};
+static_assert(std::atomic<int>::is_always_lock_free, "read in a signal handler");
+
+void OnStopRequest(int signal) {
+  const int saved = errno;
+  if (g_request == 0) g_request = signal;
+  const int fd = g_writeEnd.load(std::memory_order_relaxed);
+  if (fd >= 0) {
+    const char byte = 1;
+    // A full pipe already says that a request came.
+    [[maybe_unused]] const ssize_t written = write(fd, &byte, 1);
+  }
+  errno = saved;
+}
+
+bool CloseOnExecNonBlocking(int fd) {
+  const int descriptorFlags = fcntl(fd, F_GETFD);
+  const int statusFlags = fcntl(fd, F_GETFL);
+  return descriptorFlags >= 0 && statusFlags >= 0 && fcntl(fd, F_SETFD, descriptorFlags | FD_CLOEXEC) == 0 &&
+         fcntl(fd, F_SETFL, statusFlags | O_NONBLOCK) == 0;
+}
+
+Result<> Catch() {
+  // pipe2 is not on every system this builds for; nothing runs another program meanwhile.
+  int ends[2];
+  if (pipe(ends) != 0) return posix::LastFailure();
+  if (!CloseOnExecNonBlocking(ends[0]) || !CloseOnExecNonBlocking(ends[1])) {
+    const Failure failure = posix::LastFailure();
+    close(ends[0]);
+    close(ends[1]);
+    return failure;
+  }
+  g_readEnd = ends[0];
+  g_writeEnd = ends[1];
+
+  struct sigaction action {};
+  action.sa_handler = OnStopRequest;
+  // Writes under way go on; the program looks at the request between its steps.
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : kStopSignals) sigaddset(&action.sa_mask, signal);
+  for (const int signal : kStopSignals) {
+    struct sigaction before {};
+    if (sigaction(signal, nullptr, &before) != 0) return posix::LastFailure();
+    if (before.sa_handler == SIG_IGN) continue;
+    if (sigaction(signal, &action, nullptr) != 0) return posix::LastFailure();
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<> CatchStopRequests() {
+  static std::once_flag once;
+  static Result<> result;
+  std::call_once(once, [] { result = Catch(); });
+  return result;
+}
+
+int StopRequested() { return g_request; }
+
+int StopRequestDescriptor() { return g_readEnd.load(); }
+
+void EndAsRequested(int request) {
+  if (request > 0 && request < NSIG) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(request, &action, nullptr);
+    sigset_t unblocked;
+    sigemptyset(&unblocked);
+    sigaddset(&unblocked, request);
+    sigprocmask(SIG_UNBLOCK, &unblocked, nullptr);
+    raise(request);
+  }
+  _exit(128 + request);
+}
+
+void IgnoreFileSizeLimitSignal() {
+#ifdef SIGXFSZ
+  struct sigaction action {};
+  action.sa_handler = SIG_IGN;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGXFSZ, &action, nullptr);
+#endif
+}
+
+}  // namespace tavorin::platform

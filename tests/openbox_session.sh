@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Sourced by the tests of the real program under a window manager: the Xvfb session, openbox
+# on it, and what the tests ask of the program's windows.
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
+# Under the sanitizer build the program is checked for leaks when it ends: not the X11
+# platform's own.
+export LSAN_OPTIONS="suppressions=$(realpath "$(dirname "${BASH_SOURCE[0]}")")/lsan_x11.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export HOME=$work  # openbox keeps its settings there
+fail() {
+  echo "FAIL: $*"
+  tail -n 60 "$work/stderr" 2>/dev/null || true
+  exit 1
+}
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+
+# The program's visible top-level windows: the main one and any box (a transient of it).
+# --all: every condition, not any one of them.
+windows() { xdotool search --all --onlyvisible --pid "$1" --name '^Tavorin' 2>/dev/null || true; }
+boxes() {
+  local id n=0
+  for id in $(windows "$1"); do
+    xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id' && n=$((n + 1))
+  done
+  echo "$n"
+}
+main_window() {
+  local id
+  for id in $(windows "$1"); do
+    xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id' || { echo "$id"; return; }
+  done
+}
+# Waits until `boxes` gives $2, up to 10 s.
+wait_boxes() {
+  for _ in $(seq 100); do
+    [ "$(boxes "$1")" = "$2" ] && return 0
+    kill -0 "$1" 2>/dev/null || fail "tavorin ended (crashed?) waiting for $2 box(es)"
+    sleep 0.1
+  done
+  fail "$(boxes "$1") box(es), not $2"
+}
+# Waits up to 5 s for the program to end; its exit status, 124 for one still running.
+wait_end() {
+  for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$1" 2>/dev/null && return 124
+  local status=0
+  wait "$1" || status=$?
+  return "$status"
+}
+# Types into window $1 once it is the active one: `to_window ID type 5`, `to_window ID key ctrl+q`.
+to_window() {
+  local id=$1
+  shift
+  for _ in $(seq 50); do
+    xdotool windowactivate --sync "$id" 2>/dev/null || true
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ] && break
+    sleep 0.1
+  done
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ] || fail "window $id does not take the keyboard"
+  xdotool "$@"
+}

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The recovery copy of the real program under openbox, with a private data folder: a typed
+# change is kept 2 s after it; a second window does not offer a running window's copy; after
+# SIGKILL, SIGTERM and a killed X server the next start asks, "Da" brings the change back
+# under the chart's name, and a save writes it into the file.
+set -euo pipefail
+binary=$1
+chart=$2
+
+source "$(dirname "$0")/openbox_session.sh"
+export XDG_DATA_HOME=$work/data
+copies=$XDG_DATA_HOME/tavorin
+
+copy_count() { find "$copies" -maxdepth 1 -name 'obnova-*.tvr' 2>/dev/null | wc -l; }
+wait_window() {
+  for _ in $(seq 100); do [ -n "$(main_window "$1")" ] && break; sleep 0.1; done
+  [ -n "$(main_window "$1")" ] || fail "no window"
+  sleep 0.5  # mapped before the table has the keyboard
+}
+# Starts the program on the chart, types `$1` into January's temperature, waits for the copy.
+start_and_type() {
+  cp "$chart" "$work/chart.tvr"
+  "$binary" "$work/chart.tvr" 2>>"$work/stderr" &
+  pid=$!
+  pids+=("$pid")
+  wait_window "$pid"
+  to_window "$(main_window "$pid")" type "$1"
+  sleep 3
+  [ "$(copy_count)" = 1 ] || fail "$(copy_count) recovery copies 3 s after the change, not 1"
+  [ "$(stat -c %a "$copies"/obnova-*.tvr)" = 600 ] || fail "the copy is not the user's alone"
+}
+# The next start asks; "Da" and a save (its question about the file on disk answered "Da")
+# write the change into the chart file.
+recover() {
+  "$binary" 2>>"$work/stderr" &
+  pid=$!
+  pids+=("$pid")
+  wait_boxes "$pid" 1
+  xdotool key alt+d
+  wait_boxes "$pid" 0
+  [ "$(xdotool getwindowname "$(main_window "$pid")")" = "Tavorin - chart " ] || fail "$1: not under its name"
+  to_window "$(main_window "$pid")" key ctrl+s
+  wait_boxes "$pid" 1
+  xdotool key alt+d
+  wait_boxes "$pid" 0
+  [ "$(sed -n 3p "$work/chart.tvr" | tr -d '\r')" = "$2" ] || fail "$1: January holds $(sed -n 3p "$work/chart.tvr")"
+  cmp -s <(sed 3d "$chart") <(sed 3d "$work/chart.tvr") || fail "$1: more than January changed"
+  [ "$(copy_count)" = 0 ] || fail "$1: the copy stayed after the save"
+  to_window "$(main_window "$pid")" key ctrl+q
+  wait_end "$pid" || fail "$1: the recovered window ended with status $?"
+}
+
+# A running window's copy is not offered to another one.
+start_and_type 5
+first=$pid
+"$binary" 2>>"$work/stderr" &
+second=$!
+pids+=("$second")
+wait_window "$second"
+sleep 1
+[ "$(boxes "$second")" = 0 ] || fail "a second window offered the copy of a running one"
+to_window "$(main_window "$second")" key ctrl+q
+wait_end "$second" || fail "the second window ended with status $?"
+
+kill -KILL "$first"
+wait "$first" 2>/dev/null || true
+recover SIGKILL 5
+
+start_and_type 6
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+[ "$status" = 143 ] || fail "SIGTERM: status $status, not 143"
+recover SIGTERM 6
+
+# An X server of its own, killed under the window.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display2" 2>"$work/xvfb2.log" &
+xserver=$!
+pids+=("$xserver")
+for _ in $(seq 100); do [ -s "$work/display2" ] && break; sleep 0.1; done
+main_display=$DISPLAY
+export DISPLAY=":$(head -n1 "$work/display2")"
+cp "$chart" "$work/chart.tvr"
+"$binary" "$work/chart.tvr" 2>>"$work/stderr" &
+pid=$!
+pids+=("$pid")
+wait_window "$pid"
+xdotool windowfocus --sync "$(main_window "$pid")" type 7
+sleep 3
+kill -KILL "$xserver"
+status=0
+wait "$pid" || status=$?
+[ "$status" != 0 ] || fail "the program ended cleanly without its display"
+[ "$(copy_count)" = 1 ] || fail "$(copy_count) copies after the X server went, not 1"
+export DISPLAY=$main_display
+recover "killed X server" 7
+echo "the copy came back after SIGKILL, SIGTERM and a killed X server, and not while its window ran"
