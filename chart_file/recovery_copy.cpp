@@ -164,7 +164,10 @@ void RecoveryCopy::OfferLeftCopies(ChartDialogs& dialogs, const std::function<vo
     const std::optional<RecoveredChart> copy = ReadRecoveryCopy(file.readAll());
     file.close();
     if (!copy) continue;  // no copy of ours, or a damaged one: left as it is
-    if (dialogs.Confirm(RecoveryQuestion(*copy))) {
+    // Enter takes "Da"; Escape or the close box decide nothing, so the copy waits for the next start.
+    const Answer answer = dialogs.Ask(RecoveryQuestion(*copy));
+    if (answer == Answer::Cancel) return;
+    if (answer == Answer::Yes) {
       open(*copy);
       WriteNow();  // this window's copy holds it before the old one goes
       QFile::remove(path);

@@ -65,8 +65,8 @@ class RecoveryCopy final {
   const QString& Path() const { return m_path; }
 
   // Offers the copies of windows that have gone, the newest first: "Da" hands the chart to
-  // `open` and ends the offer, "Ne" deletes the copy. A copy whose window still runs is
-  // never offered.
+  // `open` and ends the offer, "Ne" deletes the copy, cancelling keeps it for the next start
+  // and ends the offer. A copy whose window still runs is never offered.
   void OfferLeftCopies(ChartDialogs& dialogs, const std::function<void(const RecoveredChart&)>& open);
 
  private:

@@ -175,6 +175,16 @@ TEST_P(OfferTest, ALeftCopyIsOfferedOnceDaOpensItNeDeletesIt) {
     document.SetModified(true);
   });
   EXPECT_EQ(dialogs.questions, QStringList{question});
+  if (GetParam().answer == Answer::Cancel) {
+    // Escape or the close box: nothing opened, nothing lost, asked again at the next start.
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(Copies(), QStringList{QFileInfo(left).fileName()});
+    RecoveryCopy nextStart(document, Folder());
+    dialogs.answers = {Answer::No};
+    nextStart.OfferLeftCopies(dialogs, [](const RecoveredChart&) {});
+    EXPECT_EQ(dialogs.questions, (QStringList{question, question}));
+    return;
+  }
   EXPECT_FALSE(QFileInfo::exists(left));
   if (GetParam().answer == Answer::Yes) {
     ASSERT_TRUE(opened);
@@ -192,7 +202,8 @@ TEST_P(OfferTest, ALeftCopyIsOfferedOnceDaOpensItNeDeletesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, OfferTest,
-                         ::testing::Values(OfferCase{"Da", Answer::Yes}, OfferCase{"Ne", Answer::No}),
+                         ::testing::Values(OfferCase{"Da", Answer::Yes}, OfferCase{"Ne", Answer::No},
+                                           OfferCase{"Escape", Answer::Cancel}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecoveryCopyTest, TheCopyOfARunningWindowAndADamagedOneAreNotOffered) {
