@@ -8,4 +8,6 @@ namespace tavorin {
 
 void SystemClipboard::SetImage(const QImage& image) { QGuiApplication::clipboard()->setImage(image); }
 
+void SystemClipboard::SetText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+
 }  // namespace tavorin
