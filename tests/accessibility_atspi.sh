@@ -28,21 +28,11 @@ if [ -z "${TAVORIN_OWN_DBUS:-}" ]; then
 fi
 
 source "$here/xvfb_session.sh"
-export HOME=$work
-# Under the sanitizer build, not the X11 platform's own leaks.
-export LSAN_OPTIONS="suppressions=$here/lsan_x11.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-fail() {
-  echo "FAIL: $*"
-  tail -n 30 "$work/stderr" 2>/dev/null || true
-  exit 1
-}
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
+start_openbox
 "$launcher" --launch-immediately >"$work/atspi.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && \
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
   sleep 0.1
 done
 

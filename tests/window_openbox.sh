@@ -9,21 +9,7 @@ binary=$1
 loops=${2:-5}
 
 source "$(dirname "$0")/xvfb_session.sh"
-# Under the sanitizer build the program is checked for leaks when it ends: not the X11
-# platform's own.
-export LSAN_OPTIONS="suppressions=$(realpath "$(dirname "$0")")/lsan_x11.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export HOME=$work  # openbox keeps its settings there
-fail() {
-  echo "FAIL: $*"
-  tail -n 60 "$work/stderr" 2>/dev/null || true
-  exit 1
-}
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+start_openbox
 
 printf 'X\r\n1\r\n9e18\r\n' >"$work/bad.tvr"
 
