@@ -6,7 +6,6 @@
 #include "document/chart_document.h"
 #include "lesson/lesson_text.h"
 
-#include <QAccessible>
 #include <QAction>
 
 namespace tavorin {
@@ -29,17 +28,9 @@ void AccessibleChart::Update() {
   const ChartState& chart = m_document.Chart();
   const QString name = chart.caption.isEmpty() ? QStringLiteral("Klimogram") : chart.caption;
   const QString description = ChartDescription(chart);
-  // A screen reader hears of each change: it reads again what changed.
-  if (name != m_picture.accessibleName()) {
-    m_picture.setAccessibleName(name);
-    QAccessibleEvent event(&m_picture, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
-  }
-  if (description != m_picture.accessibleDescription()) {
-    m_picture.setAccessibleDescription(description);
-    QAccessibleEvent event(&m_picture, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&event);
-  }
+  // Each of these announces its change to a screen reader, when there is one.
+  m_picture.setAccessibleName(name);
+  m_picture.setAccessibleDescription(description);
 }
 
 }  // namespace tavorin

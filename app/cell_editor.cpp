@@ -53,10 +53,6 @@ void CellEditor::Load(const QString& text) {
   MarkCellText(this, text);
 }
 
-}  // namespace tavorin
-
-namespace tavorin {
-
 void CellEditor::paintEvent(QPaintEvent* event) {
   QLineEdit::paintEvent(event);
   QPainter painter(this);
