@@ -1,21 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/cell_editor.h"
 
+#include "app/accessible_names.h"
 #include "app/chart_table_model.h"
 #include "app/long_text.h"
 #include "app/paste_catcher.h"
 #include "app/storable_text.h"
 #include "chart/mapping.h"
+#include "lesson/cell_text.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 
 namespace tavorin {
 
 namespace {
 
 // Red for text that is no number, the usual colour otherwise.
-void MarkCellText(QWidget* editor, bool valid) {
-  const QColor color = valid ? QGuiApplication::palette().color(QPalette::Text) : InvalidCellText;
+void MarkCellText(QWidget* editor, const QString& text) {
+  // What a screen reader says of the red colour.
+  editor->setAccessibleDescription(CellProblem(text));
+  const QPalette& shown = QGuiApplication::palette();
+  const QColor color =
+      ConvertCellText(text).isValid() ? shown.color(QPalette::Text) : InvalidCellColor(shown);
   // Most keystrokes keep the colour: a new palette would restyle and repaint the editor.
   if (editor->palette().color(QPalette::Text) == color) return;
   QPalette palette = editor->palette();
@@ -28,13 +35,14 @@ void MarkCellText(QWidget* editor, bool valid) {
 CellEditor::CellEditor(const QModelIndex& index, QWidget* parent)
     : QLineEdit(parent), m_index(index), m_original(index.data(Qt::EditRole).toString()) {
   setFrame(false);
+  setAccessibleName(CellPlaceName(ChartTableModel::Month(index), ChartTableModel::Row(index)));
   auto* validator = new StorableTextValidator(this);
   setValidator(validator);
   connect(validator, &StorableTextValidator::noted, this, &CellEditor::noted);
   connect(new RefusedEditNotifier(*this), &RefusedEditNotifier::noted, this, &CellEditor::noted);
   connect(new PasteCatcher(*this), &PasteCatcher::pasted, this, &CellEditor::pasted);
   connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
-    MarkCellText(this, ConvertCellText(text).isValid());
+    MarkCellText(this, text);
     if (!m_loading) emit edited();
   });
 }
@@ -45,7 +53,13 @@ void CellEditor::Load(const QString& text) {
   m_loading = false;
   if (isReadOnly()) emit noted(toolTip());
   m_loaded = this->text();
-  MarkCellText(this, ConvertCellText(text).isValid());
+  MarkCellText(this, text);
+}
+
+void CellEditor::paintEvent(QPaintEvent* event) {
+  QLineEdit::paintEvent(event);
+  QPainter painter(this);
+  DrawFocusMark(painter, rect(), palette(), palette().color(QPalette::Base));
 }
 
 }  // namespace tavorin

@@ -20,6 +20,10 @@ class CellEditor final : public QLineEdit {
   // Whether the text differs from what the cell holds.
   bool Edited() const { return text() != m_loaded; }
 
+ protected:
+  // The current cell marked in the palette's highlight, also where colours are few.
+  void paintEvent(QPaintEvent* event) override;
+
  signals:
   // The text changed by anything but Load: typing, cut, paste, undo, an input method.
   void edited();

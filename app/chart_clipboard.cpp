@@ -36,5 +36,6 @@ void SystemClipboard::SetImage(const QImage& image) { QGuiApplication::clipboard
 void SystemClipboard::SetChart(const QImage& image, const ChartState& state, int height) {
   QGuiApplication::clipboard()->setMimeData(ChartMimeData(image, state, height));
 }
+void SystemClipboard::SetText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
 
 }  // namespace tavorin

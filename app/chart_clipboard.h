@@ -4,12 +4,14 @@
 #include "chart/chart_state.h"
 
 #include <QImage>
+#include <QString>
 
 class QMimeData;
 
 namespace tavorin {
 
-// Where the copy button puts the picture; tests put a stand-in here.
+// Where the copy button puts the picture, and "Kopiraj opis" the chart's description; tests
+// put a stand-in here.
 class ChartClipboard {
  public:
   virtual ~ChartClipboard() = default;
@@ -21,6 +23,7 @@ class ChartClipboard {
     Q_UNUSED(height);
     SetImage(image);
   }
+  virtual void SetText(const QString& text) = 0;
 };
 
 // The clipboard's contents for a copied chart, in the formats of this platform, first the
@@ -34,6 +37,7 @@ class SystemClipboard final : public ChartClipboard {
  public:
   void SetImage(const QImage& image) override;
   void SetChart(const QImage& image, const ChartState& state, int height) override;
+  void SetText(const QString& text) override;
 };
 
 }  // namespace tavorin

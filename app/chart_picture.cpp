@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/chart_picture.h"
 
+#include "app/accessible_names.h"
+
 #include <QPainter>
 
 namespace tavorin {
@@ -22,6 +24,8 @@ void ChartPicture::paintEvent(QPaintEvent*) {
   // Between whole ratios the larger drawing is brought down to the screen's pixels smoothly.
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawImage(QRectF(QPointF(0, 0), shown.deviceIndependentSize()), shown);
+  // Reached by Tab, for its context menu; the chart is drawn on white whatever the palette.
+  if (hasFocus()) DrawFocusMark(painter, rect(), palette(), Qt::white);
 }
 
 void ChartPicture::resizeEvent(QResizeEvent* event) {

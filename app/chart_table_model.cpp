@@ -2,16 +2,17 @@
 #include "app/chart_table_model.h"
 
 #include "app/long_text.h"
+#include "app/accessible_names.h"
 #include "chart/mapping.h"
 #include "document/chart_document.h"
 
 #include <QBrush>
+#include <QGuiApplication>
+#include <QPalette>
 
 #include <array>
 
 namespace tavorin {
-
-const QColor InvalidCellText(0xc0, 0x00, 0x00);
 
 namespace {
 
@@ -48,10 +49,10 @@ QVariant ChartTableModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
       return text;
     case Qt::ForegroundRole:
-      if (!ConvertCellText(text).isValid()) return QBrush(InvalidCellText);
+      if (!ConvertCellText(text).isValid()) return QBrush(InvalidCellColor(QGuiApplication::palette()));
       return {};
     default:
-      return {};
+      return CellAccessibleData(Month(index), Row(index), text, role);
   }
 }
 

@@ -28,7 +28,4 @@ class ChartTableModel final : public QAbstractTableModel {
   ChartDocument& m_document;
 };
 
-// Text that is no number is shown in this colour.
-extern const QColor InvalidCellText;
-
 }  // namespace tavorin

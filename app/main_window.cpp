@@ -2,6 +2,8 @@
 #include "app/main_window.h"
 
 #include "app/about.h"
+#include "app/accessible_chart.h"
+#include "app/accessible_names.h"
 #include "app/chart_picture.h"
 #include "app/chart_table.h"
 #include "app/chart_table_model.h"
@@ -168,6 +170,10 @@ void TForm1::SetUpForm() {
 
   SetUpFigures();
   connect(&m_document, &ChartDocument::chartChanged, this, &TForm1::ShowFigures);
+  NameControls(*m_ui);
+  new AccessibleChart(*m_ui->Slika, m_document, m_clipboard);
+  setTabOrder(m_ui->ImeKraja, m_ui->Slika);
+  setTabOrder(m_ui->Slika, m_ui->Gumbek);
 
   m_note = new QLabel(this, Qt::ToolTip);
   m_note->setObjectName(QStringLiteral("note"));
@@ -233,11 +239,8 @@ void TForm1::ShowFigures() {
   }
   m_type->setText(QStringLiteral("Podnebni tip: ") + TypeCode(figures));
   m_typeMeaning->setText(TypeMeaning(figures));
-  QStringList missing;
-  for (const FigureLine& line : lines)
-    if (!line.tooltip.isEmpty() && !missing.contains(line.tooltip)) missing << line.tooltip;
   const QString tip = figures.type ? QStringLiteral("Köppen–Geiger (Kottek idr. 2006), meja med C in D -3 °C")
-                                   : missing.join(u'\n');
+                                   : MissingCells(lines);
   m_type->setToolTip(tip);
   m_typeMeaning->setToolTip(tip);
   const QString beyond = BeyondAxesText(FindBeyondAxes(chart));

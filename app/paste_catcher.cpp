@@ -30,8 +30,13 @@ QAction* PasteItem(const QMenu& menu) {
 PasteCatcher::PasteCatcher(QLineEdit& edit) : QObject(&edit), m_edit(edit) { edit.installEventFilter(this); }
 
 bool PasteCatcher::eventFilter(QObject* object, QEvent* event) {
-  if (object != &m_edit || m_edit.isReadOnly()) return false;
-  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+  // The type first: a focus-out reaches the filter from ~QWidget, when the edit is no line
+  // edit any more.
+  const bool pasteKey =
+      event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste);
+  if (object != &m_edit || (!pasteKey && event->type() != QEvent::ContextMenu) || m_edit.isReadOnly())
+    return false;
+  if (pasteKey) {
     emit pasted(QGuiApplication::clipboard()->text());
     return true;
   }

@@ -28,6 +28,7 @@ class NoDialogs final : public ChartDialogs {
 class NoClipboard final : public ChartClipboard {
  public:
   void SetImage(const QImage&) override {}
+  void SetText(const QString&) override {}
 };
 
 }  // namespace

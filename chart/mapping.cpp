@@ -35,9 +35,7 @@ long long DecimalMagnitude(std::string_view intDigits, std::string_view fracDigi
 std::int64_t CellToY(QStringView text, int zeroY, double scale) {
   const CellValue cell = ConvertCellText(text);
   if (cell.kind == CellTextKind::OutOfRange) {
-    throw ChartFloatError(
-        QStringLiteral("Števila %1 ni mogoče narisati: je zunaj obsega števil s plavajočo vejico.")
-            .arg(Quoted(text)));
+    throw ChartFloatError(OutOfRangeMessage(text));
   }
   const auto y = MapToY(zeroY, cell.value, scale);
   if (!y) {
@@ -111,6 +109,11 @@ CellValue ConvertCellText(QStringView text) {
   }
   if (ec != std::errc{} || end != number.data() + number.size()) return invalid;
   return {value, CellTextKind::Number};
+}
+
+QString OutOfRangeMessage(QStringView text) {
+  return QStringLiteral("Števila %1 ni mogoče narisati: je zunaj obsega števil s plavajočo vejico.")
+      .arg(Quoted(text));
 }
 
 // The default rounding mode rounds ties to even; nothing in the program changes it.

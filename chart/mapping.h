@@ -4,6 +4,7 @@
 #include "chart/extended.h"
 #include "chart/scale.h"
 
+#include <QString>
 #include <QStringView>
 
 #include <cstdint>
@@ -29,6 +30,9 @@ struct CellValue {
 // The cell text as a number: the first comma stands for a decimal point, leading blanks
 // are skipped, then [+-] digits [. digits] [(E|e) [+-] digits] to the end of the text.
 CellValue ConvertCellText(QStringView text);
+
+// Why a number beyond the range of a double is not drawn.
+QString OutOfRangeMessage(QStringView text);
 
 // Nearest integer, an exact half going to the even neighbour.
 Extended RoundHalfEven(Extended x);

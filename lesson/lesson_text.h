@@ -34,6 +34,13 @@ QString PresetName(int scaleMode);
 // The values beyond the axes and the preset that holds them all; empty when there are none.
 QString BeyondAxesText(const BeyondAxes& beyond);
 
+// The tooltips of the figures that miss cells, each once, a line each.
+QString MissingCells(const std::vector<FigureLine>& lines);
+
+// The chart read out in sentences, for a screen reader and a pupil's notes: the preset, the
+// figures, the climate type, the cells without a number and the values beyond the axes.
+QString ChartDescription(const ChartState& chart);
+
 // The table of --figures and figures.tsv: tab-separated, a header line and a line a chart.
 QString FiguresHeaderLine();
 QString FiguresLine(const QString& file, const ChartState& chart);

@@ -17,6 +17,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev librsvg2-bin
   fonts-wine fonts-liberation2
   xvfb xauth x11-utils openbox xdotool poppler-utils
+  dbus-bin dbus-daemon at-spi2-core python3-pyatspi
   dpkg-dev desktop-file-utils shared-mime-info python3 appstream
 )
 if [ "${1:-}" = bench ]; then

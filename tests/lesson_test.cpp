@@ -3,6 +3,7 @@
 
 #include "chart_file/chart_file.h"
 #include "lesson/beyond_axes.h"
+#include "lesson/cell_text.h"
 #include "lesson/climate_key.h"
 #include "lesson/figures.h"
 #include "lesson/lesson_text.h"
@@ -15,6 +16,8 @@
 #include <tuple>
 
 namespace tavorin {
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Months = std::array<double, MonthCount>;
@@ -339,6 +342,115 @@ TEST(ExampleLesson, EveryInstalledExampleIsInTheTable) {
   ASSERT_EQ(files.size(), qsizetype(std::size(kExamples)));
   for (const ExampleFigures& e : kExamples) EXPECT_TRUE(files.contains(QString::fromUtf8(e.file) + QStringLiteral(".tvr")));
 }
+
+// ---- What a cell without a number says: its tooltip and what a screen reader hears ----
+
+struct CellCase {
+  const char* name;
+  const char16_t* text;
+  const char16_t* problem;  // empty: the chart draws the text as it stands
+};
+
+std::ostream& operator<<(std::ostream& out, const CellCase& c) { return out << c.name; }
+
+class CellProblemCase : public ::testing::TestWithParam<CellCase> {};
+
+TEST_P(CellProblemCase, SaysWhy) {
+  EXPECT_EQ(CellProblem(QString::fromUtf16(GetParam().text)), QString::fromUtf16(GetParam().problem));
+}
+
+const CellCase kCellCases[] = {
+    {"number", u"12,5", u""},
+    {"empty", u"", u""},
+    {"leading blanks", u"  12,5", u""},
+    {"point as the decimal mark", u"1.234", u""},
+    {"exponent", u"1e5", u""},
+    {"blank at the end", u"12,5 ", u"»12,5 « ni število, narisano kot 0: presledek na koncu"},
+    {"tab at the end", u"12,5\t", u"»12,5\t« ni število, narisano kot 0: presledek na koncu"},
+    {"point between thousands", u"1.234,5", u"»1.234,5« ni število, narisano kot 0: pika kot ločilo tisočic"},
+    {"points between thousands", u"1.234.567",
+     u"»1.234.567« ni število, narisano kot 0: pika kot ločilo tisočic"},
+    {"blank between thousands", u"1 234,5", u"»1 234,5« ni število, narisano kot 0: presledek v številu"},
+    {"unit", u"12 mm", u"»12 mm« ni število, narisano kot 0: črke ali enota v celici"},
+    {"degree sign", u"21,3°", u"»21,3°« ni število, narisano kot 0: črke ali enota v celici"},
+    {"letter with a caron", u"č", u"»č« ni število, narisano kot 0: črke ali enota v celici"},
+    {"lone e", u"e5", u"»e5« ni število, narisano kot 0: črke ali enota v celici"},
+    {"two commas", u"1,2,5", u"»1,2,5« ni število, narisano kot 0: več kot ena vejica"},
+    {"no cause seen", u"-", u"»-« ni število, narisano kot 0"},
+    {"exponent without digits", u"12e", u"»12e« ni število, narisano kot 0"},
+    {"beyond a double", u"1e999",
+     u"Števila »1e999« ni mogoče narisati: je zunaj obsega števil s plavajočo vejico."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, CellProblemCase, ::testing::ValuesIn(kCellCases), [](const auto& info) {
+  std::string name = info.param.name;
+  std::replace(name.begin(), name.end(), ' ', '_');
+  return name;
+});
+
+TEST(CellProblem, LongTextIsQuotedShort) {
+  const QString text = QString(500, u'x');
+  EXPECT_EQ(CellProblem(text), u'»' + QString(40, u'x') +
+                                   QStringLiteral("…« ni število, narisano kot 0: črke ali enota v celici"));
+}
+
+// ---- The chart read out as text ----
+
+struct DescriptionCase {
+  const char* name;
+  QStringList t, p;
+  int preset;
+  const char16_t* description;
+};
+
+std::ostream& operator<<(std::ostream& out, const DescriptionCase& c) { return out << c.name; }
+
+class ChartDescriptionCase : public ::testing::TestWithParam<DescriptionCase> {};
+
+TEST_P(ChartDescriptionCase, ReadsTheChart) {
+  const DescriptionCase& c = GetParam();
+  EXPECT_EQ(ChartDescription(ChartOf(c.t, c.p, c.preset)), QString::fromUtf16(c.description));
+}
+
+const QStringList kEleven{u"1"_s,  u"5"_s,  u"10"_s, u"15"_s, u"18"_s, u"20"_s,
+                          u"19"_s, u"15"_s, u"10"_s, u"5"_s,  u"1"_s};
+
+const DescriptionCase kDescriptionCases[] = {
+    {"Ljubljana",
+     {u"1,0"_s, u"2,6"_s, u"7,1"_s, u"11,6"_s, u"16,1"_s, u"20,0"_s, u"21,8"_s, u"21,3"_s, u"16,1"_s,
+      u"11,4"_s, u"6,4"_s, u"1,5"_s},
+     {u"67,0"_s, u"83,9"_s, u"82,9"_s, u"96,8"_s, u"114,2"_s, u"125,4"_s, u"121,8"_s, u"124,0"_s, u"159,5"_s,
+      u"150,0"_s, u"137,9"_s, u"104,4"_s},
+     1,
+     u"Klimogram, nastavitev »Slovenija - normalne razmere«. Povprečna letna temperatura: 11,4 °C. Letna "
+     u"količina "
+     u"padavin: 1367,8 mm. Temperaturna amplituda: 20,8 °C. Najtoplejši mesec: julij, 21,8 °C. Najhladnejši "
+     u"mesec: "
+     u"januar, 1,0 °C. Najbolj namočen mesec: september, 159,5 mm. Najbolj suh mesec: januar, 67,0 mm. "
+     u"Podnebni tip: "
+     u"Cfb, zmerno toplo podnebje, vlažno vse leto, toplo poletje."},
+    {"January empty, July beyond every axis",
+     QStringList{QString()} + kEleven,
+     {u"80"_s, u"80"_s, u"80"_s, u"80"_s, u"80"_s, u"80"_s, u"1334,0"_s, u"80"_s, u"80"_s, u"80"_s, u"80"_s,
+      u"80"_s},
+     1,
+     u"Klimogram, nastavitev »Slovenija - normalne razmere«. Povprečna letna temperatura: ni podatka. Letna "
+     u"količina "
+     u"padavin: 2214,0 mm. Temperaturna amplituda: ni podatka. Najtoplejši mesec: ni podatka. Najhladnejši "
+     u"mesec: ni "
+     u"podatka. Najbolj namočen mesec: julij, 1334,0 mm. Najbolj suh mesec: januar, 80,0 mm. Podnebni tip: "
+     u"ni podatka. "
+     u"Ni števila v celici: januar °C. Zunaj osi: nad vrhom jul 1334,0 mm. Vseh ne zajame nobena "
+     u"nastavitev."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Charts, ChartDescriptionCase, ::testing::ValuesIn(kDescriptionCases),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           std::erase_if(name,
+                                         [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace tavorin

@@ -3,21 +3,7 @@
 # Sourced by the tests of the real program under a window manager: the Xvfb session, openbox
 # on it, and what the tests ask of the program's windows.
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
-# Under the sanitizer build the program is checked for leaks when it ends: not the X11
-# platform's own.
-export LSAN_OPTIONS="suppressions=$(realpath "$(dirname "${BASH_SOURCE[0]}")")/lsan_x11.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export HOME=$work  # openbox keeps its settings there
-fail() {
-  echo "FAIL: $*"
-  tail -n 60 "$work/stderr" 2>/dev/null || true
-  exit 1
-}
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+start_openbox
 
 # The program's visible top-level windows: the main one and any box (a transient of it).
 # --all: every condition, not any one of them.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window on the offscreen platform, driven as a user would drive it.
 
+#include "app/accessible_names.h"
 #include "app/chart_clipboard.h"
 #include "app/chart_picture.h"
 #include "app/chart_printer.h"
@@ -21,6 +22,7 @@
 #include "scripted_dialogs.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -37,6 +39,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
@@ -57,6 +60,8 @@ class FakeClipboard final : public ChartClipboard {
  public:
   QImage image;
   int copies = 0;
+  QString text;
+  void SetText(const QString& t) override { text = t; }
   void SetImage(const QImage& i) override {
     image = i;
     ++copies;
@@ -437,12 +442,14 @@ class WindowTest final : public QObject {
     QTest::newRow("escape, then typing") << "7 Escape End 1" << grid << QPoint(1, 1) << "5,91";
     QTest::newRow("tab to the caption") << "Tab k"
                                         << "ImeKraja" << QPoint(1, 1) << "k";
-    QTest::newRow("tab to the button") << "Tab Tab"
+    QTest::newRow("tab to the chart") << "Tab Tab"
+                                      << "Slika" << QPoint(1, 1) << "";
+    QTest::newRow("tab to the button") << "Tab Tab Tab"
                                        << "Gumbek" << QPoint(1, 1) << "";
-    QTest::newRow("tab round to the grid") << "Tab Tab Tab 3" << grid << QPoint(1, 1) << "3";
+    QTest::newRow("tab round to the grid") << "Tab Tab Tab Tab 3" << grid << QPoint(1, 1) << "3";
     QTest::newRow("shift+tab") << "Shift+Tab"
                                << "Gumbek" << QPoint(1, 1) << "";
-    QTest::newRow("shift+tab round") << "Shift+Tab Shift+Tab k"
+    QTest::newRow("shift+tab round") << "Shift+Tab Shift+Tab Shift+Tab k"
                                      << "ImeKraja" << QPoint(1, 1) << "k";
     QTest::newRow("ctrl+tab") << "Ctrl+Tab"
                               << "ImeKraja" << QPoint(1, 1) << "Kraj";
@@ -1535,6 +1542,231 @@ class WindowTest final : public QObject {
     QStringList expected{QStringLiteral("Da"), QStringLiteral("Ne")};
     if (unsaved) expected << QString::fromUtf16(CancelAnswer);
     QCOMPARE(buttons, expected);
+  }
+
+ private:
+  static QAccessibleInterface* Accessible(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+  }
+
+ private slots:
+  // What a screen reader is told of each control on the Ljubljana example.
+  void controlsAreNamed_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("table") << "Tabela" << int(QAccessible::Table) << "Podatki klimograma";
+    QTest::newRow("caption field, by its label")
+        << "ImeKraja" << int(QAccessible::EditableText) << "Napis pod tavorinom:";
+    QTest::newRow("button") << "Gumbek" << int(QAccessible::Button) << "Kopiraj sliko";
+    QTest::newRow("chart, by its caption") << "Slika" << int(QAccessible::Chart) << "Ljubljana";
+    QTest::newRow("upper panel") << "Panel1" << int(QAccessible::Pane) << "Podatki";
+    QTest::newRow("lower panel") << "Panel2" << int(QAccessible::Pane) << "Klimogram";
+  }
+
+  void controlsAreNamed() {
+    QFETCH(QString, control);
+    QFETCH(int, role);
+    QFETCH(QString, name);
+    Start({QStringLiteral(TAVORIN_EXAMPLES "/Ljubljana.tvr")});
+    QAccessibleInterface* shown = Accessible(Find<QWidget>(qPrintable(control)));
+    QVERIFY(shown);
+    QCOMPARE(shown->text(QAccessible::Name), name);
+    QCOMPARE(int(shown->role()), role);
+  }
+
+  // Each data cell says its month and row; a red one says why it is red, to the eye in its
+  // tooltip and to a screen reader in its name and description.
+  void cellsSayWhatTheyHold_data() {
+    QTest::addColumn<QPoint>("cell");    // (month, row)
+    QTest::addColumn<QString>("typed");  // into the cell; nothing typed where empty
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("January's temperature") << QPoint(1, 1) << ""
+                                           << "januar, temperatura v °C: 1,0"
+                                           << "";
+    QTest::newRow("July's precipitation") << QPoint(7, 2) << ""
+                                          << "julij, padavine v mm: 121,8"
+                                          << "";
+    QTest::newRow("emptied") << QPoint(12, 1) << "Delete"
+                             << "december, temperatura v °C: prazno"
+                             << "";
+    QTest::newRow("a blank at the end")
+        << QPoint(3, 2) << "12,5 "
+        << "marec, padavine v mm: »12,5 « ni število, narisano kot 0: presledek na koncu"
+        << "»12,5 « ni število, narisano kot 0: presledek na koncu";
+    QTest::newRow("a point between thousands")
+        << QPoint(9, 2) << "1.234,5"
+        << "september, padavine v mm: »1.234,5« ni število, narisano kot 0: pika kot ločilo tisočic"
+        << "»1.234,5« ni število, narisano kot 0: pika kot ločilo tisočic";
+  }
+
+  void cellsSayWhatTheyHold() {
+    QFETCH(QPoint, cell);
+    QFETCH(QString, typed);
+    QFETCH(QString, name);
+    QFETCH(QString, problem);
+    Start({QStringLiteral(TAVORIN_EXAMPLES "/Ljubljana.tvr")});
+    auto* tabela = Find<ChartTable>("Tabela");
+    const QModelIndex index = tabela->model()->index(cell.y() - 1, cell.x() - 1);
+    tabela->setCurrentIndex(index);
+    QTRY_VERIFY(Editor() && tabela->indexWidget(index) == Editor());
+    if (typed == u"Delete") {
+      QTest::keyClick(Editor(), Qt::Key_Delete);
+    } else if (!typed.isEmpty()) {
+      Type(Editor(), typed);
+    }
+    // The cell as the table shows it once the current cell has moved on.
+    tabela->setCurrentIndex(tabela->model()->index(cell.y() == 1 ? 1 : 0, cell.x() - 1));
+    QApplication::processEvents();
+    QAccessibleTableInterface* table = Accessible(tabela)->tableInterface();
+    QVERIFY(table);
+    QAccessibleInterface* shown = table->cellAt(cell.y() - 1, cell.x() - 1);
+    QVERIFY(shown);
+    QCOMPARE(shown->text(QAccessible::Name), name);
+    QCOMPARE(shown->text(QAccessible::Description), problem);
+    QCOMPARE(index.data(Qt::ToolTipRole).toString(), problem);
+    // Its editor, back on it, is named by its place and described by the same problem.
+    tabela->setCurrentIndex(index);
+    QTRY_VERIFY(Editor() && tabela->indexWidget(index) == Editor());
+    QVERIFY(name.startsWith(Accessible(Editor())->text(QAccessible::Name) + QStringLiteral(": ")));
+    QCOMPARE(Accessible(Editor())->text(QAccessible::Description), problem);
+  }
+
+  // The chart read as text: what a lesson reads off it, updated with every change (its
+  // announcement is heard over AT-SPI, tests/accessibility_atspi.sh), and copied for a
+  // pupil's notes from the chart's context menu.
+  void theChartReadsAsText() {
+    Start({QStringLiteral(TAVORIN_EXAMPLES "/Ljubljana.tvr")});
+    auto* slika = Find<QWidget>("Slika");
+    const QString before = Accessible(slika)->text(QAccessible::Description);
+    for (const char* said :
+         {"»Slovenija - normalne razmere«", "Povprečna letna temperatura: 11,4 °C",
+          "Letna količina padavin: 1367,8 mm", "Najtoplejši mesec: julij, 21,8 °C",
+          "Najbolj namočen mesec: september, 159,5 mm", "Podnebni tip: Cfb, zmerno toplo podnebje"})
+      QVERIFY2(before.contains(QString::fromUtf8(said)), qPrintable(before));
+    QVERIFY2(!before.contains(QStringLiteral("Zunaj osi")), qPrintable(before));
+
+    auto* tabela = Find<ChartTable>("Tabela");
+    tabela->setCurrentIndex(tabela->model()->index(0, 6));
+    QTRY_VERIFY(Editor() && Editor() == tabela->indexWidget(tabela->model()->index(0, 6)));
+    QTest::keyClick(Editor(), Qt::Key_4);  // July 4 °C: August is the warmest now
+    const QString after = Accessible(slika)->text(QAccessible::Description);
+    QVERIFY2(after.contains(QStringLiteral("Najtoplejši mesec: avgust, 21,3 °C")), qPrintable(after));
+
+    Type(Find<QLineEdit>("ImeKraja"), QStringLiteral("X"));
+    QCOMPARE(Accessible(slika)->text(QAccessible::Name), QStringLiteral("LjubljanaX"));
+    Find<QLineEdit>("ImeKraja")->clear();
+    QVERIFY(!Accessible(slika)->text(QAccessible::Name).isEmpty());
+
+    Type(Editor(), QStringLiteral("9999"));  // July 49999 °C lies above every axis
+    const QString beyond = Accessible(slika)->text(QAccessible::Description);
+    QVERIFY2(beyond.contains(QStringLiteral("Zunaj osi: nad vrhom jul 49999,0 °C")), qPrintable(beyond));
+
+    QCOMPARE(slika->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QAction* copy = nullptr;
+    for (QAction* action : slika->actions())
+      if (action->text() == u"Kopiraj opis") copy = action;
+    QVERIFY(copy);
+    copy->trigger();
+    QCOMPARE(m_clipboard.text, beyond);
+  }
+
+ private:
+  // A dark high-contrast theme as the systems have them: few colours, the highlight bright.
+  static QPalette HighContrast() {
+    QPalette palette(Qt::white, Qt::black);
+    for (const auto role : {QPalette::Window, QPalette::Base, QPalette::AlternateBase, QPalette::Button})
+      palette.setColor(role, Qt::black);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::BrightText})
+      palette.setColor(role, Qt::white);
+    palette.setColor(QPalette::Highlight, QColor(0x1a, 0xeb, 0xff));
+    palette.setColor(QPalette::HighlightedText, Qt::black);
+    return palette;
+  }
+
+  // How many pixels along the edge of two grabs of one area, two pixels deep, differ by at
+  // least 3:1 in contrast: a mark, not the text inside.
+  static int EdgeMarkPixels(const QImage& without, const QImage& with) {
+    constexpr int kDepth = 2;
+    int marked = 0;
+    for (int y = 0; y < with.height(); ++y)
+      for (int x = 0; x < with.width(); ++x) {
+        const bool edge =
+            x < kDepth || y < kDepth || x >= with.width() - kDepth || y >= with.height() - kDepth;
+        if (edge && ContrastRatio(without.pixelColor(x, y), with.pixelColor(x, y)) >= 3) ++marked;
+      }
+    return marked;
+  }
+
+ private slots:
+  // Where colours are few, as in the systems' high-contrast themes (here Fusion with such a
+  // palette), the current cell and the focused control are marked along at least half their
+  // edge, and a red cell is still readable.
+  void marksShowInHighContrast_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("keys");  // that bring the focus there from the grid
+    QTest::newRow("the current cell, its text not selected") << "Tabela"
+                                                             << "";
+    QTest::newRow("caption field") << "ImeKraja"
+                                   << "Tab";
+    QTest::newRow("chart") << "Slika"
+                           << "Tab Tab";
+    QTest::newRow("button") << "Gumbek"
+                            << "Tab Tab Tab";
+  }
+
+  void marksShowInHighContrast() {
+    QFETCH(QString, control);
+    QFETCH(QString, keys);
+    const QString style = QApplication::style()->name();
+    const QPalette palette = QApplication::palette();
+    const auto restore = qScopeGuard([&] {
+      QApplication::setStyle(style);
+      QApplication::setPalette(palette);
+    });
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setPalette(HighContrast());
+    Start({QStringLiteral(TAVORIN_EXAMPLES "/Ljubljana.tvr")});
+    auto* tabela = Find<ChartTable>("Tabela");
+    QWidget* widget = Find<QWidget>(qPrintable(control));
+    const QPoint cells = tabela->viewport()->mapTo(m_form.get(), QPoint(0, 0));
+    const QRect area = control == u"Tabela"
+                           ? tabela->visualRect(tabela->model()->index(0, 0)).translated(cells)
+                           : QRect(widget->mapTo(m_form.get(), QPoint(0, 0)), widget->size());
+    const auto grab = [&](bool marked) -> QImage {
+      if (control == u"Tabela") {
+        // The first cell current or its neighbour, the caret at the end of the text.
+        tabela->setCurrentIndex(tabela->model()->index(0, marked ? 0 : 1));
+        if (!QTest::qWaitFor(
+                [&] { return Editor() && tabela->indexWidget(tabela->currentIndex()) == Editor(); }))
+          return {};
+        QTest::keyClick(Editor(), Qt::Key_End);
+      } else if (marked) {
+        PressKeys(keys);  // styles mark the focus that the keyboard moved
+      }
+      QApplication::processEvents();
+      return m_form->grab().toImage();
+    };
+    const QImage without = grab(false), with = grab(true);
+    QVERIFY(!without.isNull() && !with.isNull());
+    if (const QString shots = qEnvironmentVariable("TAVORIN_SCREENSHOTS"); !shots.isEmpty())
+      with.save(QDir(shots).filePath(control + QStringLiteral("-high-contrast.png")));
+    const QImage a = without.copy(area), b = with.copy(area);
+    const int marked = EdgeMarkPixels(a, b);
+    QVERIFY2(
+        marked >= area.width() + area.height(),
+        qPrintable(
+            QStringLiteral("%1 pixels marked in %2x%3").arg(marked).arg(area.width()).arg(area.height())));
+
+    // A red cell is read in red on the dark base as well.
+    tabela->setCurrentIndex(tabela->model()->index(0, 0));
+    tabela->setFocus();
+    QTRY_VERIFY(Editor() && Editor() == tabela->indexWidget(tabela->model()->index(0, 0)));
+    Type(Editor(), QStringLiteral("x"));
+    const QColor red = tabela->model()->index(0, 0).data(Qt::ForegroundRole).value<QBrush>().color();
+    QVERIFY(ContrastRatio(red, QApplication::palette().color(QPalette::Base)) >= 4.5);
+    QCOMPARE(Editor()->palette().color(QPalette::Text), red);
   }
 };
 

@@ -25,3 +25,24 @@ for _ in $(seq 100); do
 done
 [ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
+
+# Says what failed, with the end of the program's standard error ($work/stderr), and stops.
+fail() {
+  echo "FAIL: $*"
+  tail -n 60 "$work/stderr" 2>/dev/null || true
+  exit 1
+}
+
+# A window manager, openbox, on that display; returns once it manages windows. Under the
+# sanitizer build the program is checked for leaks when it ends: not the X11 platform's own.
+start_openbox() {
+  export LSAN_OPTIONS="suppressions=$(realpath "$(dirname "${BASH_SOURCE[0]}")")/lsan_x11.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+  export HOME=$work  # openbox keeps its settings there
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  fail "openbox did not start"
+}

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+
+namespace tavorin {
+
+class ChartClipboard;
+class ChartDocument;
+class ChartPicture;
+
+// The chart for a pupil who cannot see it: a screen reader names the picture by the chart's
+// caption and reads its description, which follows every change of the chart; "Kopiraj
+// opis" in the picture's context menu copies that text. The picture takes the focus by Tab.
+class AccessibleChart final : public QObject {
+  Q_OBJECT
+ public:
+  AccessibleChart(ChartPicture& picture, const ChartDocument& document, ChartClipboard& clipboard);
+
+ private:
+  void Update();
+
+  ChartPicture& m_picture;
+  const ChartDocument& m_document;
+};
+
+}  // namespace tavorin
