@@ -20,6 +20,9 @@ class CellEditor final : public QLineEdit {
   // Whether the text differs from what the cell holds.
   bool Edited() const { return text() != m_loaded; }
 
+ protected:
+  void focusOutEvent(QFocusEvent* event) override;
+
  signals:
   // The text changed by anything but Load: typing, cut, paste, undo, an input method.
   void edited();

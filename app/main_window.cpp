@@ -6,6 +6,7 @@
 #include "app/chart_table.h"
 #include "app/chart_table_model.h"
 #include "app/example_charts.h"
+#include "app/menu_focus.h"
 #include "app/paste.h"
 #include "app/paste_catcher.h"
 #include "app/storable_text.h"
@@ -46,6 +47,7 @@
 #include <QSignalBlocker>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <cmath>
@@ -109,6 +111,8 @@ void TForm1::SetUpForm() {
   m_ui->Natisni1->setShortcut(QKeySequence::Print);
   m_ui->Izhod1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   SetUpExamples();
+  SetUpHistory();
+  new MenuFocusReturn(*menuBar());
   m_files.SetFileUsed([this](const QString& path) {
     m_recent.Add(path);
     ShowRecentFiles();
@@ -123,17 +127,19 @@ void TForm1::SetUpForm() {
   ShowCheckedPreset();
 
   // The form gives the cells 35 by 18 pixels inside their grid lines; the headers match.
-  m_model = new ChartTableModel(m_document, this);
+  m_model = new ChartTableModel(m_document, m_history, this);
   ChartTable* tabela = m_ui->Tabela;
   tabela->setModel(m_model);
   for (QHeaderView* header : {tabela->horizontalHeader(), tabela->verticalHeader()})
     header->setSectionResizeMode(QHeaderView::Fixed);
   tabela->horizontalHeader()->setFixedHeight(tabela->verticalHeader()->defaultSectionSize());
   tabela->verticalHeader()->setFixedWidth(tabela->horizontalHeader()->defaultSectionSize());
-  connect(tabela, &ChartTable::keyTyped, this, &TForm1::TabelaKeyPress);
+  connect(tabela, &ChartTable::stepEnded, &m_history, &ChartHistory::EndStep);
+  connect(tabela, &ChartTable::chartUndo, &m_history, &ChartHistory::Undo);
+  connect(tabela, &ChartTable::chartRedo, &m_history, &ChartHistory::Redo);
   connect(tabela, &ChartTable::pasted, this, &TForm1::TabelaPaste);
   connect(tabela, &ChartTable::noted, this, [this](const QString& note) {
-    ShowNote(m_ui->Tabela, m_ui->Tabela->visualRect(m_ui->Tabela->currentIndex()), note);
+    ShowNote(m_ui->Tabela->viewport(), m_ui->Tabela->visualRect(m_ui->Tabela->currentIndex()), note);
   });
 
   auto* captionValidator = new StorableTextValidator(m_ui->ImeKraja);
@@ -148,6 +154,7 @@ void TForm1::SetUpForm() {
   // What the document announces is shown; every change of the chart redraws it.
   connect(&m_document, &ChartDocument::chartChanged, this, &TForm1::Redraw);
   connect(&m_document, &ChartDocument::chartReplaced, this, &TForm1::ShowChart);
+  connect(&m_document, &ChartDocument::captionChanged, this, &TForm1::ShowCaption);
   connect(&m_document, &ChartDocument::scaleModeChanged, this, &TForm1::ShowCheckedPreset);
   connect(&m_document, &ChartDocument::fileNameChanged, this, &TForm1::UpdateCaption);
   for (QLabel* label : findChildren<QLabel*>()) label->adjustSize();
@@ -251,9 +258,15 @@ void TForm1::FormCreate(const QStringList& files) {
 }
 
 void TForm1::ShowChart() {
-  const QSignalBlocker blocker(m_ui->ImeKraja);  // the program's own change: no event
-  m_ui->ImeKraja->setText(m_document.Chart().caption);
+  ShowCaption();
   ShowCheckedPreset();
+}
+
+void TForm1::ShowCaption() {
+  const QString& caption = m_document.Chart().caption;
+  if (m_ui->ImeKraja->text() == caption) return;  // typed there: the caret stays
+  const QSignalBlocker blocker(m_ui->ImeKraja);  // the program's own change: no event
+  m_ui->ImeKraja->setText(caption);
 }
 
 void TForm1::UpdateCaption() { setWindowTitle(WindowCaption(m_document.FileName())); }
@@ -352,16 +365,35 @@ std::optional<QString> TForm1::CommandDialogs::SavePicturePath() {
 
 void TForm1::FormResize() { Redraw(); }
 
-// A key that makes a character is a change to keep, whatever it did to the text.
-void TForm1::TabelaKeyPress() { m_document.SetModified(true); }
-
-void TForm1::ImeKrajaChange(const QString& text) { m_document.SetCaption(text); }
+void TForm1::ImeKrajaChange(const QString& text) { m_history.SetCaption(text); }
 
 void TForm1::GumbekClick() { m_clipboard.SetImage(m_ui->Slika->Picture()); }
 
 void TForm1::MozClick(int scaleMode) {
-  m_document.SetScaleMode(scaleMode);
+  m_history.SetScaleMode(scaleMode);
   ShowCheckedPreset();
+}
+
+void TForm1::SetUpHistory() {
+  QUndoStack& stack = m_history.Stack();
+  auto* undo = new QAction(QStringLiteral("&Razveljavi"), this);
+  undo->setObjectName(QStringLiteral("Razveljavi1"));
+  undo->setShortcuts(QKeySequence::Undo);
+  undo->setEnabled(stack.canUndo());
+  connect(&stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+  connect(undo, &QAction::triggered, &m_history, &ChartHistory::Undo);
+  auto* redo = new QAction(QStringLiteral("&Uveljavi"), this);
+  redo->setObjectName(QStringLiteral("Uveljavi1"));
+  redo->setShortcuts(QKeySequence::Redo);
+  redo->setEnabled(stack.canRedo());
+  connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+  connect(redo, &QAction::triggered, &m_history, &ChartHistory::Redo);
+  // First in the file menu, where a teacher looks: a menu named as Word's edit menu would
+  // invite the paste into the wrong program.
+  QMenu* menu = m_ui->Datoteka1;
+  QAction* first = menu->actions().value(0);
+  menu->insertActions(first, {undo, redo});
+  menu->insertSeparator(first);
 }
 
 void TForm1::Nova1Click() {
@@ -442,23 +474,25 @@ void TForm1::Natisni1Click() {
 
 void TForm1::TabelaPaste(const QModelIndex& index, const QString& text) {
   const PastePlan plan = PlanPaste(text, ChartTableModel::Month(index), ChartTableModel::Row(index));
-  ShowNote(m_ui->Tabela, m_ui->Tabela->visualRect(index), plan.note);
+  ShowNote(m_ui->Tabela->viewport(), m_ui->Tabela->visualRect(index), plan.note);
   if (!plan.spread) {
     // One value goes where the caret is, as a paste into the editor does.
     if (auto* editor = qobject_cast<QLineEdit*>(m_ui->Tabela->indexWidget(index))) {
       editor->insert(plan.value);
     } else {
-      m_document.SetCell(ChartTableModel::Month(index), ChartTableModel::Row(index), plan.value);
+      m_history.SetCell(ChartTableModel::Month(index), ChartTableModel::Row(index), plan.value);
     }
     return;
   }
-  m_document.SetCells(plan.cells);
+  m_history.SetCells(plan.cells);
 }
 
 void TForm1::ImeKrajaPaste(const QString& text) {
   const FoldedText caption = FoldToCp1250(CaptionFromPaste(text));
   ShowNote(m_ui->ImeKraja, m_ui->ImeKraja->rect(), caption.note);
+  m_history.EndStep();  // a paste is a step of its own
   m_ui->ImeKraja->insert(caption.text);
+  m_history.EndStep();
 }
 
 void TForm1::ShowNote(QWidget* near, const QRect& area, const QString& note) {
