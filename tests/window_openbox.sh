@@ -8,49 +8,10 @@ set -euo pipefail
 binary=$1
 loops=${2:-5}
 
-source "$(dirname "$0")/xvfb_session.sh"
-# Under the sanitizer build the program is checked for leaks when it ends: not the X11
-# platform's own.
-export LSAN_OPTIONS="suppressions=$(realpath "$(dirname "$0")")/lsan_x11.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export HOME=$work  # openbox keeps its settings there
-fail() {
-  echo "FAIL: $*"
-  tail -n 60 "$work/stderr" 2>/dev/null || true
-  exit 1
-}
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+source "$(dirname "$0")/openbox_session.sh"
 
 printf 'X\r\n1\r\n9e18\r\n' >"$work/bad.tvr"
 
-# The program's visible top-level windows: the main one and any box (a transient of it).
-windows() { xdotool search --onlyvisible --pid "$1" --name '^Tavorin' 2>/dev/null || true; }
-boxes() {
-  local id n=0
-  for id in $(windows "$1"); do
-    xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id' && n=$((n + 1))
-  done
-  echo "$n"
-}
-main_window() {
-  local id
-  for id in $(windows "$1"); do
-    xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id' || { echo "$id"; return; }
-  done
-}
-# Waits until `boxes` gives $2, up to 10 s.
-wait_boxes() {
-  for _ in $(seq 100); do
-    [ "$(boxes "$1")" = "$2" ] && return 0
-    kill -0 "$1" 2>/dev/null || fail "tavorin ended (crashed?) waiting for $2 box(es)"
-    sleep 0.1
-  done
-  fail "$(boxes "$1") box(es), not $2"
-}
 resize_20() {
   local i
   for i in $(seq 20); do
@@ -76,9 +37,7 @@ done
 wait_boxes "$pid" 0
 resize_20 "$pid" "$form"
 [ "$(boxes "$pid")" = 0 ] || fail "a new box after the first was dismissed"
-xdotool windowactivate --sync "$form" key alt+F4
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-wait "$pid" || fail "tavorin ended with status $?"
+close_cleanly "$pid" "$form"
 echo "one box, 40 resizes, closed cleanly"
 
 for round in $(seq "$loops"); do
@@ -91,8 +50,6 @@ for round in $(seq "$loops"); do
     [ "$id" != "$form" ] && xdotool windowactivate --sync "$id" key Return
   done
   wait_boxes "$pid" 0
-  xdotool windowactivate --sync "$form" key alt+F4
-  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  wait "$pid" || fail "round $round: tavorin ended with status $?"
+  close_cleanly "$pid" "$form"
 done
 echo "$loops rounds of start, resize and close: no crash"
