@@ -11,6 +11,7 @@
 #include "app/paste_catcher.h"
 #include "app/storable_text.h"
 #include "app/window_caption.h"
+#include "app/window_place.h"
 #include "chart/chart_error.h"
 #include "chart/chart_fonts.h"
 #include "chart/cp1250_letters.h"
@@ -37,6 +38,9 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QIcon>
+#include <QScreen>
+#include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -59,6 +63,8 @@ namespace {
 // The client area below the menu, at 96 pixels per inch; Qt scales the whole window on
 // denser screens.
 constexpr QSize kClientSize(502, 383);
+// Where the form stands on the screen, when the window manager leaves that to it.
+constexpr QPoint kFormPosition(200, 108);
 
 constexpr int kNoteMilliseconds = 8000;
 
@@ -91,6 +97,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::SetUpForm() {
   setFont(WindowFont());
+  setWindowIcon(QIcon(QStringLiteral(":/tavorin/tavorin.svg")));
   resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
 
   connect(m_ui->Nova1, &QAction::triggered, this, &TForm1::Nova1Click);
@@ -183,6 +190,15 @@ void TForm1::SetUpForm() {
   m_noteTimer->setSingleShot(true);
   m_noteTimer->setInterval(kNoteMilliseconds);
   connect(m_noteTimer, &QTimer::timeout, m_note, &QWidget::hide);
+
+  // Asked for, so that the window also stands there without a window manager; on a small
+  // screen, or at a large scale, no larger than its free area: the picture gives up height.
+  // The frame is the window manager's, known once shown: the style's title bar meanwhile.
+  const int edge = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+  const QMargins frame(edge, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + edge, edge, edge);
+  const QRect place = PlaceWindow(kFormPosition, size(), minimumSizeHint(), frame, screen()->availableGeometry());
+  move(place.topLeft());
+  resize(place.size().shrunkBy(frame));
 }
 
 void TForm1::SetUpFigures() {

@@ -30,6 +30,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPrinter>
@@ -266,6 +268,7 @@ class WindowTest final : public QObject {
     QTest::newRow("escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
     QTest::newRow("enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << false;
     QTest::newRow("backspace on an empty cell") << int(Qt::Key_Backspace) << int(Qt::NoModifier) << false;
+    // X11 gives Delete the text DEL.
     QTest::newRow("delete on an empty cell") << int(Qt::Key_Delete) << int(Qt::NoModifier) << false;
     QTest::newRow("copy") << int(Qt::Key_C) << int(Qt::ControlModifier) << false;
     QTest::newRow("arrow") << int(Qt::Key_Left) << int(Qt::NoModifier) << false;
@@ -279,7 +282,11 @@ class WindowTest final : public QObject {
     QFETCH(int, modifiers);
     QFETCH(bool, modifies);
     Start();
-    QTest::keyClick(Editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (key == Qt::Key_Delete) {
+      QTest::sendKeyEvent(QTest::Click, Editor(), Qt::Key_Delete, QStringLiteral("\x7f"), Qt::NoModifier);
+    } else {
+      QTest::keyClick(Editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    }
     QCOMPARE((*m_document).Modified(), modifies);
   }
 
@@ -1353,6 +1360,40 @@ class WindowTest final : public QObject {
     }
     QTest::mouseClick(Find<QWidget>("Gumbek"), Qt::LeftButton);
     QCOMPARE(m_clipboard.image, Expected((*m_document).Chart()));
+  }
+
+  // Also run on a screen of 1024 x 600 at a scale of 1.5: the window opens inside the free
+  // area, its picture shrunk first, never below its least height.
+  void theWindowOpensInItsPlace() {
+    Start();
+    const QRect available = m_form->screen()->availableGeometry();
+    const QRect form(QPoint(200, 108), QSize(502, 383 + m_form->menuBar()->height()));
+    auto* slika = Find<QWidget>("Slika");
+    if (available.contains(form)) {
+      QCOMPARE(m_form->frameGeometry().topLeft(), form.topLeft());
+      QCOMPARE(m_form->size(), form.size());
+      QCOMPARE(slika->height(), DefaultChartImageHeight);
+    } else {
+      QVERIFY2(available.contains(m_form->frameGeometry()), qPrintable(QStringLiteral("%1 x %2 at %3, %4")
+                                                                         .arg(m_form->width())
+                                                                         .arg(m_form->height())
+                                                                         .arg(m_form->x())
+                                                                         .arg(m_form->y())));
+      // The height the window gave up is the picture's, and no more than it can spare.
+      QCOMPARE(slika->height(), DefaultChartImageHeight - (form.height() - m_form->height()));
+      QVERIFY(slika->height() >= MinChartImageHeight);
+      QCOMPARE(m_form->width(), form.width());
+    }
+    if (qEnvironmentVariableIsSet("TAVORIN_EXPECT_SCALE"))
+      QCOMPARE(m_form->devicePixelRatioF(), qEnvironmentVariable("TAVORIN_EXPECT_SCALE").toDouble());
+  }
+
+  void theWindowHasTheProgramsIcon() {
+    Start();
+    const QImage icon = m_form->windowIcon().pixmap(32).toImage();
+    QVERIFY(!icon.isNull());
+    // Drawn, not a blank of the size asked for.
+    QVERIFY(icon.pixelColor(16, 16).alpha() > 0 || icon.pixelColor(8, 8).alpha() > 0);
   }
 
   // Also run with QT_SCALE_FACTOR=2: the screen shows the chart drawn twice as large, the
