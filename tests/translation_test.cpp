@@ -328,6 +328,30 @@ class TranslationTest final : public QObject {
       QCOMPARE(output.section(u'\n', 0, 0), QStringLiteral("Uporaba: tavorin [možnosti] DATOTEKA..."));
     }
   }
+
+  // Whatever Qt has to say on starting (here: no XDG_RUNTIME_DIR), a wrong option's line
+  // is the first a user reads.
+  void aWrongOptionIsNamedFirst_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("window") << QStringList{QStringLiteral("--bogus")};
+    QTest::newRow("window, a file after it") << QStringList{QStringLiteral("--bogus"), QStringLiteral("a.tvr")};
+    QTest::newRow("export") << QStringList{QStringLiteral("--export"), QStringLiteral("a.png"),
+                                           QStringLiteral("--bogus"), QStringLiteral("a.tvr")};
+  }
+
+  void aWrongOptionIsNamedFirst() {
+    QFETCH(QStringList, arguments);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TAVORIN_BINARY), arguments);
+    QVERIFY(process.waitForFinished(30'000));
+    QCOMPARE(process.exitCode(), 2);
+    const QString output = QString::fromLocal8Bit(process.readAllStandardError());
+    QVERIFY2(output.startsWith(QStringLiteral("tavorin: neznana izbira »--bogus«.")), qPrintable(output));
+  }
 };
 
 }  // namespace tavorin
