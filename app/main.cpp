@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/qt_options_help.h"
 #include "app/translation.h"
 #include "app/window_entry.h"
 #include "chart/chart_fonts.h"
@@ -137,9 +138,12 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   if (window) ReleaseQtNotices();
-  // process() shows the help itself, and with --help-all Qt's own options too.
-  if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
-    parser.process(QCoreApplication::arguments());
+  // Qt's listing of its own options keeps English value names and texts: ours instead.
+  if (parser.isSet(QStringLiteral("help-all"))) {
+    QTextStream(stdout) << parser.helpText() << u'\n' << tavorin::QtOptionsHelp();
+    return 0;
+  }
+  if (parser.isSet(QStringLiteral("help"))) parser.process(QCoreApplication::arguments());
   if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
   if (const tavorin::Expected<> font = tavorin::InstalledBitmapFontReadable(); !font) {
     tavorin::PrintMessage(
