@@ -39,8 +39,6 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QIcon>
-#include <QScreen>
-#include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -48,7 +46,9 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QUndoStack>
@@ -195,8 +195,10 @@ void TForm1::SetUpForm() {
   // screen, or at a large scale, no larger than its free area: the picture gives up height.
   // The frame is the window manager's, known once shown: the style's title bar meanwhile.
   const int edge = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
-  const QMargins frame(edge, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + edge, edge, edge);
-  const QRect place = PlaceWindow(kFormPosition, size(), minimumSizeHint(), frame, screen()->availableGeometry());
+  const QMargins frame(edge, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + edge, edge,
+                       edge);
+  const QRect place =
+      PlaceWindow(kFormPosition, size(), minimumSizeHint(), frame, screen()->availableGeometry());
   move(place.topLeft());
   resize(place.size().shrunkBy(frame));
 }
@@ -281,7 +283,7 @@ void TForm1::ShowChart() {
 void TForm1::ShowCaption() {
   const QString& caption = m_document.Chart().caption;
   if (m_ui->ImeKraja->text() == caption) return;  // typed there: the caret stays
-  const QSignalBlocker blocker(m_ui->ImeKraja);  // the program's own change: no event
+  const QSignalBlocker blocker(m_ui->ImeKraja);   // the program's own change: no event
   m_ui->ImeKraja->setText(caption);
 }
 
@@ -392,18 +394,20 @@ void TForm1::MozClick(int scaleMode) {
 
 void TForm1::SetUpHistory() {
   QUndoStack& stack = m_history.Stack();
-  auto* undo = new QAction(QStringLiteral("&Razveljavi"), this);
-  undo->setObjectName(QStringLiteral("Razveljavi1"));
-  undo->setShortcuts(QKeySequence::Undo);
-  undo->setEnabled(stack.canUndo());
-  connect(&stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
-  connect(undo, &QAction::triggered, &m_history, &ChartHistory::Undo);
-  auto* redo = new QAction(QStringLiteral("&Uveljavi"), this);
-  redo->setObjectName(QStringLiteral("Uveljavi1"));
-  redo->setShortcuts(QKeySequence::Redo);
-  redo->setEnabled(stack.canRedo());
-  connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
-  connect(redo, &QAction::triggered, &m_history, &ChartHistory::Redo);
+  const auto entry = [this](const char16_t* text, const char16_t* name, QKeySequence::StandardKey keys,
+                            bool able, void (QUndoStack::*ableChanged)(bool), void (ChartHistory::*step)()) {
+    auto* action = new QAction(QString::fromUtf16(text), this);
+    action->setObjectName(QString::fromUtf16(name));
+    action->setShortcuts(keys);
+    action->setEnabled(able);
+    connect(&m_history.Stack(), ableChanged, action, &QAction::setEnabled);
+    connect(action, &QAction::triggered, &m_history, step);
+    return action;
+  };
+  QAction* undo = entry(u"&Razveljavi", u"Razveljavi1", QKeySequence::Undo, stack.canUndo(),
+                        &QUndoStack::canUndoChanged, &ChartHistory::Undo);
+  QAction* redo = entry(u"&Uveljavi", u"Uveljavi1", QKeySequence::Redo, stack.canRedo(),
+                        &QUndoStack::canRedoChanged, &ChartHistory::Redo);
   // First in the file menu, where a teacher looks: a menu named as Word's edit menu would
   // invite the paste into the wrong program.
   QMenu* menu = m_ui->Datoteka1;
@@ -430,7 +434,8 @@ void TForm1::SetUpExamples() {
   QMenu* menu = m_ui->OdpriPrimer1;
   for (const ExampleChart& example : FindExamples(ExampleFolders(PathText(platform::ProgramFolder())))) {
     const QString path = example.path;
-    connect(menu->addAction(MenuText(example.place)), &QAction::triggered, this, [this, path] { m_files.OpenCopy(path); });
+    connect(menu->addAction(MenuText(example.place)), &QAction::triggered, this,
+            [this, path] { m_files.OpenCopy(path); });
   }
   menu->setEnabled(!menu->isEmpty());
 }
@@ -441,7 +446,8 @@ void TForm1::ShowRecentFiles() {
   const QStringList files = m_recent.Files();
   for (qsizetype i = 0; i < files.size(); ++i) {
     const QString path = files[i];
-    QAction* item = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(MenuText(QDir::toNativeSeparators(path))));
+    QAction* item =
+        menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(MenuText(QDir::toNativeSeparators(path))));
     connect(item, &QAction::triggered, this, [this, path] { OpenRecent(path); });
   }
   menu->setEnabled(!files.isEmpty());
@@ -473,7 +479,8 @@ void TForm1::ShraniSliko1Click() {
     return;
   }
   const int scale = *format == PictureFormat::Png || *format == PictureFormat::Bmp ? DefaultPrintScale : 1;
-  if (const Expected<> written = WritePicture(m_document.Chart(), PictureHeight(), scale, *format, *path); !written)
+  if (const Expected<> written = WritePicture(m_document.Chart(), PictureHeight(), scale, *format, *path);
+      !written)
     ReportError(written.Reason());
 }
 
@@ -482,7 +489,8 @@ void TForm1::Natisni1Click() {
   const int height = PictureHeight();
   ++m_openDialogs;
   m_printer->Print([this, chart, height](QPagedPaintDevice& printer) {
-    if (const Expected<> printed = PrintChart(chart, height, printer); !printed) ReportError(printed.Reason());
+    if (const Expected<> printed = PrintChart(chart, height, printer); !printed)
+      ReportError(printed.Reason());
   });
   --m_openDialogs;
   ScheduleErrors();
