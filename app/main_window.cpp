@@ -75,12 +75,6 @@ constexpr QRect kFiguresArea(250, 3, 248, 91);
 constexpr QRect kVerdictArea(250, 219, 248, 72);
 constexpr int kNoteWidth = 360;
 
-QFont WindowFont() {
-  QFont font = ChartQFont(ChartFont::Label);
-  font.setStyleStrategy(QFont::PreferDefault);  // the controls may be smooth; the chart is not
-  return font;
-}
-
 }  // namespace
 
 TForm1::TForm1(ChartDocument& document, ChartDialogs& dialogs, ChartClipboard& clipboard, QWidget* parent)
@@ -96,7 +90,7 @@ TForm1::TForm1(ChartDocument& document, ChartDialogs& dialogs, ChartClipboard& c
 TForm1::~TForm1() = default;
 
 void TForm1::SetUpForm() {
-  setFont(WindowFont());
+  setFont(ControlsQFont(screen()->devicePixelRatio()));
   setWindowIcon(QIcon(QStringLiteral(":/tavorin/tavorin.svg")));
   resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
 

@@ -9,6 +9,9 @@
 #include "app/main_window.h"
 #include "app/recent_files.h"
 #include "app/window_dialogs.h"
+#include "chart/bitmap_font.h"
+#include "chart/chart_fonts.h"
+#include "chart/cp1250.h"
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
 #include "chart_file/save_questions.h"
@@ -1386,6 +1389,24 @@ class WindowTest final : public QObject {
     }
     if (qEnvironmentVariableIsSet("TAVORIN_EXPECT_SCALE"))
       QCOMPARE(m_form->devicePixelRatioF(), qEnvironmentVariable("TAVORIN_EXPECT_SCALE").toDouble());
+  }
+
+  // At 96 dpi the controls are in "MS Sans Serif" 8 points: each label's text as wide as
+  // in the chart font's 8-point strike, as Windows measures it.
+  void labelsMeasureAsInTheBitmapFont() {
+    Start();
+    QFile file(InstalledFontFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const auto strikes = ReadFonFile(file.readAll());
+    QVERIFY(strikes);
+    const auto strike = std::find_if(strikes->begin(), strikes->end(), [](const FontStrike& s) { return s.points == 8; });
+    QVERIFY(strike != strikes->end());
+    for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5"}) {
+      const QLabel* label = Find<QLabel>(name);
+      int width = 0;
+      for (const char byte : *EncodeCp1250(label->text())) width += strike->Width(static_cast<unsigned char>(byte));
+      QCOMPARE(label->fontMetrics().horizontalAdvance(label->text()), width);
+    }
   }
 
   void theWindowHasTheProgramsIcon() {
