@@ -18,6 +18,11 @@ MenuFocusReturn::MenuFocusReturn(QMenuBar& bar) : QObject(&bar), m_bar(bar) {
     connect(menu, &QMenu::aboutToHide, this,
             [this] { QTimer::singleShot(0, this, &MenuFocusReturn::GiveBack); });
   }
+  // Escape in a menu of the bar itself closes it and gives the keyboard back at once: keys
+  // typed right after it may come in the same batch, before any queued call.
+  for (QAction* item : m_bar.actions()) {
+    if (QMenu* menu = item->menu()) menu->installEventFilter(this);
+  }
 }
 
 void MenuFocusReturn::GiveBack() {
@@ -27,8 +32,15 @@ void MenuFocusReturn::GiveBack() {
   m_watching = true;
 }
 
-bool MenuFocusReturn::eventFilter(QObject*, QEvent* event) {
+bool MenuFocusReturn::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return false;
+  const auto* pressed = static_cast<QKeyEvent*>(event);
+  if (auto* menu = qobject_cast<QMenu*>(watched); menu && menu->parentWidget() == &m_bar) {
+    if (pressed->key() != Qt::Key_Escape || pressed->modifiers() != Qt::NoModifier || !m_before) return false;
+    menu->hide();
+    GiveBack();
+    return true;
+  }
   qApp->removeEventFilter(this);
   m_watching = false;
   const auto* key = static_cast<QKeyEvent*>(event);

@@ -6,9 +6,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
 # platform's own.
 export LSAN_OPTIONS="suppressions=$(realpath "$(dirname "${BASH_SOURCE[0]}")")/lsan_x11.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export HOME=$work  # openbox keeps its settings there
+# On standard error: a failure inside $(...) is seen too.
 fail() {
-  echo "FAIL: $*"
-  tail -n 60 "$work/stderr" 2>/dev/null || true
+  echo "FAIL: $*" >&2
+  tail -n 60 "$work/stderr" >&2 2>/dev/null || true
   exit 1
 }
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
@@ -43,10 +44,11 @@ wait_boxes() {
   done
   fail "$(boxes "$1") box(es), not $2"
 }
-# Waits until the program's main window is up and has the keyboard; echoes its id.
+# Waits until the program's main window is up and has the keyboard, up to 30 s (a loaded
+# machine starts it slowly); echoes its id.
 wait_main_window() {
   local form=
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     form=$(main_window "$1")
     [ -n "$form" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$form" ] && { echo "$form"; return 0; }
     kill -0 "$1" 2>/dev/null || fail "tavorin ended before its window came up"
