@@ -8,10 +8,6 @@
 
 namespace tavorin {
 
-bool MakesCharacter(const QKeyEvent& key) {
-  return !key.text().isEmpty() && key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab;
-}
-
 CellDelegate::CellDelegate(ChartTable& table) : QStyledItemDelegate(&table), m_table(table) {}
 
 QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
@@ -62,6 +58,15 @@ bool CellDelegate::eventFilter(QObject* object, QEvent* event) {
 
 bool CellDelegate::EditorKey(CellEditor& editor, const QKeyEvent& key) {
   if (MakesCharacter(key) && !editor.isReadOnly()) emit keyTyped();
+  // The cell's own typing first; once it has nothing left, the chart's steps.
+  if (key.matches(QKeySequence::Undo) && !editor.isUndoAvailable()) {
+    emit m_table.chartUndo();
+    return true;
+  }
+  if (key.matches(QKeySequence::Redo) && !editor.isRedoAvailable()) {
+    emit m_table.chartRedo();
+    return true;
+  }
   const bool plain = (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
   const int length = static_cast<int>(editor.text().size());
   const bool noSelection = !editor.hasSelectedText();
@@ -71,6 +76,13 @@ bool CellDelegate::EditorKey(CellEditor& editor, const QKeyEvent& key) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
       m_table.FocusNeighbour(key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier));
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // The text is the chart's already: the visit ends, and the next month is typed.
+      if ((key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) != Qt::NoModifier) return false;
+      emit m_table.stepEnded();
+      m_table.Step(key.modifiers() & Qt::ShiftModifier ? -1 : 1, 0);
       return true;
     case Qt::Key_Escape:
       // Back to the text the cell had when editing began; the model echoes it here.

@@ -21,10 +21,6 @@ class CellDelegate final : public QStyledItemDelegate {
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
- signals:
-  // A key that makes a character was pressed in an editor.
-  void keyTyped();
-
  protected:
   bool eventFilter(QObject* object, QEvent* event) override;
 
@@ -33,9 +29,5 @@ class CellDelegate final : public QStyledItemDelegate {
 
   ChartTable& m_table;
 };
-
-// Printable characters, Backspace, Enter, Escape, Ctrl+letter: whatever carries a text.
-// Tab moves the focus out of the grid and is none of them.
-bool MakesCharacter(const QKeyEvent& key);
 
 }  // namespace tavorin

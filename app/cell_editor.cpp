@@ -9,6 +9,7 @@
 #include "chart/mapping.h"
 #include "lesson/cell_text.h"
 
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QPainter>
 
@@ -45,6 +46,21 @@ CellEditor::CellEditor(const QModelIndex& index, QWidget* parent)
     MarkCellText(this, text);
     if (!m_loading) emit edited();
   });
+}
+
+void CellEditor::focusOutEvent(QFocusEvent* event) {
+  // A menu opened by its key takes the keyboard for a while; the next key typed after it
+  // must replace the selected text as it would have before, not be appended.
+  const int start = selectionStart();
+  const int length = static_cast<int>(selectedText().size());
+  const bool caretAtStart = cursorPosition() == start;
+  QLineEdit::focusOutEvent(event);
+  if (event->reason() != Qt::MenuBarFocusReason || start < 0) return;
+  if (caretAtStart) {
+    setSelection(start + length, -length);
+  } else {
+    setSelection(start, length);
+  }
 }
 
 void CellEditor::Load(const QString& text) {

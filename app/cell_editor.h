@@ -23,6 +23,7 @@ class CellEditor final : public QLineEdit {
  protected:
   // The current cell marked in the palette's highlight, also where colours are few.
   void paintEvent(QPaintEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  signals:
   // The text changed by anything but Load: typing, cut, paste, undo, an input method.

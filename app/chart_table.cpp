@@ -12,7 +12,6 @@ namespace tavorin {
 
 ChartTable::ChartTable(QWidget* parent) : QTableView(parent) {
   auto* delegate = new CellDelegate(*this);
-  connect(delegate, &CellDelegate::keyTyped, this, &ChartTable::keyTyped);
   setItemDelegate(delegate);
   setEditTriggers(QAbstractItemView::AllEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -53,6 +52,7 @@ void ChartTable::EditCurrent(Qt::FocusReason reason) {
 
 void ChartTable::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTableView::currentChanged(current, previous);
+  emit stepEnded();
   if (hasFocus() || (focusWidget() && isAncestorOf(focusWidget()))) {
     // After the view has finished moving: it closes the previous editor on its own.
     QTimer::singleShot(0, this, [this] { EditCurrent(); });
@@ -61,12 +61,11 @@ void ChartTable::currentChanged(const QModelIndex& current, const QModelIndex& p
 
 void ChartTable::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
   QTableView::closeEditor(editor, hint);
-  // Enter closes the editor and opens it again, as long as the grid keeps the focus.
+  // An editor closed by the view opens again, as long as the grid keeps the focus.
   if (hasFocus()) QTimer::singleShot(0, this, [this] { EditCurrent(); });
 }
 
 void ChartTable::keyPressEvent(QKeyEvent* event) {
-  if (MakesCharacter(*event)) emit keyTyped();
   if (event->matches(QKeySequence::Paste) && currentIndex().isValid()) {
     emit pasted(currentIndex(), QGuiApplication::clipboard()->text());
     return;

@@ -18,8 +18,11 @@ class ChartTable final : public QTableView {
   void FocusNeighbour(bool next);
 
  signals:
-  // A key that makes a character was pressed in the grid or its cell editor.
-  void keyTyped();
+  // The typing of one cell is complete: the cell was left, or Enter pressed.
+  void stepEnded();
+  // Ctrl+Z (Ctrl+Shift+Z) in a cell whose own typing has nothing left to undo (redo).
+  void chartUndo();
+  void chartRedo();
   // Text was pasted into the cell `index`, its editor open or not.
   void pasted(const QModelIndex& index, const QString& text);
   // Letters typed into a cell were folded, or an edit refused; `note` says which and why.

@@ -5,6 +5,7 @@
 #include "app/accessible_names.h"
 #include "chart/mapping.h"
 #include "document/chart_document.h"
+#include "document/chart_history.h"
 
 #include <QBrush>
 #include <QGuiApplication>
@@ -23,8 +24,8 @@ constexpr std::array<const char16_t*, 2> kUnitHeaders{u"  °C", u"  mm"};
 
 }  // namespace
 
-ChartTableModel::ChartTableModel(ChartDocument& document, QObject* parent)
-    : QAbstractTableModel(parent), m_document(document) {
+ChartTableModel::ChartTableModel(ChartDocument& document, ChartHistory& history, QObject* parent)
+    : QAbstractTableModel(parent), m_document(document), m_history(history) {
   connect(&m_document, &ChartDocument::cellChanged, this, [this](int month, int row) {
     const QModelIndex cell = index(row - 1, month - 1);
     emit dataChanged(cell, cell);
@@ -58,7 +59,7 @@ QVariant ChartTableModel::data(const QModelIndex& index, int role) const {
 
 bool ChartTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::EditRole) return false;
-  m_document.SetCell(Month(index), Row(index), value.toString());
+  m_history.SetCell(Month(index), Row(index), value.toString());
   return true;
 }
 

@@ -6,13 +6,14 @@
 namespace tavorin {
 
 class ChartDocument;
+class ChartHistory;
 
 // The 24 data cells of a chart document; month headers above, units on the left. It writes
-// what the grid changes to the document and follows the document's own changes.
+// what the grid changes to the document's history and follows the document's own changes.
 class ChartTableModel final : public QAbstractTableModel {
   Q_OBJECT
  public:
-  explicit ChartTableModel(ChartDocument& document, QObject* parent = nullptr);
+  ChartTableModel(ChartDocument& document, ChartHistory& history, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -26,6 +27,7 @@ class ChartTableModel final : public QAbstractTableModel {
 
  private:
   ChartDocument& m_document;
+  ChartHistory& m_history;
 };
 
 }  // namespace tavorin

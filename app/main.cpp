@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/qt_options_help.h"
 #include "app/translation.h"
 #include "app/window_entry.h"
 #include "chart/chart_fonts.h"
@@ -13,6 +14,7 @@
 #include <QTextStream>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -35,6 +37,30 @@ bool HasDisplay() {
 // XDG_RUNTIME_DIR and the like) stay out of it.
 void KeepQtNoticesOut(QtMsgType type, const QMessageLogContext&, const QString& message) {
   if (type == QtFatalMsg) tavorin::PrintMessage(message);
+}
+
+// Qt's notices while the window's application starts (no XDG_RUNTIME_DIR and the like),
+// held until the command line is known to be good: a wrong option's line comes first.
+QStringList& HeldNotices() {
+  static QStringList held;
+  return held;
+}
+QtMessageHandler g_qtHandler = nullptr;
+
+void HoldQtNotices(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtFatalMsg) {
+    g_qtHandler ? g_qtHandler(type, context, message) : tavorin::PrintMessage(message);
+    return;
+  }
+  HeldNotices() << qFormatLogMessage(type, context, message);
+}
+
+// The notices held, as Qt would have printed them, and Qt's own handling from now on.
+void ReleaseQtNotices() {
+  qInstallMessageHandler(g_qtHandler);
+  for (const QString& notice : std::exchange(HeldNotices(), {})) {
+    QTextStream(stderr) << notice << Qt::endl;
+  }
 }
 
 // The window's module: beside the program where it is built, in its library folder where it
@@ -79,6 +105,7 @@ int main(int argc, char* argv[]) {
       return 1;
     }
     windowEntry = *loaded;
+    g_qtHandler = qInstallMessageHandler(HoldQtNotices);
     app.reset(windowEntry->makeApplication(argc, argv));
   } else {
     qInstallMessageHandler(KeepQtNoticesOut);
@@ -107,21 +134,28 @@ int main(int argc, char* argv[]) {
                                  .arg(unknown.front().size() == 1 ? u"-" : u"--", unknown.front())) +
         QStringLiteral("\nUporaba: tavorin [DATOTEKA.tvr] ali tavorin --export IZHOD DATOTEKA.tvr ...; "
                        "vse izbire: tavorin --help"));
+    if (window) ReleaseQtNotices();
     return 2;
   }
-  // process() shows the help itself, and with --help-all Qt's own options too.
-  if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
-    parser.process(QCoreApplication::arguments());
+  if (window) ReleaseQtNotices();
+  // Qt's listing of its own options keeps English value names and texts: ours instead.
+  if (parser.isSet(QStringLiteral("help-all"))) {
+    QTextStream(stdout) << parser.helpText() << u'\n' << tavorin::QtOptionsHelp();
+    return 0;
+  }
+  if (parser.isSet(QStringLiteral("help"))) parser.process(QCoreApplication::arguments());
   if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
   if (const tavorin::Expected<> font = tavorin::InstalledBitmapFontReadable(); !font) {
-    tavorin::PrintMessage(QStringLiteral("pisave klimograma »%1« ni mogoče prebrati (%2): besedilo je narisano v "
-                                         "obrisni pisavi.")
-                              .arg(tavorin::InstalledFontFile(), font.Reason()));
+    tavorin::PrintMessage(
+        QStringLiteral("pisave klimograma »%1« ni mogoče prebrati (%2): besedilo je narisano v "
+                       "obrisni pisavi.")
+            .arg(tavorin::InstalledFontFile(), font.Reason()));
   }
   // The window takes no option: any other is the export's.
   if (headless || !parser.optionNames().isEmpty()) return tavorin::RunHeadless(parser, undecodable);
   if (!window) {
-    tavorin::PrintMessage(QStringLiteral("ni zaslona za okno (DISPLAY ni nastavljen); sliko naredi z --export."));
+    tavorin::PrintMessage(
+        QStringLiteral("ni zaslona za okno (DISPLAY ni nastavljen); sliko naredi z --export."));
     return 1;
   }
 

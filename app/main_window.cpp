@@ -10,10 +10,12 @@
 #include "app/close_guard.h"
 #include "app/example_charts.h"
 #include "app/long_text.h"
+#include "app/menu_focus.h"
 #include "app/paste.h"
 #include "app/paste_catcher.h"
 #include "app/storable_text.h"
 #include "app/window_caption.h"
+#include "app/window_place.h"
 #include "chart/chart_error.h"
 #include "chart/chart_fonts.h"
 #include "chart/cp1250_letters.h"
@@ -42,6 +44,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -49,8 +52,12 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStyle>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <cmath>
@@ -62,6 +69,8 @@ namespace {
 // The client area below the menu, at 96 pixels per inch; Qt scales the whole window on
 // denser screens.
 constexpr QSize kClientSize(502, 383);
+// Where the form stands on the screen, when the window manager leaves that to it.
+constexpr QPoint kFormPosition(200, 108);
 
 constexpr int kNoteMilliseconds = 8000;
 
@@ -71,12 +80,6 @@ constexpr int kNoteMilliseconds = 8000;
 constexpr QRect kFiguresArea(250, 3, 248, 91);
 constexpr QRect kVerdictArea(250, 219, 248, 72);
 constexpr int kNoteWidth = 360;
-
-QFont WindowFont() {
-  QFont font = ChartQFont(ChartFont::Label);
-  font.setStyleStrategy(QFont::PreferDefault);  // the controls may be smooth; the chart is not
-  return font;
-}
 
 }  // namespace
 
@@ -93,7 +96,8 @@ TForm1::TForm1(ChartDocument& document, ChartDialogs& dialogs, ChartClipboard& c
 TForm1::~TForm1() = default;
 
 void TForm1::SetUpForm() {
-  setFont(WindowFont());
+  setFont(ControlsQFont(screen()->devicePixelRatio()));
+  setWindowIcon(QIcon(QStringLiteral(":/tavorin/tavorin.svg")));
   resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
 
   connect(m_ui->Nova1, &QAction::triggered, this, &TForm1::Nova1Click);
@@ -115,6 +119,8 @@ void TForm1::SetUpForm() {
   m_ui->Izhod1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   AddWorksheetCommand();
   SetUpExamples();
+  SetUpHistory();
+  new MenuFocusReturn(*menuBar());
   m_files.SetFileUsed([this](const QString& path) {
     m_recent.Add(path);
     ShowRecentFiles();
@@ -129,17 +135,19 @@ void TForm1::SetUpForm() {
   ShowChart();
 
   // The form gives the cells 35 by 18 pixels inside their grid lines; the headers match.
-  m_model = new ChartTableModel(m_document, this);
+  m_model = new ChartTableModel(m_document, m_history, this);
   ChartTable* tabela = m_ui->Tabela;
   tabela->setModel(m_model);
   for (QHeaderView* header : {tabela->horizontalHeader(), tabela->verticalHeader()})
     header->setSectionResizeMode(QHeaderView::Fixed);
   tabela->horizontalHeader()->setFixedHeight(tabela->verticalHeader()->defaultSectionSize());
   tabela->verticalHeader()->setFixedWidth(tabela->horizontalHeader()->defaultSectionSize());
-  connect(tabela, &ChartTable::keyTyped, this, &TForm1::TabelaKeyPress);
+  connect(tabela, &ChartTable::stepEnded, &m_history, &ChartHistory::EndStep);
+  connect(tabela, &ChartTable::chartUndo, &m_history, &ChartHistory::Undo);
+  connect(tabela, &ChartTable::chartRedo, &m_history, &ChartHistory::Redo);
   connect(tabela, &ChartTable::pasted, this, &TForm1::TabelaPaste);
   connect(tabela, &ChartTable::noted, this, [this](const QString& note) {
-    ShowNote(m_ui->Tabela, m_ui->Tabela->visualRect(m_ui->Tabela->currentIndex()), note);
+    ShowNote(m_ui->Tabela->viewport(), m_ui->Tabela->visualRect(m_ui->Tabela->currentIndex()), note);
   });
 
   auto* captionValidator = new StorableTextValidator(m_ui->ImeKraja);
@@ -155,6 +163,7 @@ void TForm1::SetUpForm() {
   // What the document announces is shown; every change of the chart redraws it.
   connect(&m_document, &ChartDocument::chartChanged, this, &TForm1::Redraw);
   connect(&m_document, &ChartDocument::chartReplaced, this, &TForm1::ShowChart);
+  connect(&m_document, &ChartDocument::captionChanged, this, &TForm1::ShowCaption);
   connect(&m_document, &ChartDocument::scaleModeChanged, this, &TForm1::ShowCheckedPreset);
   connect(&m_document, &ChartDocument::fileNameChanged, this, &TForm1::UpdateCaption);
   for (QLabel* label : findChildren<QLabel*>()) label->adjustSize();
@@ -188,6 +197,17 @@ void TForm1::SetUpForm() {
   m_noteTimer->setInterval(kNoteMilliseconds);
   connect(m_noteTimer, &QTimer::timeout, m_note, &QWidget::hide);
   m_closeGuard = new CloseGuard(*this);
+
+  // Asked for, so that the window also stands there without a window manager; on a small
+  // screen, or at a large scale, no larger than its free area: the picture gives up height.
+  // The frame is the window manager's, known once shown: the style's title bar meanwhile.
+  const int edge = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+  const QMargins frame(edge, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + edge, edge,
+                       edge);
+  const QRect place =
+      PlaceWindow(kFormPosition, size(), minimumSizeHint(), frame, screen()->availableGeometry());
+  move(place.topLeft());
+  resize(place.size().shrunkBy(frame));
 }
 
 void TForm1::SetUpFigures() {
@@ -260,9 +280,12 @@ void TForm1::FormCreate(const QStringList& files) {
 }
 
 void TForm1::ShowChart() {
-  ShowEditableText(*m_ui->ImeKraja, m_document.Chart().caption);
+  ShowCaption();
   ShowCheckedPreset();
 }
+
+// Typed there, the field keeps its caret; the program's own change sends no event.
+void TForm1::ShowCaption() { ShowEditableText(*m_ui->ImeKraja, m_document.Chart().caption); }
 
 void TForm1::UpdateCaption() { setWindowTitle(WindowCaption(m_document.FileName())); }
 
@@ -381,18 +404,39 @@ std::optional<QString> TForm1::CommandDialogs::SavePicturePath() {
 
 void TForm1::FormResize() { Redraw(); }
 
-// A key that makes a character is a change to keep, whatever it did to the text.
-void TForm1::TabelaKeyPress() { m_document.SetModified(true); }
-
-void TForm1::ImeKrajaChange(const QString& text) { m_document.SetCaption(text); }
+void TForm1::ImeKrajaChange(const QString& text) { m_history.SetCaption(text); }
 
 void TForm1::GumbekClick() {
   m_clipboard.SetChart(m_ui->Slika->Picture(), m_document.Chart(), PictureHeight());
 }
 
 void TForm1::MozClick(int scaleMode) {
-  m_document.SetScaleMode(scaleMode);
+  m_history.SetScaleMode(scaleMode);
   ShowCheckedPreset();
+}
+
+void TForm1::SetUpHistory() {
+  QUndoStack& stack = m_history.Stack();
+  const auto entry = [this](const char16_t* text, const char16_t* name, QKeySequence::StandardKey keys,
+                            bool able, void (QUndoStack::*ableChanged)(bool), void (ChartHistory::*step)()) {
+    auto* action = new QAction(QString::fromUtf16(text), this);
+    action->setObjectName(QString::fromUtf16(name));
+    action->setShortcuts(keys);
+    action->setEnabled(able);
+    connect(&m_history.Stack(), ableChanged, action, &QAction::setEnabled);
+    connect(action, &QAction::triggered, &m_history, step);
+    return action;
+  };
+  QAction* undo = entry(u"&Razveljavi", u"Razveljavi1", QKeySequence::Undo, stack.canUndo(),
+                        &QUndoStack::canUndoChanged, &ChartHistory::Undo);
+  QAction* redo = entry(u"&Uveljavi", u"Uveljavi1", QKeySequence::Redo, stack.canRedo(),
+                        &QUndoStack::canRedoChanged, &ChartHistory::Redo);
+  // First in the file menu, where a teacher looks: a menu named as Word's edit menu would
+  // invite the paste into the wrong program.
+  QMenu* menu = m_ui->Datoteka1;
+  QAction* first = menu->actions().value(0);
+  menu->insertActions(first, {undo, redo});
+  menu->insertSeparator(first);
 }
 
 void TForm1::Nova1Click() {
@@ -413,7 +457,8 @@ void TForm1::SetUpExamples() {
   QMenu* menu = m_ui->OdpriPrimer1;
   for (const ExampleChart& example : FindExamples(ExampleFolders(PathText(platform::ProgramFolder())))) {
     const QString path = example.path;
-    connect(menu->addAction(MenuText(example.place)), &QAction::triggered, this, [this, path] { m_files.OpenCopy(path); });
+    connect(menu->addAction(MenuText(example.place)), &QAction::triggered, this,
+            [this, path] { m_files.OpenCopy(path); });
   }
   menu->setEnabled(!menu->isEmpty());
 }
@@ -424,7 +469,8 @@ void TForm1::ShowRecentFiles() {
   const QStringList files = m_recent.Files();
   for (qsizetype i = 0; i < files.size(); ++i) {
     const QString path = files[i];
-    QAction* item = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(MenuText(QDir::toNativeSeparators(path))));
+    QAction* item =
+        menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(MenuText(QDir::toNativeSeparators(path))));
     connect(item, &QAction::triggered, this, [this, path] { OpenRecent(path); });
   }
   menu->setEnabled(!files.isEmpty());
@@ -456,7 +502,8 @@ void TForm1::ShraniSliko1Click() {
     return;
   }
   const int scale = *format == PictureFormat::Png || *format == PictureFormat::Bmp ? DefaultPrintScale : 1;
-  if (const Expected<> written = WritePicture(m_document.Chart(), PictureHeight(), scale, *format, *path); !written)
+  if (const Expected<> written = WritePicture(m_document.Chart(), PictureHeight(), scale, *format, *path);
+      !written)
     ReportError(written.Reason());
 }
 
@@ -499,7 +546,8 @@ void TForm1::Natisni1Click() {
   const int height = PictureHeight();
   ++m_openDialogs;
   m_printer->Print([this, chart, height](QPagedPaintDevice& printer) {
-    if (const Expected<> printed = PrintChart(chart, height, printer); !printed) ReportError(printed.Reason());
+    if (const Expected<> printed = PrintChart(chart, height, printer); !printed)
+      ReportError(printed.Reason());
   });
   --m_openDialogs;
   ScheduleErrors();
@@ -507,23 +555,25 @@ void TForm1::Natisni1Click() {
 
 void TForm1::TabelaPaste(const QModelIndex& index, const QString& text) {
   const PastePlan plan = PlanPaste(text, ChartTableModel::Month(index), ChartTableModel::Row(index));
-  ShowNote(m_ui->Tabela, m_ui->Tabela->visualRect(index), plan.note);
+  ShowNote(m_ui->Tabela->viewport(), m_ui->Tabela->visualRect(index), plan.note);
   if (!plan.spread) {
     // One value goes where the caret is, as a paste into the editor does.
     if (auto* editor = qobject_cast<QLineEdit*>(m_ui->Tabela->indexWidget(index))) {
       editor->insert(plan.value);
     } else {
-      m_document.SetCell(ChartTableModel::Month(index), ChartTableModel::Row(index), plan.value);
+      m_history.SetCell(ChartTableModel::Month(index), ChartTableModel::Row(index), plan.value);
     }
     return;
   }
-  m_document.SetCells(plan.cells);
+  m_history.SetCells(plan.cells);
 }
 
 void TForm1::ImeKrajaPaste(const QString& text) {
   const FoldedText caption = FoldToCp1250(CaptionFromPaste(text));
   ShowNote(m_ui->ImeKraja, m_ui->ImeKraja->rect(), caption.note);
+  m_history.EndStep();  // a paste is a step of its own
   m_ui->ImeKraja->insert(caption.text);
+  m_history.EndStep();
 }
 
 void TForm1::ShowNote(QWidget* near, const QRect& area, const QString& note) {

@@ -5,6 +5,7 @@
 #include "app/chart_printer.h"
 #include "app/recent_files.h"
 #include "chart_file/file_commands.h"
+#include "document/chart_history.h"
 
 #include <QMainWindow>
 
@@ -66,6 +67,7 @@ class TForm1 final : public QMainWindow {
  private:
   void SetUpForm();
   void ShowChart();
+  void ShowCaption();
   void UpdateCaption();
   int PictureHeight() const;
   void DrawChart();
@@ -79,7 +81,8 @@ class TForm1 final : public QMainWindow {
   void ShowErrors();
 
   void FormResize();
-  void TabelaKeyPress();
+  // The chart's undo and redo in the menu and by their keys.
+  void SetUpHistory();
   void ImeKrajaChange(const QString& text);
   void GumbekClick();
   void MozClick(int scaleMode);
@@ -99,8 +102,8 @@ class TForm1 final : public QMainWindow {
   void PrintWorksheetClick();
   void TabelaPaste(const QModelIndex& index, const QString& text);
   void ImeKrajaPaste(const QString& text);
-  // A short note below `area` of `near` on what an edit changed or left out; nothing for an
-  // empty one. A tooltip of its own: it waits for no mouse and takes no room in the layout.
+  // A short note below `area`, in the coordinates of `near` (a view's viewport for its
+  // cells), on what an edit changed or left out; nothing for an empty one. A tooltip of its own: it waits for no mouse and takes no room in the layout.
   void ShowNote(QWidget* near, const QRect& area, const QString& note);
   void Izhod1Click();
   void Navodila1Click();
@@ -126,6 +129,7 @@ class TForm1 final : public QMainWindow {
   };
 
   ChartDocument& m_document;
+  ChartHistory m_history{m_document};
   ChartDialogs& m_dialogs;
   CommandDialogs m_commandDialogs{*this};
   FileCommands m_files{m_document, m_commandDialogs};

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/chart_fonts.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #ifdef Q_OS_WIN
 #include <QCoreApplication>
-#include <QFontDatabase>
 #endif
 
 #include <cstdio>
@@ -135,6 +137,29 @@ const std::array<double, 256>& OutlineAdvances(ChartFont font) {
     return result;
   }();
   return tables[std::size_t(font)];
+QString InstalledControlsFontFile() {
+  return QFileInfo(InstalledFontFile()).dir().filePath(QStringLiteral("ms_sans_serif.ttf"));
+}
+
+QFont ControlsQFont(qreal devicePixelRatio) {
+#ifdef Q_OS_WIN
+  // Windows has the bitmap font itself.
+  if (devicePixelRatio <= 1) return QFont(QStringLiteral("MS Sans Serif"), 8);
+#else
+  static const QString family = [] {
+    const int id = QFontDatabase::addApplicationFont(InstalledControlsFontFile());
+    return id < 0 ? QString() : QFontDatabase::applicationFontFamilies(id).value(0);
+  }();
+  if (devicePixelRatio <= 1 && !family.isEmpty()) {
+    QFont font(family);
+    font.setPixelSize(13);  // the strike of 8 points at 96 dpi
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+  }
+#endif
+  QFont font = ChartQFont(ChartFont::Label);
+  font.setStyleStrategy(QFont::PreferDefault);  // the controls may be smooth; the chart is not
+  return font;
 }
 
 QFont ChartQFont(ChartFont font, int scale) {

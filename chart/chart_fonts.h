@@ -73,6 +73,13 @@ Expected<> InstalledBitmapFontReadable();
 // The outline font's own advances of a ChartFont, by code-page-1250 byte, in chart pixels
 // unrounded: what the print pictures space their text by.
 const std::array<double, 256>& OutlineAdvances(ChartFont font);
+// The window's controls in "MS Sans Serif" 8 points as Windows draws it at 96 dpi: the
+// 13-pixel bitmap strike of ms_sans_serif.ttf beside the chart's font, whose glyphs are
+// those of the chart font's 8-point strike. On a denser screen (`devicePixelRatio` above
+// 1), where a bitmap strike cannot scale, and without the file, the outline font.
+QFont ControlsQFont(qreal devicePixelRatio);
+// Where that font stands (package fonts-wine).
+QString InstalledControlsFontFile();
 
 // The outline font of a ChartFont, `scale` times larger: print pictures, SVG and PDF draw
 // their text in it, and the window's controls use it.

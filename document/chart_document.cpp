@@ -35,6 +35,14 @@ void ChartDocument::SetScaleMode(int scaleMode) {
   SetModified(true);
 }
 
+void ChartDocument::RestoreScale(int scaleMode, const ScaleParams& params) {
+  m_chart.ScaleMode = scaleMode;
+  m_chart.params = params;
+  emit scaleModeChanged(scaleMode);
+  emit chartChanged();
+  SetModified(true);
+}
+
 void ChartDocument::Replace(const ChartState& chart, const QString& fileName) {
   m_chart = chart;
   SetFileName(fileName);

@@ -35,6 +35,8 @@ class ChartDocument final : public QObject {
   void SetCells(const std::vector<CellText>& cells);
   void SetCaption(const QString& caption);
   void SetScaleMode(int scaleMode);
+  // The scale as it was before a preset, for undoing it: the mode may name no preset.
+  void RestoreScale(int scaleMode, const ScaleParams& params);
 
   // The whole chart replaced by one that stands in `fileName` (empty for a new chart), with
   // nothing unsaved.

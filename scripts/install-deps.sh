@@ -41,13 +41,19 @@ if [ "${1:-}" = fuzz ]; then
   fi
 fi
 
+# A package dpkg knows but has not finished (unpacked, half-configured: an upgrade stopped
+# midway) is no missing one: apt finishes it.
 missing=()
+unfinished=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  case $status in
+    *" installed") ;;
+    "" | *" not-installed" | *" config-files") missing+=("$p") ;;
+    *) unfinished+=("$p") ;;
+  esac
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+[ ${#missing[@]} -eq 0 ] && [ ${#unfinished[@]} -eq 0 ] && exit 0
 
 if ! command -v apt-get >/dev/null 2>&1; then
   echo "install-deps: no apt-get here; install these yourself: ${missing[*]}" >&2
@@ -56,8 +62,13 @@ fi
 
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-echo "install-deps: installing ${missing[*]}"
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+[ ${#missing[@]} -gt 0 ] && echo "install-deps: installing ${missing[*]}"
+[ ${#unfinished[@]} -gt 0 ] && echo "install-deps: finishing the half-installed ${unfinished[*]}"
+# Another apt (unattended upgrades at first boot) may hold dpkg's lock: wait for it.
+wait_lock=(-o DPkg::Lock::Timeout=900)
+echo "install-deps: waiting for another package manager, if one runs (up to 15 minutes)"
+"${sudo[@]}" apt-get "${wait_lock[@]}" update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${wait_lock[@]}" install -y -qq --no-install-recommends \
+  "${missing[@]}" "${unfinished[@]}"
 # clang came just now: its runtime's name is known only from it.
 if [ "${1:-}" = fuzz ] && [ ${#packages[@]} -eq 1 ]; then exec "$0" fuzz; fi

@@ -7,7 +7,10 @@
 #include "chart/raster_canvas.h"
 #include "test_support.h"
 
+#include "chart/cp1250.h"
+
 #include <QFile>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +158,42 @@ TEST(Faces, BoldGlyphsAreDrawnTwiceOnePixelApart) {
       EXPECT_EQ(IsDark(image.pixel(x, y)), ink) << x << "," << y;
     }
   }
+}
+
+// The controls' font at 96 dpi draws each character of the chart font's 8-point strike
+// pixel for pixel, with its advance: Windows' "MS Sans Serif" 8 points.
+TEST(ControlsFont, HasTheGlyphsOfTheEightPointStrike) {
+  const FontStrike* strike = StrikeOfPoints(8);
+  ASSERT_NE(strike, nullptr);
+  const QFont font = ControlsQFont(1);
+  const QFontMetrics metrics(font);
+  EXPECT_EQ(metrics.ascent(), strike->ascent);
+  QStringList differ;
+  for (int byte = std::max(int(strike->firstChar), 0x21); byte <= strike->lastChar; ++byte) {
+    const char raw = static_cast<char>(byte);
+    const QString text = DecodeCp1250(QByteArrayView(&raw, 1));
+    const auto b = static_cast<unsigned char>(byte);
+    // Bytes the code page leaves undefined have no character to compare; a soft hyphen is
+    // no glyph of a text, only of a line broken there.
+    if (strike->GlyphIndex(b) == strike->defaultChar - strike->firstChar && byte != strike->defaultChar) continue;
+    if (text.front().category() == QChar::Other_Format) continue;
+    QImage drawn(MaxGlyphWidth + 1, strike->height, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+      QPainter painter(&drawn);
+      painter.setFont(font);
+      painter.setPen(Qt::black);
+      painter.drawText(0, strike->ascent, text);
+    }
+    bool same = metrics.horizontalAdvance(text) == strike->Width(b);
+    for (int y = 0; y < strike->height && same; ++y) {
+      for (int x = 0; x <= MaxGlyphWidth && same; ++x) {
+        same = (drawn.pixelColor(x, y) != Qt::white) == bool(strike->Rows(b)[y] >> x & 1u);
+      }
+    }
+    if (!same) differ << text;
+  }
+  EXPECT_TRUE(differ.isEmpty()) << differ.join(u' ').toStdString();
 }
 
 TEST(Faces, WithoutTheFontFileTheOutlineFontStandsIn) {

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the tests of the real program under a window manager: the Xvfb session, openbox
-# on it, and what the tests ask of the program's windows.
+# on it, and the program's windows as xdotool and xprop see them.
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
 start_openbox
 
-# The program's visible top-level windows: the main one and any box (a transient of it).
-# --all: every condition, not any one of them.
-windows() { xdotool search --all --onlyvisible --pid "$1" --name '^Tavorin' 2>/dev/null || true; }
+# The program's visible top-level windows: the main one and any box or dialog (a transient
+# of it), whatever their titles. --all: every condition, not any one of them.
+windows() { xdotool search --all --onlyvisible --pid "$1" --name '.' 2>/dev/null || true; }
 boxes() {
   local id n=0
   for id in $(windows "$1"); do
@@ -17,7 +17,7 @@ boxes() {
 }
 main_window() {
   local id
-  for id in $(windows "$1"); do
+  for id in $(xdotool search --all --onlyvisible --pid "$1" --name '^Tavorin' 2>/dev/null || true); do
     xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id' || { echo "$id"; return; }
   done
 }
@@ -49,4 +49,22 @@ to_window() {
   done
   [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ] || fail "window $id does not take the keyboard"
   xdotool "$@"
+}
+# Waits until the program's main window is up and has the keyboard, up to 30 s (a loaded
+# machine starts it slowly); echoes its id.
+wait_main_window() {
+  local form=
+  for _ in $(seq 300); do
+    form=$(main_window "$1")
+    [ -n "$form" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$form" ] && { echo "$form"; return 0; }
+    kill -0 "$1" 2>/dev/null || fail "tavorin ended before its window came up"
+    sleep 0.1
+  done
+  fail "no active main window"
+}
+# Closes the program by Alt+F4 and waits for it to end cleanly.
+close_cleanly() {
+  xdotool windowactivate --sync "$2" key alt+F4
+  for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  wait "$1" || fail "tavorin ended with status $?"
 }

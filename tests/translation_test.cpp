@@ -312,21 +312,49 @@ class TranslationTest final : public QObject {
         QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError());
     QStringList english;
     for (const QString& line : output.split(u'\n')) {
+      // Value names are ours, in capitals ("<IZHOD>"), never Qt's English ("<path>").
+      for (const QRegularExpressionMatch& value : QRegularExpression(QStringLiteral("<([^>]*)>")).globalMatch(line)) {
+        if (value.captured(1) != value.captured(1).toUpper()) english << value.captured(0);
+      }
       // Option names and value placeholders are the command's syntax, not words to read.
       QString prose = line;
-      prose.remove(QRegularExpression(QStringLiteral("--?[\\w-]+|<[^>]*>|QStandardPaths:.*")));
-      // Qt gives this option's description as a fixed English text.
-      if (prose.contains(QStringLiteral("QML/JS")) || line.contains(QStringLiteral("specified port")) ||
-          line.contains(QStringLiteral("format port:")) ||
-          line.contains(QStringLiteral("wait for a connection")))
-        continue;
+      prose.remove(QRegularExpression(QStringLiteral("--?[\\w-]+|<[^>]*>|QStandardPaths:.*|port:1234\\[,block\\]|»block«")));
       english << EnglishIn(prose, m_english);
     }
     QVERIFY2(english.isEmpty(),
              qPrintable(QStringLiteral("English: ") + english.join(u' ') + u'\n' + output));
+    if (arguments.first() == u"--help-all") {
+      // Qt's own options are listed all the same.
+      for (const char* option : {"--platform <", "--qmljsdebugger <", "--reverse", "--session <"})
+        QVERIFY2(output.contains(QLatin1StringView(option)), option);
+    }
     if (arguments.first() == u"--help") {
       QCOMPARE(output.section(u'\n', 0, 0), QStringLiteral("Uporaba: tavorin [možnosti] DATOTEKA..."));
     }
+  }
+
+  // Whatever Qt has to say on starting (here: no XDG_RUNTIME_DIR), a wrong option's line
+  // is the first a user reads.
+  void aWrongOptionIsNamedFirst_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("window") << QStringList{QStringLiteral("--bogus")};
+    QTest::newRow("window, a file after it") << QStringList{QStringLiteral("--bogus"), QStringLiteral("a.tvr")};
+    QTest::newRow("export") << QStringList{QStringLiteral("--export"), QStringLiteral("a.png"),
+                                           QStringLiteral("--bogus"), QStringLiteral("a.tvr")};
+  }
+
+  void aWrongOptionIsNamedFirst() {
+    QFETCH(QStringList, arguments);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TAVORIN_BINARY), arguments);
+    QVERIFY(process.waitForFinished(30'000));
+    QCOMPARE(process.exitCode(), 2);
+    const QString output = QString::fromLocal8Bit(process.readAllStandardError());
+    QVERIFY2(output.startsWith(QStringLiteral("tavorin: neznana izbira »--bogus«.")), qPrintable(output));
   }
 };
 

@@ -37,9 +37,7 @@ done
 wait_boxes "$pid" 0
 resize_20 "$pid" "$form"
 [ "$(boxes "$pid")" = 0 ] || fail "a new box after the first was dismissed"
-xdotool windowactivate --sync "$form" key alt+F4
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-wait "$pid" || fail "tavorin ended with status $?"
+close_cleanly "$pid" "$form"
 echo "one box, 40 resizes, closed cleanly"
 
 for round in $(seq "$loops"); do
@@ -52,8 +50,6 @@ for round in $(seq "$loops"); do
     [ "$id" != "$form" ] && xdotool windowactivate --sync "$id" key Return
   done
   wait_boxes "$pid" 0
-  xdotool windowactivate --sync "$form" key alt+F4
-  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  wait "$pid" || fail "round $round: tavorin ended with status $?"
+  close_cleanly "$pid" "$form"
 done
 echo "$loops rounds of start, resize and close: no crash"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real program under Xvfb on a chart file: its window must come up, named
-# after the file, and the program must keep running until it is told to stop. The same
+# after the file, where it asks to stand, and the program must keep running until it is
+# told to stop. The same
 # for a file named like an option, after "--".
 set -euo pipefail
 binary=$(realpath "$1")
@@ -31,6 +32,9 @@ expect_window() {
 }
 
 expect_window "$title" "$binary" "$chart"
+# With no window manager the window stands where it asks to: left 200, top 108.
+place=$(xwininfo -name "$title" | awk '/Absolute upper-left [XY]/ {printf "%s ", $4}')
+[ "$place" = "200 108 " ] || { echo "the window stands at ${place}not at 200 108"; exit 1; }
 # After "--" an argument is a file, however much it looks like an option.
 cp "$chart" "$work/--bogus.tvr"
 expect_window "Tavorin - --bogus " env -C "$work" "$binary" -- --bogus.tvr

@@ -11,6 +11,9 @@
 #include "app/main_window.h"
 #include "app/recent_files.h"
 #include "app/window_dialogs.h"
+#include "chart/bitmap_font.h"
+#include "chart/chart_fonts.h"
+#include "chart/cp1250.h"
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
 #include "chart_file/save_questions.h"
@@ -34,6 +37,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPrinter>
@@ -189,6 +194,18 @@ class WindowTest final : public QObject {
     QCOMPARE(Find<QLabel>("BeyondAxes")->isVisible(), !beyond.isEmpty());
   }
 
+  // The note stands just below the current cell, never over it.
+  void ExpectNoteBelowTheCell() const {
+    const auto* tabela = Find<QTableView>("Tabela");
+    const QRect cell = tabela->visualRect(tabela->currentIndex());
+    const QRect shown(tabela->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+    const QRect note = Find<QLabel>("note")->frameGeometry();
+    QVERIFY2(!note.intersects(shown), qPrintable(QStringLiteral("note at %1,%2 over the cell at %3,%4")
+                                                      .arg(note.x()).arg(note.y()).arg(shown.x()).arg(shown.y())));
+    QCOMPARE(note.left(), shown.left());
+    QVERIFY(note.top() > shown.bottom() && note.top() <= shown.bottom() + 4);
+  }
+
   static QByteArray ChartBytes(const QString& t, const QString& p, int preset) {
     return (QStringLiteral("Kraj\r\n%1\r\n").arg(preset) + t.split(u' ').join(QStringLiteral("\r\n")) +
             QStringLiteral("\r\n") + p.split(u' ').join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))
@@ -243,17 +260,14 @@ class WindowTest final : public QObject {
     QVERIFY((*m_document).Modified());
   }
 
-  void enterMovesNothingAndKeepsEditing() {
+  void enterKeepsTheTextAndTypingGoesOnInTheNextMonth() {
     Start();
     QTest::keyClicks(Editor(), QStringLiteral("12,5"));
     QTest::keyClick(Editor(), Qt::Key_Return);
-    QTRY_VERIFY(Editor());
-    QCOMPARE((*m_document).Chart().temperatures[0], QStringLiteral("12,5"));
-    QTest::keyClick(Editor(), Qt::Key_Down);
-    QTRY_COMPARE(Find<QTableView>("Tabela")->currentIndex().row(), 1);
+    QTRY_COMPARE(Find<QTableView>("Tabela")->currentIndex().column(), 1);
     QTRY_VERIFY(Editor());
     QTest::keyClicks(Editor(), QStringLiteral("88"));
-    QCOMPARE((*m_document).Chart().precipitation[0], QStringLiteral("88"));
+    QCOMPARE((*m_document).Chart().temperatures[1], QStringLiteral("88"));
     QCOMPARE((*m_document).Chart().temperatures[0], QStringLiteral("12,5"));
   }
 
@@ -262,12 +276,16 @@ class WindowTest final : public QObject {
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<bool>("modifies");
     QTest::newRow("digit") << int(Qt::Key_7) << int(Qt::NoModifier) << true;
-    QTest::newRow("escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << true;
-    QTest::newRow("enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
-    QTest::newRow("backspace on an empty cell") << int(Qt::Key_Backspace) << int(Qt::NoModifier) << true;
+    // Keys that change nothing leave the chart as saved.
+    QTest::newRow("escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
+    QTest::newRow("enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << false;
+    QTest::newRow("backspace on an empty cell") << int(Qt::Key_Backspace) << int(Qt::NoModifier) << false;
+    // X11 gives Delete the text DEL.
+    QTest::newRow("delete on an empty cell") << int(Qt::Key_Delete) << int(Qt::NoModifier) << false;
+    QTest::newRow("copy") << int(Qt::Key_C) << int(Qt::ControlModifier) << false;
     QTest::newRow("arrow") << int(Qt::Key_Left) << int(Qt::NoModifier) << false;
     QTest::newRow("tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << false;
-    QTest::newRow("undo") << int(Qt::Key_Z) << int(Qt::ControlModifier) << true;
+    QTest::newRow("undo") << int(Qt::Key_Z) << int(Qt::ControlModifier) << false;
     QTest::newRow("shift alone") << int(Qt::Key_Shift) << int(Qt::ShiftModifier) << false;
   }
 
@@ -276,7 +294,11 @@ class WindowTest final : public QObject {
     QFETCH(int, modifiers);
     QFETCH(bool, modifies);
     Start();
-    QTest::keyClick(Editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (key == Qt::Key_Delete) {
+      QTest::sendKeyEvent(QTest::Click, Editor(), Qt::Key_Delete, QStringLiteral("\x7f"), Qt::NoModifier);
+    } else {
+      QTest::keyClick(Editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    }
     QCOMPARE((*m_document).Modified(), modifies);
   }
 
@@ -371,10 +393,10 @@ class WindowTest final : public QObject {
     }
     QCOMPARE((*m_document).Chart().ScaleMode, mode);
     QCOMPARE((*m_document).Chart().params, *PresetParams(mode));
-    // Choosing the checked preset still redraws and counts as a change.
-    QVERIFY(m_form->Picture().cacheKey() != before);
+    // Choosing the checked preset changes nothing.
+    QCOMPARE(m_form->Picture().cacheKey() != before, mode != StartScaleMode);
     QCOMPARE(m_form->Picture(), Expected((*m_document).Chart()));
-    QVERIFY((*m_document).Modified());
+    QCOMPARE((*m_document).Modified(), mode != StartScaleMode);
   }
 
   void anUnknownPresetKeepsTheCheck() {
@@ -465,6 +487,20 @@ class WindowTest final : public QObject {
     QTest::newRow("a menu closed") << "End 5 Alt+M Escape Escape 7" << grid << QPoint(1, 1) << "5,957";
     QTest::newRow("new by the menu") << "Right Down 5 Alt+D N 7" << grid << QPoint(1, 1) << "7";
     QTest::newRow("open cancelled") << "End 5 Alt+D O 7" << grid << QPoint(1, 1) << "5,957";
+    QTest::newRow("enter goes on to the next month") << "Return 4" << grid << QPoint(2, 1) << "4";
+    QTest::newRow("shift+enter back") << "Right 4 Shift+Return 7" << grid << QPoint(1, 1) << "7";
+    QTest::newRow("shift+enter in January stays") << "Shift+Return 7" << grid << QPoint(1, 1) << "7";
+    QTest::newRow("enter after December stays")
+        << "Right Right Right Right Right Right Right Right Right Right Right 3 Return 4" << grid << QPoint(12, 1)
+        << "34";
+    QTest::newRow("enter in the precipitation row") << "Down Return 4" << grid << QPoint(2, 2) << "4";
+    // A menu opened by its key keeps the cell's selection, and one Escape gives typing back.
+    QTest::newRow("a menu left with one Escape") << "Alt+D Escape 8" << grid << QPoint(1, 1) << "8";
+    QTest::newRow("a preset after a menu left with one Escape")
+        << "Alt+D Escape Alt+M Down Return 8" << grid << QPoint(1, 1) << "8";
+    QTest::newRow("a preset on the selected text") << "Alt+M Down Return 8" << grid << QPoint(1, 1) << "8";
+    QTest::newRow("a dialog by the menu, cancelled") << "Alt+D L 8" << grid << QPoint(1, 1) << "8";
+    QTest::newRow("a dialog by its key, cancelled") << "Ctrl+O 8" << grid << QPoint(1, 1) << "8";
   }
 
   void keyboard() {
@@ -490,6 +526,94 @@ class WindowTest final : public QObject {
       if (auto* line = qobject_cast<QLineEdit*>(focused)) QCOMPARE(line->text(), text);
     }
     ExpectAgreement();
+  }
+
+  void undo_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("cells");  // "month,row=text;..." where the chart differs from the file
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("preset");
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<bool>("canUndo");
+    const QString none;
+    const QString pasted = QStringLiteral("1\t2\t3\r\n10\t20\t30");
+    const QString file = QStringLiteral("Kraj");
+    // The file holds 5,9 in January, preset 1; the text of a cell one comes to is selected.
+    QTest::newRow("a cell visit, by the menu") << "1 2 Right 3 Alt+D R" << none << "1,1=12" << file << 1 << true
+                                               << true;
+    QTest::newRow("two visits, back at the saved state")
+        << "1 2 Right 3 Alt+D R Alt+D R" << none << "" << file << 1 << false << false;
+    QTest::newRow("redo by the menu") << "1 2 Right 3 Alt+D R Alt+D U" << none << "1,1=12;2,1=3" << file << 1
+                                      << true << true;
+    QTest::newRow("ctrl+z: the cell's typing first") << "1 2 Right 3 Ctrl+Z" << none << "1,1=12" << file << 1
+                                                     << true << true;
+    QTest::newRow("ctrl+z: then the last step") << "1 2 Right 3 Ctrl+Z Ctrl+Z" << none << "" << file << 1
+                                                << false << false;
+    QTest::newRow("enter ends a visit") << "1 Return Shift+Return 2 Alt+D R" << none << "1,1=1" << file << 1
+                                        << true << true;
+    QTest::newRow("typing back to the text leaves no step") << "End Backspace 9" << none << "" << file << 1
+                                                            << false << false;
+    QTest::newRow("a paste") << "Ctrl+V Ctrl+Z" << pasted << "" << file << 1 << false << false;
+    QTest::newRow("a paste, redone") << "Ctrl+V Ctrl+Z Ctrl+Shift+Z" << pasted
+                                     << "1,1=1;2,1=2;3,1=3;1,2=10;2,2=20;3,2=30" << file << 1 << true << true;
+    QTest::newRow("a paste after typing") << "4 Right Ctrl+V Alt+D R" << pasted << "1,1=4" << file << 1 << true
+                                          << true;
+    QTest::newRow("the caption") << "Tab K o p e r Shift+Tab Alt+D R" << none << "" << file << 1 << false
+                                 << false;
+    QTest::newRow("a paste into the caption")
+        << "Tab End Ctrl+V Shift+Tab Alt+D R" << QStringLiteral("ica\nX") << "" << file << 1 << false << false;
+    QTest::newRow("a preset") << "Alt+M Down Return Alt+D R" << none << "" << file << 1 << false << false;
+    QTest::newRow("a preset, redone") << "Alt+M Down Return Ctrl+Z Ctrl+Shift+Z" << none << "" << file << 2 << true
+                                      << true;
+    QTest::newRow("new starts a fresh history") << "7 Ctrl+N Ctrl+Z" << none << "" << "" << 1 << false
+                                                << false;
+    QTest::newRow("open starts a fresh history") << "7 Ctrl+O Ctrl+Z" << none << "1,1=-2" << "Drugi" << 1
+                                                 << false << false;
+    QTest::newRow("saved: unmodified") << "1 2 Ctrl+S" << none << "1,1=12" << file << 1 << false << true;
+    QTest::newRow("saved, then undone") << "1 2 Ctrl+S Alt+D R" << none << "" << file << 1 << true << false;
+    QTest::newRow("saved, undone and redone")
+        << "1 2 Ctrl+S Alt+D R Alt+D U" << none << "1,1=12" << file << 1 << false << true;
+  }
+
+  void undo() {
+    QFETCH(QString, keys);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, cells);
+    QFETCH(QString, caption);
+    QFETCH(int, preset);
+    QFETCH(bool, modified);
+    QFETCH(bool, canUndo);
+    WriteFile("k.tvr", "Kraj\r\n1\r\n5,9\r\n");
+    WriteFile("drugi.tvr", "Drugi\r\n1\r\n-2\r\n");
+    Start({Path("k.tvr")});
+    ChartState expected = (*m_document).Chart();
+    m_dialogs.answers = {Answer::No};  // no saving before New or Open
+    m_dialogs.openPaths = {Path("drugi.tvr")};
+    if (!clipboard.isEmpty()) QApplication::clipboard()->setText(clipboard);
+    PressKeys(keys);
+    QApplication::processEvents();
+    if (keys.contains(u"Ctrl+N") || keys.contains(u"Ctrl+O")) expected.temperatures = expected.precipitation = {};
+    for (const QString& entry : cells.split(u';', Qt::SkipEmptyParts)) {
+      const qsizetype comma = entry.indexOf(u','), equals = entry.indexOf(u'=');
+      Cell(expected, entry.left(comma).toInt(), entry.mid(comma + 1, equals - comma - 1).toInt()) =
+          entry.mid(equals + 1);
+    }
+    expected.caption = caption;
+    ApplyScaleMode(preset, expected.params);
+    expected.ScaleMode = preset;
+    QCOMPARE((*m_document).Chart(), expected);
+    QCOMPARE((*m_document).Modified(), modified);
+    QCOMPARE(Find<QAction>("Razveljavi1")->isEnabled(), canUndo);
+    ExpectAgreement();
+    QVERIFY(Find<QAction>(qPrintable(QStringLiteral("Moz%1").arg(preset)))->isChecked());
+  }
+
+  void undoIsInTheFileMenuFirst() {
+    Start();
+    QCOMPARE(MenuTexts("Datoteka1").mid(0, 3), (QStringList{u"Razveljavi"_s, u"Uveljavi"_s, QString()}));
+    QCOMPARE(Find<QAction>("Razveljavi1")->shortcuts(), QKeySequence::keyBindings(QKeySequence::Undo));
+    QCOMPARE(Find<QAction>("Uveljavi1")->shortcuts(), QKeySequence::keyBindings(QKeySequence::Redo));
   }
 
   void aFailureInAnEventIsShownOnceAfterIt() {
@@ -1029,7 +1153,10 @@ class WindowTest final : public QObject {
     ExpectAgreement();
     auto* shown = Find<QLabel>("note");
     QCOMPARE(shown->isVisible(), !note.isEmpty());
-    if (!note.isEmpty()) QVERIFY2(shown->text().contains(note), qPrintable(shown->text()));
+    if (!note.isEmpty()) {
+      QVERIFY2(shown->text().contains(note), qPrintable(shown->text()));
+      ExpectNoteBelowTheCell();
+    }
     // The note is a window of its own: the layout keeps its size.
     QCOMPARE(Find<QWidget>("Slika")->height(), DefaultChartImageHeight);
   }
@@ -1112,6 +1239,7 @@ class WindowTest final : public QObject {
     auto* shown = Find<QLabel>("note");
     QCOMPARE(shown->isVisible(), !note.isEmpty());
     if (!note.isEmpty()) QVERIFY2(shown->text().contains(note), qPrintable(shown->text()));
+    if (!note.isEmpty() && field == u"Tabela") ExpectNoteBelowTheCell();
   }
 
   void menusShowTheStandardShortcuts_data() {
@@ -1355,6 +1483,58 @@ class WindowTest final : public QObject {
     }
     QTest::mouseClick(Find<QWidget>("Gumbek"), Qt::LeftButton);
     QCOMPARE(m_clipboard.image, Expected((*m_document).Chart()));
+  }
+
+  // Also run on a screen of 1024 x 600 at a scale of 1.5: the window opens inside the free
+  // area, its picture shrunk first, never below its least height.
+  void theWindowOpensInItsPlace() {
+    Start();
+    const QRect available = m_form->screen()->availableGeometry();
+    const QRect form(QPoint(200, 108), QSize(502, 383 + m_form->menuBar()->height()));
+    auto* slika = Find<QWidget>("Slika");
+    if (available.contains(form)) {
+      QCOMPARE(m_form->frameGeometry().topLeft(), form.topLeft());
+      QCOMPARE(m_form->size(), form.size());
+      QCOMPARE(slika->height(), DefaultChartImageHeight);
+    } else {
+      QVERIFY2(available.contains(m_form->frameGeometry()), qPrintable(QStringLiteral("%1 x %2 at %3, %4")
+                                                                         .arg(m_form->width())
+                                                                         .arg(m_form->height())
+                                                                         .arg(m_form->x())
+                                                                         .arg(m_form->y())));
+      // The height the window gave up is the picture's, and no more than it can spare.
+      QCOMPARE(slika->height(), DefaultChartImageHeight - (form.height() - m_form->height()));
+      QVERIFY(slika->height() >= MinChartImageHeight);
+      QCOMPARE(m_form->width(), form.width());
+    }
+    if (qEnvironmentVariableIsSet("TAVORIN_EXPECT_SCALE"))
+      QCOMPARE(m_form->devicePixelRatioF(), qEnvironmentVariable("TAVORIN_EXPECT_SCALE").toDouble());
+  }
+
+  // At 96 dpi the controls are in "MS Sans Serif" 8 points: each label's text as wide as
+  // in the chart font's 8-point strike, as Windows measures it.
+  void labelsMeasureAsInTheBitmapFont() {
+    Start();
+    QFile file(InstalledFontFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const auto strikes = ReadFonFile(file.readAll());
+    QVERIFY(strikes);
+    const auto strike = std::find_if(strikes->begin(), strikes->end(), [](const FontStrike& s) { return s.points == 8; });
+    QVERIFY(strike != strikes->end());
+    for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5"}) {
+      const QLabel* label = Find<QLabel>(name);
+      int width = 0;
+      for (const char byte : *EncodeCp1250(label->text())) width += strike->Width(static_cast<unsigned char>(byte));
+      QCOMPARE(label->fontMetrics().horizontalAdvance(label->text()), width);
+    }
+  }
+
+  void theWindowHasTheProgramsIcon() {
+    Start();
+    const QImage icon = m_form->windowIcon().pixmap(32).toImage();
+    QVERIFY(!icon.isNull());
+    // Drawn, not a blank of the size asked for.
+    QVERIFY(icon.pixelColor(16, 16).alpha() > 0 || icon.pixelColor(8, 8).alpha() > 0);
   }
 
   // Also run with QT_SCALE_FACTOR=2: the screen shows the chart drawn twice as large, the

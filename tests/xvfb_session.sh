@@ -28,8 +28,8 @@ export DISPLAY=":$(head -n1 "$work/display")"
 
 # Says what failed, with the end of the program's standard error ($work/stderr), and stops.
 fail() {
-  echo "FAIL: $*"
-  tail -n 60 "$work/stderr" 2>/dev/null || true
+  echo "FAIL: $*" >&2  # on standard error: a failure inside $(...) is seen too
+  tail -n 60 "$work/stderr" >&2 2>/dev/null || true
   exit 1
 }
 

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/menu_focus.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+namespace tavorin {
+
+MenuFocusReturn::MenuFocusReturn(QMenuBar& bar) : QObject(&bar), m_bar(bar) {
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    if (now == &m_bar && old && old != &m_bar && old->window() == m_bar.window()) m_before = old;
+  });
+  // Once the menu has closed and the bar has settled where the menu left it.
+  for (QMenu* menu : m_bar.findChildren<QMenu*>()) {
+    connect(menu, &QMenu::aboutToHide, this,
+            [this] { QTimer::singleShot(0, this, &MenuFocusReturn::GiveBack); });
+  }
+  // Escape in a menu of the bar itself closes it and gives the keyboard back at once: keys
+  // typed right after it may come in the same batch, before any queued call.
+  for (QAction* item : m_bar.actions()) {
+    if (QMenu* menu = item->menu()) menu->installEventFilter(this);
+  }
+}
+
+void MenuFocusReturn::GiveBack() {
+  if (QApplication::activePopupWidget() || QApplication::focusWidget() != &m_bar || !m_before) return;
+  m_before->setFocus(Qt::MenuBarFocusReason);  // the bar leaves its keyboard mode as it loses the focus
+  if (!m_watching) qApp->installEventFilter(this);
+  m_watching = true;
+}
+
+bool MenuFocusReturn::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const auto* pressed = static_cast<QKeyEvent*>(event);
+  if (auto* menu = qobject_cast<QMenu*>(watched); menu && menu->parentWidget() == &m_bar) {
+    if (pressed->key() != Qt::Key_Escape || pressed->modifiers() != Qt::NoModifier || !m_before) return false;
+    menu->hide();
+    GiveBack();
+    return true;
+  }
+  qApp->removeEventFilter(this);
+  m_watching = false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  return key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier;
+}
+
+}  // namespace tavorin

@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "document/chart_history.h"
+
+#include <QUndoCommand>
+
+namespace tavorin {
+
+namespace {
+
+enum StepKind { CellStep = 1, CaptionStep };
+
+// Texts of cells before and after a change.
+class CellsCommand final : public QUndoCommand {
+ public:
+  CellsCommand(ChartDocument& document, std::vector<CellText> after, int step)
+      : m_document(document), m_after(std::move(after)), m_step(step) {
+    m_before = m_after;
+    for (CellText& cell : m_before) cell.text = Cell(document.Chart(), cell.month, cell.row);
+  }
+  int id() const override { return m_step < 0 ? -1 : CellStep; }
+  void redo() override { Apply(m_after); }
+  void undo() override { Apply(m_before); }
+  bool mergeWith(const QUndoCommand* other) override {
+    const auto* next = static_cast<const CellsCommand*>(other);
+    if (next->m_step != m_step || m_after.size() != 1 || next->m_after.size() != 1 ||
+        next->m_after[0].month != m_after[0].month || next->m_after[0].row != m_after[0].row)
+      return false;
+    m_after = next->m_after;
+    setObsolete(m_after[0].text == m_before[0].text);
+    return true;
+  }
+
+ private:
+  void Apply(const std::vector<CellText>& cells) {
+    if (cells.size() == 1) {
+      m_document.SetCell(cells[0].month, cells[0].row, cells[0].text);
+    } else {
+      m_document.SetCells(cells);
+    }
+  }
+
+  ChartDocument& m_document;
+  std::vector<CellText> m_before;
+  std::vector<CellText> m_after;
+  int m_step;  // -1: never merged
+};
+
+class CaptionCommand final : public QUndoCommand {
+ public:
+  CaptionCommand(ChartDocument& document, QString after, int step)
+      : m_document(document), m_before(document.Chart().caption), m_after(std::move(after)), m_step(step) {}
+  int id() const override { return CaptionStep; }
+  void redo() override { m_document.SetCaption(m_after); }
+  void undo() override { m_document.SetCaption(m_before); }
+  bool mergeWith(const QUndoCommand* other) override {
+    const auto* next = static_cast<const CaptionCommand*>(other);
+    if (next->m_step != m_step) return false;
+    m_after = next->m_after;
+    setObsolete(m_after == m_before);
+    return true;
+  }
+
+ private:
+  ChartDocument& m_document;
+  QString m_before;
+  QString m_after;
+  int m_step;
+};
+
+class PresetCommand final : public QUndoCommand {
+ public:
+  PresetCommand(ChartDocument& document, int after)
+      : m_document(document),
+        m_beforeMode(document.Chart().ScaleMode),
+        m_beforeParams(document.Chart().params),
+        m_after(after) {}
+  void redo() override { m_document.SetScaleMode(m_after); }
+  void undo() override { m_document.RestoreScale(m_beforeMode, m_beforeParams); }
+
+ private:
+  ChartDocument& m_document;
+  int m_beforeMode;
+  ScaleParams m_beforeParams;
+  int m_after;
+};
+
+}  // namespace
+
+ChartHistory::ChartHistory(ChartDocument& document, QObject* parent) : QObject(parent), m_document(document) {
+  connect(&m_document, &ChartDocument::chartReplaced, this, [this] {
+    m_stack.clear();
+    EndStep();
+  });
+  // Saved: this is the state without changes. Back at it, nothing is left to save.
+  connect(&m_document, &ChartDocument::modifiedChanged, this, [this](bool modified) {
+    if (modified) return;
+    m_stack.setClean();
+    EndStep();
+  });
+  connect(&m_stack, &QUndoStack::cleanChanged, this, [this](bool clean) { m_document.SetModified(!clean); });
+}
+
+void ChartHistory::SetCell(int month, int row, const QString& text) {
+  if (Cell(m_document.Chart(), month, row) == text) return;
+  m_stack.push(new CellsCommand(m_document, {{month, row, text}}, m_step));
+}
+
+void ChartHistory::SetCaption(const QString& caption) {
+  if (m_document.Chart().caption == caption) return;
+  m_stack.push(new CaptionCommand(m_document, caption, m_step));
+}
+
+void ChartHistory::SetCells(const std::vector<CellText>& cells) {
+  EndStep();
+  m_stack.push(new CellsCommand(m_document, cells, -1));
+  EndStep();
+}
+
+void ChartHistory::SetScaleMode(int scaleMode) {
+  const ChartState& chart = m_document.Chart();
+  if (chart.ScaleMode == scaleMode && PresetParams(scaleMode) == chart.params) return;
+  EndStep();
+  m_stack.push(new PresetCommand(m_document, scaleMode));
+}
+
+void ChartHistory::EndStep() { ++m_step; }
+
+void ChartHistory::Undo() {
+  EndStep();
+  m_stack.undo();
+}
+
+void ChartHistory::Redo() {
+  EndStep();
+  m_stack.redo();
+}
+
+}  // namespace tavorin
