@@ -57,7 +57,6 @@ bool CellDelegate::eventFilter(QObject* object, QEvent* event) {
 }
 
 bool CellDelegate::EditorKey(CellEditor& editor, const QKeyEvent& key) {
-  if (MakesCharacter(key) && !editor.isReadOnly()) emit keyTyped();
   // The cell's own typing first; once it has nothing left, the chart's steps.
   if (key.matches(QKeySequence::Undo) && !editor.isUndoAvailable()) {
     emit m_table.chartUndo();

@@ -137,6 +137,8 @@ const std::array<double, 256>& OutlineAdvances(ChartFont font) {
     return result;
   }();
   return tables[std::size_t(font)];
+}
+
 QString InstalledControlsFontFile() {
   return QFileInfo(InstalledFontFile()).dir().filePath(QStringLiteral("ms_sans_serif.ttf"));
 }
