@@ -178,9 +178,12 @@ QFont ChartQFont(ChartFont font, int scale) {
   f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
 #else
   // MS Sans Serif where there is an outline font of that name, else fonts of its widths;
-  // the set-up installs Liberation Sans so every machine draws alike.
-  f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                 QStringLiteral("Helvetica")});
+  // the set-up installs Liberation Sans so every machine draws alike. Not the bitmap strikes
+  // the window's controls register under that name: they cannot scale.
+  QStringList families{QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Helvetica")};
+  if (const QString own = QStringLiteral("MS Sans Serif"); QFontDatabase::isSmoothlyScalable(own))
+    families.prepend(own);
+  f.setFamilies(families);
 #endif
   f.setStyleHint(QFont::SansSerif);
   f.setPixelSize(PixelSize(PointsOf(font)) * scale);

@@ -156,8 +156,8 @@ void AddWorksheetOptions(QCommandLineParser& parser) {
   parser.addOptions({
       QCommandLineOption(
           kWorksheetOption,
-          QStringLiteral("Delovni list: tavorini v pravi velikosti na straneh A4 v IZHOD.pdf."),
-          QStringLiteral("IZHOD.pdf")),
+          QStringLiteral("Delovni list: tavorini v pravi velikosti na straneh A4 v datoteki PDF LIST."),
+          QStringLiteral("LIST")),
       QCommandLineOption(kPerPageOption,
                          QStringLiteral("Tavorinov na stran delovnega lista: 2, 4 ali 6 (privzeto %1).")
                              .arg(DefaultWorksheetPerPage),

@@ -9,18 +9,7 @@ binary=$1
 chart=$2
 out=$3
 
-source "$(dirname "$0")/xvfb_session.sh"
-export HOME=$work  # openbox and LibreOffice keep their settings there
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+source "$(dirname "$0")/openbox_session.sh"  # HOME is $work: LibreOffice keeps its settings there too
 
 # The first visible window of process $1 whose name matches $2, waited for up to 60 s.
 window_of() {
@@ -40,9 +29,9 @@ pids+=("$tavorin")
 window=$(window_of "$tavorin" '^Tavorin')
 xdotool windowactivate --sync "$window"
 sleep 0.5
-# From the table: Tab to the caption, Tab to "Kopiraj sliko", Space presses it. Tavorin
-# keeps the clipboard while it runs.
-xdotool key --clearmodifiers Tab Tab space
+# From the table: Tab to the caption, to the chart, to "Kopiraj sliko"; Space presses it.
+# Tavorin keeps the clipboard while it runs.
+xdotool key --clearmodifiers Tab Tab Tab space
 sleep 0.5
 
 office=(soffice "-env:UserInstallation=file://$work/office" --norestore --nologo)
