@@ -9,6 +9,7 @@
 #include "pictures/ordered_batch.h"
 #include "platform/file_status.h"
 #include "platform/safe_save.h"
+#include "platform/stop_requests.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -248,6 +249,9 @@ int RunExport(const QCommandLineParser& parser, const QHash<QString, QString>& u
                     .arg(MaxChartScale));
   }
   if (files.isEmpty()) return fail(QStringLiteral("manjka datoteka .tvr."));
+  // A request to stop ends the export between pictures, never half way through one.
+  if (const platform::Result<> caught = platform::CatchStopRequests(); !caught)
+    return fail(QStringLiteral("izvoza ni mogoče začeti: %1.").arg(ReasonText(caught.Reason())));
   if (const auto bad = undecodable.constFind(output); bad != undecodable.cend()) return fail(*bad + u'.');
   OutputGuard guard(files);
   const auto exportTo = [&](const QString& file, const QString& target) -> Expected<> {
@@ -266,6 +270,8 @@ int RunExport(const QCommandLineParser& parser, const QHash<QString, QString>& u
     if (!format) return fail(NoPictureFormatMessage(output));
     request.format = *format;
     const Expected<> exported = exportTo(files.front(), output);
+    // A request to stop waited for the picture to be whole or not there.
+    if (const int stop = platform::StopRequested()) platform::EndAsRequested(stop);
     if (exported) return 0;
     PrintMessage(exported.Reason());
     return 1;
@@ -286,18 +292,21 @@ int RunExport(const QCommandLineParser& parser, const QHash<QString, QString>& u
   // The libraries' font set-up happens once here, not in threads at the same time.
   (void)EncodePicture(ChartState{}, request.height, request.scale, request.format, QString());
   int failures = 0;
+  qsizetype written = 0;  // charts whose pictures were written or refused, before a stop
   platform::GatheredWrites gathered;
   RunInOrder(
       std::size_t(files.size()), BatchThreads(std::size_t(files.size())),
       [&](std::size_t i) {
         const QString& file = files[qsizetype(i)];
-        if (undecodable.contains(file)) return EncodedPicture(QByteArray());
+        if (undecodable.contains(file) || platform::StopRequested()) return EncodedPicture(QByteArray());
         ChartState state;
         if (const LoadResult loaded = LoadChartFile(file, state); !loaded) return EncodedPicture(Error{loaded.Reason()});
         return EncodePicture(state, request.height, request.scale, request.format, target(file));
       },
       [&](std::size_t i, const EncodedPicture& picture) {
+        if (platform::StopRequested()) return;
         const QString& file = files[qsizetype(i)];
+        ++written;
         QString error;
         if (const auto bad = undecodable.constFind(file); bad != undecodable.cend())
           error = *bad + u'.';
@@ -315,6 +324,11 @@ int RunExport(const QCommandLineParser& parser, const QHash<QString, QString>& u
   for (const platform::GatheredWrites::Failure& failure : gathered.Finish()) {
     PrintMessage(CannotWritePictureMessage(PathText(failure.path), ReasonText(failure.reason)));
     ++failures;
+  }
+  // Stopped: what was finished is in place, nothing else is left; said, then ended as asked.
+  if (const int stop = platform::StopRequested()) {
+    PrintMessage(QStringLiteral("izvoz je ustavljen: obdelanih je %1 od %2 tavorinov.").arg(written).arg(files.size()));
+    platform::EndAsRequested(stop);
   }
   return failures == 0 ? 0 : 1;
 }

@@ -752,14 +752,21 @@ TEST(StopRequests, ASignalIgnoredFromTheStartStaysIgnored) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Described(status);
 }
 
-class SizeLimit : public Folder, public ::testing::WithParamInterface<DeathCase> {};
+struct LimitCase {
+  const char* name;
+  bool secondName;     // written in place
+  std::size_t oldSize;  // of the old file; the limit is 4096 bytes
+};
+
+class SizeLimit : public Folder, public ::testing::WithParamInterface<LimitCase> {};
 
 // Under `ulimit -f`: the save fails with its reason, the process lives on, and the old
-// content stays whole under every name.
+// content stays whole under every name, also where the old file is itself over the limit.
 TEST_P(SizeLimit, FailsTheSaveAndKeepsTheOldFileWhole) {
   const fs::path path = m_dir / "naloga.tvr";
   const fs::path second = m_dir / "kopija.tvr";
-  Write(path, "Stara\r\n1\r\n");
+  const std::string old = "Stara\r\n" + std::string(GetParam().oldSize - 7, '1');
+  Write(path, old);
   if (GetParam().secondName) fs::create_hard_link(path, second);
   const std::vector<std::byte> big(200'000, std::byte{'K'});
   const int status = InChild(m_dir, [&] {
@@ -767,12 +774,13 @@ TEST_P(SizeLimit, FailsTheSaveAndKeepsTheOldFileWhole) {
     const rlimit limit{4096, 4096};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(1);
     const Result<> saved = WriteFileSafely(path, big);
-    _exit(saved ? 2 : saved.Reason().rfind(ErrorReason(EFBIG), 0) == 0 ? 0 : 3);
+    const std::string expected = ErrorReason(EFBIG) + (GetParam().secondName ? "; stara vsebina je ostala, kot je bila" : "");
+    _exit(saved ? 2 : saved.Reason() == expected ? 0 : 3);
   });
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Described(status);
-  EXPECT_EQ(Content(path), "Stara\r\n1\r\n");
+  EXPECT_EQ(Content(path), old);
   if (GetParam().secondName) {
-    EXPECT_EQ(Content(second), "Stara\r\n1\r\n");
+    EXPECT_EQ(Content(second), old);
   }
   std::vector<std::string> names{"naloga.tvr"};
   if (GetParam().secondName) names.insert(names.begin(), "kopija.tvr");
@@ -780,7 +788,8 @@ TEST_P(SizeLimit, FailsTheSaveAndKeepsTheOldFileWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SizeLimit,
-                         ::testing::Values(DeathCase{"OneName", false}, DeathCase{"TwoNames", true}),
+                         ::testing::Values(LimitCase{"OneName", false, 10}, LimitCase{"TwoNames", true, 10},
+                                           LimitCase{"TwoNamesOverTheLimit", true, 10'000}),
                          [](const auto& info) { return std::string(info.param.name); });
 #endif
 
