@@ -233,6 +233,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExportSizeLimit,
                          ::testing::Values(SizeLimitCase{"OneName", false}, SizeLimitCase{"TwoNames", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class ExportMemoryLimit : public ExportCommand, public ::testing::WithParamInterface<int> {};
+
+// A 60 MB caption under `ulimit -v`: that chart is told in one line, the batch goes on.
+TEST_P(ExportMemoryLimit, EndsTheChartWithALineAndGoesOn) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#endif
+  QByteArray chart(60'000'000, 'X');
+  chart += "\r\n1\r\n5\r\n";
+  WriteChart(QStringLiteral("velik.tvr"), chart);
+  const ProgramRun run = Script(QStringLiteral("ulimit -v %1; mkdir slike; exec \"$T\" --export slike/ velik.tvr %2")
+                                    .arg(GetParam())
+                                    .arg(Golden("ljubljana")));
+  EXPECT_EQ(run.exitCode, 1);
+  ASSERT_EQ(run.errorLines.size(), 1) << run.errorLines.join(u'\n');
+  EXPECT_TRUE(run.errorLines[0].contains(QStringLiteral("velik.tvr"))) << run.errorLines[0];
+  EXPECT_TRUE(run.errorLines[0].contains(QStringLiteral("ni dovolj pomnilnika"))) << run.errorLines[0];
+  EXPECT_TRUE(QFile::exists(Path(QStringLiteral("slike/ljubljana.png"))));
+  EXPECT_FALSE(QFile::exists(Path(QStringLiteral("slike/velik.png"))));
+}
+
+// In kB: too little for a thread's stack beside the caption, and room for the threads.
+INSTANTIATE_TEST_SUITE_P(Limits, ExportMemoryLimit, ::testing::Values(150'000, 300'000));
+
 TEST_F(ExportCommand, ScaledPicturesForPrint) {
   const QString out = Path(QStringLiteral("tisk.png"));
   const ProgramRun run = Tavorin(
