@@ -149,11 +149,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrnoCase{"NameTooLong", ENAMETOOLONG, "ime je predolgo"},
                       ErrnoCase{"TooLarge", EFBIG, "datoteka je prevelika"},
                       ErrnoCase{"TooManyOpen", EMFILE, "odprtih je preveč datotek"},
-                      ErrnoCase{"DiskFault", EIO, "disk se ne odziva (napaka pri branju ali pisanju)"}),
+                      ErrnoCase{"DiskFault", EIO, "disk se ne odziva (napaka pri branju ali pisanju)"},
+                      ErrnoCase{"ALinkNotFollowed", ELOOP, "na poti je povezava, ki ji program ne sledi, ali preveč povezav"},
+                      ErrnoCase{"Busy", EBUSY, "datoteko ali napravo ima v rabi sistem ali drug program"},
+                      ErrnoCase{"NetworkFolderGone", ESTALE, "omrežna mapa ni več dosegljiva"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SystemReason, WithoutWordsOfOursIsTheSystems) {
-  EXPECT_EQ(ErrorReason(ESTALE).rfind("sistem pravi: ", 0), 0u) << ErrorReason(ESTALE);
+// Never in English: the number alone.
+TEST(SystemReason, WithoutWordsOfOursIsItsNumber) {
+  EXPECT_EQ(ErrorReason(EDOM), "sistem pravi: napaka " + std::to_string(EDOM));
 }
 #endif
 
