@@ -7,28 +7,7 @@ set -euo pipefail
 binary=$(realpath "$1")
 
 source "$(dirname "$0")/xvfb_session.sh"
-export LSAN_OPTIONS="suppressions=$(realpath "$(dirname "$0")")/lsan_x11.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export HOME=$work
-fail() {
-  echo "FAIL: $*"
-  tail -n 40 "$work/stderr" 2>/dev/null || true
-  exit 1
-}
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-
-windows() { xdotool search --onlyvisible --pid "$1" --name '^Tavorin' 2>/dev/null || true; }
-boxes() {
-  local id n=0
-  for id in $(windows "$1"); do
-    xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id' && n=$((n + 1))
-  done
-  echo "$n"
-}
+source "$(dirname "$0")/openbox_session.sh"
 
 for names in 1 2; do
   charts=$work/charts$names
