@@ -6,6 +6,7 @@
 #include "chart_file/file_names.h"
 #include "pictures/export_command.h"
 #include "platform/program_folder.h"
+#include "platform/stop_requests.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -87,6 +88,8 @@ void SetIdentity() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // A file-size limit fails the write, which keeps the old file whole and says so.
+  tavorin::platform::IgnoreFileSizeLimitSignal();
   // Only which platform the application needs; the parser below decides what to do.
   const QStringList arguments = Arguments(argc, argv);
   const bool headless = tavorin::IsHeadlessCall(arguments);

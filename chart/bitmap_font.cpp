@@ -38,7 +38,8 @@ Expected<FontStrike> ReadFnt(const Reader& file, qint64 base, qint64 size) {
   strike.lastChar = static_cast<unsigned char>(file.Byte(base + 96));
   strike.defaultChar = static_cast<unsigned char>(strike.firstChar + file.Byte(base + 97));
   if (strike.lastChar < strike.firstChar || strike.defaultChar < strike.firstChar ||
-      strike.defaultChar > strike.lastChar || strike.height <= 0 || strike.ascent > strike.height) {
+      strike.defaultChar > strike.lastChar || strike.height <= 0 || strike.ascent > strike.height ||
+      strike.height > MaxGlyphHeight) {
     return fail(u"mere vira pisave se ne ujemajo");
   }
   // The character table: a width and an offset of its column-major bitmap per glyph.
@@ -98,6 +99,7 @@ Expected<std::vector<FontStrike>> ReadFonFile(QByteArrayView bytes) {
     if (!file.Has(at, qint64{count} * 12)) return fail(u"tabela virov je prekratka");
     for (unsigned i = 0; i < count; ++i, at += 12) {
       if (type != kFontResource) continue;
+      if (strikes.size() >= std::size_t{MaxFontStrikes}) return fail(u"datoteka ima preveč velikosti pisave");
       const qint64 offset = qint64{file.Word(at)} << shift, length = qint64{file.Word(at + 2)} << shift;
       Expected<FontStrike> strike = ReadFnt(file, offset, std::min<qint64>(length, bytes.size() - offset));
       if (!strike) return Error{strike.Reason()};

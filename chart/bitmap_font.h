@@ -35,6 +35,12 @@ struct FontStrike {
 
 // The glyphs this reader keeps fit a row mask with a pixel to spare for emboldening.
 inline constexpr int MaxGlyphWidth = 31;
+// Bounds of what a font file may make this reader hold, far above any real bitmap font
+// (sserifee.fon: 11 248 bytes, 6 strikes, cells up to 37 rows): at most 16 strikes of 256
+// glyphs 255 rows tall, about 4 MB.
+inline constexpr qint64 MaxFontFileBytes = qint64{1} << 20;
+inline constexpr int MaxFontStrikes = 16;
+inline constexpr int MaxGlyphHeight = 255;
 
 // The strikes of a .fon file: a 16-bit Windows (NE) executable whose RT_FONT resources
 // are FNT 2.0 or 3.0 fonts; an Error for anything else.

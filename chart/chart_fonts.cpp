@@ -2,6 +2,8 @@
 #include "chart/chart_fonts.h"
 
 #include <QDir>
+#include "platform/regular_file.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -11,6 +13,8 @@
 #endif
 
 #include <cstdio>
+#include <filesystem>
+#include <span>
 
 namespace tavorin {
 
@@ -72,10 +76,33 @@ std::int64_t ChartFace::Width(QStringView text) const {
 }
 
 ChartFontFile ReadChartFontFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    return Error{QStringLiteral("datoteke pisave »%1« ni mogoče odpreti").arg(path)};
-  ChartFontFile strikes = ReadFonFile(file.readAll());
+  // A regular file alone, its size bounded before anything is read: a device or a huge
+  // file in the font's place costs nothing at each start.
+#ifdef Q_OS_WIN
+  const std::filesystem::path name(path.toStdWString());
+#else
+  const std::filesystem::path name(QFile::encodeName(path).toStdString());
+#endif
+  const auto tooBig = [] {
+    return Error{QStringLiteral("datoteka pisave je večja od %1 MB").arg(MaxFontFileBytes >> 20)};
+  };
+  platform::RegularFile file;
+  if (const platform::Result<> opened = file.Open(name); !opened)
+    return Error{QString::fromStdString(opened.Reason())};
+  if (file.Status().size > std::uint64_t(MaxFontFileBytes)) return tooBig();
+  // One byte more than the limit: a file that grew meanwhile is found too.
+  QByteArray bytes(MaxFontFileBytes + 1, Qt::Uninitialized);
+  qsizetype size = 0;
+  for (;;) {
+    const platform::Result<std::size_t> count =
+        file.Read(std::as_writable_bytes(std::span(bytes.data() + size, std::size_t(bytes.size() - size))));
+    if (!count) return Error{QString::fromStdString(count.Reason())};
+    if (*count == 0) break;
+    size += qsizetype(*count);
+    if (size > MaxFontFileBytes) return tooBig();
+  }
+  bytes.truncate(size);
+  ChartFontFile strikes = ReadFonFile(bytes);
   if (strikes && (!StrikeOf(*strikes, ChartFont::Label) || !StrikeOf(*strikes, ChartFont::Caption)))
     return Error{QStringLiteral("pisava nima velikosti %1 ali %2 točk").arg(kLabelPoints).arg(kCaptionPoints)};
   return strikes;

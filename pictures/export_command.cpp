@@ -10,13 +10,16 @@
 #include "pictures/worksheet.h"
 #include "platform/file_status.h"
 #include "platform/safe_save.h"
+#include "platform/stop_requests.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <climits>
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -87,6 +90,18 @@ class OutputGuard final {
   std::vector<Claimed> m_claimed;
 };
 
+// A raster picture in memory: 4 bytes a pixel, at most 1.25 GB (--height 20000 --scale 8).
+qint64 RasterBytes(int height, int scale) { return qint64{ChartImageWidth} * scale * height * scale * 4; }
+
+// What a batch's pictures may hold in memory at once; one picture always.
+constexpr qint64 kBatchPictureBytes = qint64{512} << 20;
+
+// Threads for a batch of such pictures: big ones are drawn one or few at a time.
+int RasterThreads(const ExportRequest& request) {
+  if (request.format == PictureFormat::Svg || request.format == PictureFormat::Pdf) return INT_MAX;
+  return int(std::max<qint64>(1, kBatchPictureBytes / RasterBytes(request.height, request.scale)));
+}
+
 // Each option's name once, for declaring it and for reading it back.
 const QString kExportOption = QStringLiteral("export");
 const QString kHeightOption = QStringLiteral("height");
@@ -123,12 +138,24 @@ std::optional<PictureFormat> RequestedFormat(const QCommandLineParser& parser) {
   return IsFolder(output) ? PictureFormatNamed(parser.value(kFormatOption)) : PictureFormatFor(output);
 }
 
+// Memory that runs out for one chart ends that chart, not the run: its line names it.
+template <typename Work>
+auto OrOutOfMemory(const QString& chartFile, Work work) -> decltype(work()) {
+  try {
+    return work();
+  } catch (const std::bad_alloc&) {
+    return Error{QStringLiteral("Tavorina »%1« ni mogoče narisati: ni dovolj pomnilnika.").arg(QDir::toNativeSeparators(chartFile))};
+  }
+}
+
 }  // namespace
 
 Expected<> ExportChart(const ExportRequest& request) {
-  ChartState state;
-  if (const LoadResult loaded = LoadChartFile(request.chartFile, state); !loaded) return Error{loaded.Reason()};
-  return WritePicture(state, request.height, request.scale, request.format, request.output);
+  return OrOutOfMemory(request.chartFile, [&]() -> Expected<> {
+    ChartState state;
+    if (const LoadResult loaded = LoadChartFile(request.chartFile, state); !loaded) return Error{loaded.Reason()};
+    return WritePicture(state, request.height, request.scale, request.format, request.output);
+  });
 }
 
 bool IsHeadlessCall(const QStringList& arguments) {
@@ -176,7 +203,13 @@ void AddCommandLineOptions(QCommandLineParser& parser) {
       QStringLiteral("H"), QString::number(DefaultChartImageHeight));
   const QCommandLineOption scaleOption(
       kScaleOption,
-      QStringLiteral("Rastrska slika K-krat večja, za tisk (1 do %1; privzeto 1).").arg(MaxChartScale),
+      QStringLiteral("Rastrska slika K-krat večja, za tisk (1 do %1; privzeto 1). Slika zasede v pomnilniku "
+                     "%2 bajtov krat H krat K na kvadrat, največ %3 MB; pri izvozu v mapo jih je hkrati "
+                     "toliko, da skupaj ne presežejo %4 MB, ena pa vedno.")
+          .arg(MaxChartScale)
+          .arg(ChartImageWidth * 4)
+          .arg(RasterBytes(MaxPictureHeight, MaxChartScale) >> 20)
+          .arg(kBatchPictureBytes >> 20),
       QStringLiteral("K"), QStringLiteral("1"));
   const QCommandLineOption formatOption(
       kFormatOption, QStringLiteral("Vrsta slik pri izvozu v mapo: png, bmp, svg ali pdf (privzeto png)."),
@@ -253,6 +286,9 @@ int RunExport(const QCommandLineParser& parser, const QHash<QString, QString>& u
                     .arg(MaxChartScale));
   }
   if (files.isEmpty()) return fail(QStringLiteral("manjka datoteka .tvr."));
+  // A request to stop ends the export between pictures, never half way through one.
+  if (const platform::Result<> caught = platform::CatchStopRequests(); !caught)
+    return fail(QStringLiteral("izvoza ni mogoče začeti: %1.").arg(ReasonText(caught.Reason())));
   if (const auto bad = undecodable.constFind(output); bad != undecodable.cend()) return fail(*bad + u'.');
   OutputGuard guard(files);
   const auto exportTo = [&](const QString& file, const QString& target) -> Expected<> {
@@ -271,6 +307,8 @@ int RunExport(const QCommandLineParser& parser, const QHash<QString, QString>& u
     if (!format) return fail(NoPictureFormatMessage(output));
     request.format = *format;
     const Expected<> exported = exportTo(files.front(), output);
+    // A request to stop waited for the picture to be whole or not there.
+    if (const int stop = platform::StopRequested()) platform::EndAsRequested(stop);
     if (exported) return 0;
     PrintMessage(exported.Reason());
     return 1;
@@ -291,18 +329,24 @@ int RunExport(const QCommandLineParser& parser, const QHash<QString, QString>& u
   // The libraries' font set-up happens once here, not in threads at the same time.
   (void)EncodePicture(ChartState{}, request.height, request.scale, request.format, QString());
   int failures = 0;
+  qsizetype written = 0;  // charts whose pictures were written or refused, before a stop
   platform::GatheredWrites gathered;
   RunInOrder(
-      std::size_t(files.size()), BatchThreads(std::size_t(files.size())),
+      std::size_t(files.size()), std::min(BatchThreads(std::size_t(files.size())), RasterThreads(request)),
       [&](std::size_t i) {
         const QString& file = files[qsizetype(i)];
-        if (undecodable.contains(file)) return EncodedPicture(QByteArray());
-        ChartState state;
-        if (const LoadResult loaded = LoadChartFile(file, state); !loaded) return EncodedPicture(Error{loaded.Reason()});
-        return EncodePicture(state, request.height, request.scale, request.format, target(file));
+        if (undecodable.contains(file) || platform::StopRequested()) return EncodedPicture(QByteArray());
+        return OrOutOfMemory(file, [&] {
+          ChartState state;
+          if (const LoadResult loaded = LoadChartFile(file, state); !loaded)
+            return EncodedPicture(Error{loaded.Reason()});
+          return EncodePicture(state, request.height, request.scale, request.format, target(file));
+        });
       },
       [&](std::size_t i, const EncodedPicture& picture) {
+        if (platform::StopRequested()) return;
         const QString& file = files[qsizetype(i)];
+        ++written;
         QString error;
         if (const auto bad = undecodable.constFind(file); bad != undecodable.cend())
           error = *bad + u'.';
@@ -320,6 +364,11 @@ int RunExport(const QCommandLineParser& parser, const QHash<QString, QString>& u
   for (const platform::GatheredWrites::Failure& failure : gathered.Finish()) {
     PrintMessage(CannotWritePictureMessage(PathText(failure.path), ReasonText(failure.reason)));
     ++failures;
+  }
+  // Stopped: what was finished is in place, nothing else is left; said, then ended as asked.
+  if (const int stop = platform::StopRequested()) {
+    PrintMessage(QStringLiteral("izvoz je ustavljen: obdelanih je %1 od %2 tavorinov.").arg(written).arg(files.size()));
+    platform::EndAsRequested(stop);
   }
   return failures == 0 ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -57,7 +58,22 @@ void RunInOrder(std::size_t count, int threads, Work work, Report report) {
     }
   };
   std::vector<std::jthread> pool;
-  for (int t = 0; t < std::max(threads, 1) && std::size_t(t) < count; ++t) pool.emplace_back(worker);
+  for (int t = 0; t < std::max(threads, 1) && std::size_t(t) < count; ++t) {
+    // Short of memory for another thread's stack: the run goes on with the threads it has,
+    // or on this one alone.
+    try {
+      pool.emplace_back(worker);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  if (pool.empty()) {
+    for (std::size_t i = 0; i < count; ++i) {
+      Result result = work(i);
+      report(i, result);
+    }
+    return;
+  }
 
   // Whatever leaves this loop, the workers are told to stop before the pool joins them.
   struct StopOnExit {

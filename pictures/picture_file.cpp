@@ -62,7 +62,11 @@ QByteArray Encode(const ChartState& state, QSize size, int scale, PictureFormat 
           format == PictureFormat::Png ? EncodeTwoColourPng(picture) : EncodeTwoColourBmp(picture);
       if (twoColour) return *std::move(twoColour);
       QImageWriter writer(&buffer, PictureSuffix(format).toLatin1());
-      if (!writer.write(picture)) *error = writer.errorString();
+      // Said in our words: Qt's are English. A picture that could not be made is memory.
+      if (picture.isNull())
+        *error = QStringLiteral("za sliko te velikosti ni dovolj pomnilnika");
+      else if (!writer.write(picture))
+        *error = QStringLiteral("slike ni bilo mogoče kodirati");
       break;
     }
     case PictureFormat::Svg: {

@@ -207,25 +207,60 @@ TEST_F(ExportCommand, AnOutputFolderThatIsNotThereIsReported) {
   EXPECT_TRUE(run.errorLines[0].contains(QStringLiteral("mape.png"))) << run.errorLines[0];
 }
 
-TEST_F(ExportCommand, AWriteThatFailsLeavesTheOldPictureAndSaysSo) {
-  // Files may not grow past one block, as on a full disk; the signal that would end the
-  // process is ignored, so the write itself fails.
+struct SizeLimitCase {
+  const char* name;
+  bool secondName;  // the old picture has two names, so it is written in place
+};
+
+class ExportSizeLimit : public ExportCommand, public ::testing::WithParamInterface<SizeLimitCase> {};
+
+// Files may not grow past one block (ulimit -f 1), as on a full disk: the write fails, the
+// program says so in one line and the old picture stays whole under every name.
+TEST_P(ExportSizeLimit, LeavesTheOldPictureWholeAndSaysSo) {
   const QString out = WriteChart(QStringLiteral("old.png"), "old picture");
-  QProcess process;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
-  process.setProcessEnvironment(environment);
-  process.start(QStringLiteral("bash"),
-                {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\""),
-                 QStringLiteral(TAVORIN_BINARY), QStringLiteral("--export"), out, QStringLiteral("--height"),
-                 QStringLiteral("20000"), Golden("ljubljana")});
-  ASSERT_TRUE(process.waitForFinished(30'000));
-  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(process.exitCode(), 1);
-  const QString error = QString::fromLocal8Bit(process.readAllStandardError());
-  EXPECT_TRUE(error.contains(QStringLiteral("old.png"))) << error;
+  const QString second = Path(QStringLiteral("druga.png"));
+  if (GetParam().secondName) ASSERT_EQ(link(QFile::encodeName(out).constData(), QFile::encodeName(second).constData()), 0);
+  const QStringList before = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
+  const ProgramRun run = Script(QStringLiteral("ulimit -f 1; exec \"$T\" --export old.png --height 20000 ") +
+                                Golden("ljubljana"));
+  EXPECT_EQ(run.exitCode, 1);
+  ASSERT_EQ(run.errorLines.size(), 1) << run.errorLines.join(u'\n');
+  EXPECT_TRUE(run.errorLines[0].contains(QStringLiteral("old.png"))) << run.errorLines[0];
+  EXPECT_TRUE(run.errorLines[0].contains(QStringLiteral("datoteka je prevelika"))) << run.errorLines[0];
   EXPECT_EQ(ReadTestFile(out), QByteArray("old picture"));
+  if (GetParam().secondName) {
+    EXPECT_EQ(ReadTestFile(second), QByteArray("old picture"));
+  }
+  EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExportSizeLimit,
+                         ::testing::Values(SizeLimitCase{"OneName", false}, SizeLimitCase{"TwoNames", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class ExportMemoryLimit : public ExportCommand, public ::testing::WithParamInterface<int> {};
+
+// A 60 MB caption under `ulimit -v`: that chart is told in one line, the batch goes on.
+TEST_P(ExportMemoryLimit, EndsTheChartWithALineAndGoesOn) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#endif
+  QByteArray chart(60'000'000, 'X');
+  chart += "\r\n1\r\n5\r\n";
+  WriteChart(QStringLiteral("velik.tvr"), chart);
+  const ProgramRun run = Script(QStringLiteral("ulimit -v %1; mkdir slike; exec \"$T\" --export slike/ velik.tvr %2")
+                                    .arg(GetParam())
+                                    .arg(Golden("ljubljana")));
+  EXPECT_EQ(run.exitCode, 1);
+  ASSERT_EQ(run.errorLines.size(), 1) << run.errorLines.join(u'\n');
+  EXPECT_TRUE(run.errorLines[0].contains(QStringLiteral("velik.tvr"))) << run.errorLines[0];
+  EXPECT_TRUE(run.errorLines[0].contains(QStringLiteral("ni dovolj pomnilnika"))) << run.errorLines[0];
+  EXPECT_TRUE(QFile::exists(Path(QStringLiteral("slike/ljubljana.png"))));
+  EXPECT_FALSE(QFile::exists(Path(QStringLiteral("slike/velik.png"))));
+}
+
+// In kB: too little for a thread's stack beside the caption, and room for the threads.
+INSTANTIATE_TEST_SUITE_P(Limits, ExportMemoryLimit, ::testing::Values(150'000, 300'000));
 
 TEST_F(ExportCommand, ScaledPicturesForPrint) {
   const QString out = Path(QStringLiteral("tisk.png"));

@@ -9,10 +9,19 @@
 
 #include "chart/cp1250.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#ifndef Q_OS_WIN
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace tavorin {
 namespace {
@@ -258,6 +267,27 @@ int FirstFont(const QByteArray& bytes) {
   return Word(bytes, FontType(bytes) + 8) << Word(bytes, ResourceTable(bytes));
 }
 
+// The file with a resource table of its own at its end: `count` fonts, each the first font
+// of the file, made `height` rows tall with glyphs 0 wide where `height` is given.
+QByteArray WithStrikes(QByteArray b, int count, int height = 0) {
+  const int ne = NeHeader(b), shift = Word(b, ResourceTable(b));
+  const int font = FirstFont(b), entry = FontType(b) + 8;
+  if (height > 0) {
+    PutWord(b, font + 88, unsigned(height));
+    const int glyphs = static_cast<unsigned char>(b[font + 96]) - static_cast<unsigned char>(b[font + 95]) + 1;
+    for (int i = 0; i < glyphs; ++i) PutWord(b, font + 148 + 6 * i, 0);
+  }
+  const int table = static_cast<int>(b.size());
+  QByteArray added(2 + 8 + 12 * count + 2, '\0');
+  PutWord(added, 0, unsigned(shift));
+  PutWord(added, 2, 0x8008);
+  PutWord(added, 4, unsigned(count));
+  for (int i = 0; i < count; ++i) added.replace(10 + 12 * i, 12, b.mid(entry, 12));
+  b += added;
+  PutWord(b, ne + 0x24, unsigned(table - ne));
+  return b;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedFontFile,
     ::testing::Values(
@@ -295,8 +325,92 @@ INSTANTIATE_TEST_SUITE_P(
                    [](QByteArray b) {
                      PutWord(b, FirstFont(b) + 148, 40);
                      return b;
-                   }}),
+                   }},
+        DamageCase{"CellsTooTall", [](QByteArray b) { return WithStrikes(b, 1, MaxGlyphHeight + 1); }},
+        DamageCase{"TooManyStrikes", [](QByteArray b) { return WithStrikes(b, MaxFontStrikes + 1); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DamagedFontFile, AsManyStrikesAsAllowedAreRead) {
+  const auto read = ReadFonFile(WithStrikes(InstalledFontBytes(), MaxFontStrikes));
+  ASSERT_TRUE(read) << read.Reason().toStdString();
+  EXPECT_EQ(read->size(), std::size_t(MaxFontStrikes));
+}
+
+#ifndef Q_OS_WIN
+// ---- what may stand in the font's place ---------------------------------------------------
+
+struct PlaceCase {
+  const char* name;
+  QString (*make)(const QString& folder);  // the path read
+  const char* reason;
+};
+
+class InTheFontsPlace : public ::testing::TestWithParam<PlaceCase> {};
+
+// Refused within a second and a few MB, in a child process whose memory is measured.
+TEST_P(InTheFontsPlace, IsRefusedQuicklyInLittleMemory) {
+  QTemporaryDir folder;
+  const QString path = GetParam().make(folder.path());
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    const ChartFontFile read = ReadChartFontFile(path);
+    getrusage(RUSAGE_SELF, &after);
+    const QByteArray report = QByteArray::number(qlonglong(after.ru_maxrss - before.ru_maxrss)) + ' ' +
+                              (read ? QByteArray("read") : read.Reason().toUtf8());
+    (void)!write(pipe[1], report.constData(), std::size_t(report.size()));
+    _exit(0);
+  }
+  close(pipe[1]);
+  QElapsedTimer timer;
+  timer.start();
+  QByteArray report;
+  char buffer[512];
+  for (ssize_t count; (count = read(pipe[0], buffer, sizeof buffer)) > 0;) report.append(buffer, count);
+  close(pipe[0]);
+  waitpid(child, nullptr, 0);
+  EXPECT_LT(timer.elapsed(), 1000);
+  const qsizetype space = report.indexOf(' ');
+  ASSERT_GT(space, 0) << report.toStdString();
+  EXPECT_LT(report.left(space).toLongLong(), 8 * 1024) << "kB more at the peak";
+  EXPECT_EQ(QString::fromUtf8(report.mid(space + 1)), QString::fromUtf8(GetParam().reason));
+}
+
+QString WrittenFont(const QString& folder, const QByteArray& bytes) {
+  QFile file(folder + QStringLiteral("/sserifee.fon"));
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+  return file.fileName();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InTheFontsPlace,
+    ::testing::Values(
+        // 40 strikes of 0-wide glyphs 65 535 rows tall: 2.7 GB read as it stood.
+        PlaceCase{"ABomb",
+                  [](const QString& folder) { return WrittenFont(folder, WithStrikes(InstalledFontBytes(), 40, 65535)); },
+                  "mere vira pisave se ne ujemajo"},
+        PlaceCase{"AFileOfAGigabyte",
+                  [](const QString& folder) {
+                    const QString path = WrittenFont(folder, InstalledFontBytes());
+                    QFile(path).resize(qint64{1} << 30);  // sparse: no disk taken
+                    return path;
+                  },
+                  "datoteka pisave je večja od 1 MB"},
+        PlaceCase{"DevZero", [](const QString&) { return QStringLiteral("/dev/zero"); },
+                  "to je naprava, ne navadna datoteka"},
+        PlaceCase{"APipe",
+                  [](const QString& folder) {
+                    const QString path = folder + QStringLiteral("/sserifee.fon");
+                    mkfifo(QFile::encodeName(path).constData(), 0600);
+                    return path;
+                  },
+                  "to je cev, ne navadna datoteka"}),
+    [](const auto& info) { return std::string(info.param.name); });
+#endif
 
 }  // namespace
 }  // namespace tavorin

@@ -149,11 +149,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrnoCase{"NameTooLong", ENAMETOOLONG, "ime je predolgo"},
                       ErrnoCase{"TooLarge", EFBIG, "datoteka je prevelika"},
                       ErrnoCase{"TooManyOpen", EMFILE, "odprtih je preveč datotek"},
-                      ErrnoCase{"DiskFault", EIO, "disk se ne odziva (napaka pri branju ali pisanju)"}),
+                      ErrnoCase{"DiskFault", EIO, "disk se ne odziva (napaka pri branju ali pisanju)"},
+                      ErrnoCase{"ALinkNotFollowed", ELOOP, "na poti je povezava, ki ji program ne sledi, ali preveč povezav"},
+                      ErrnoCase{"Busy", EBUSY, "datoteko ali napravo ima v rabi sistem ali drug program"},
+                      ErrnoCase{"NetworkFolderGone", ESTALE, "omrežna mapa ni več dosegljiva"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SystemReason, WithoutWordsOfOursIsTheSystems) {
-  EXPECT_EQ(ErrorReason(ESTALE).rfind("sistem pravi: ", 0), 0u) << ErrorReason(ESTALE);
+// Never in English: the number alone.
+TEST(SystemReason, WithoutWordsOfOursIsItsNumber) {
+  EXPECT_EQ(ErrorReason(EDOM), "sistem pravi: napaka " + std::to_string(EDOM));
 }
 #endif
 
@@ -752,14 +756,21 @@ TEST(StopRequests, ASignalIgnoredFromTheStartStaysIgnored) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Described(status);
 }
 
-class SizeLimit : public Folder, public ::testing::WithParamInterface<DeathCase> {};
+struct LimitCase {
+  const char* name;
+  bool secondName;     // written in place
+  std::size_t oldSize;  // of the old file; the limit is 4096 bytes
+};
+
+class SizeLimit : public Folder, public ::testing::WithParamInterface<LimitCase> {};
 
 // Under `ulimit -f`: the save fails with its reason, the process lives on, and the old
-// content stays whole under every name.
+// content stays whole under every name, also where the old file is itself over the limit.
 TEST_P(SizeLimit, FailsTheSaveAndKeepsTheOldFileWhole) {
   const fs::path path = m_dir / "naloga.tvr";
   const fs::path second = m_dir / "kopija.tvr";
-  Write(path, "Stara\r\n1\r\n");
+  const std::string old = "Stara\r\n" + std::string(GetParam().oldSize - 7, '1');
+  Write(path, old);
   if (GetParam().secondName) fs::create_hard_link(path, second);
   const std::vector<std::byte> big(200'000, std::byte{'K'});
   const int status = InChild(m_dir, [&] {
@@ -767,12 +778,13 @@ TEST_P(SizeLimit, FailsTheSaveAndKeepsTheOldFileWhole) {
     const rlimit limit{4096, 4096};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(1);
     const Result<> saved = WriteFileSafely(path, big);
-    _exit(saved ? 2 : saved.Reason().rfind(ErrorReason(EFBIG), 0) == 0 ? 0 : 3);
+    const std::string expected = ErrorReason(EFBIG) + (GetParam().secondName ? "; stara vsebina je ostala, kot je bila" : "");
+    _exit(saved ? 2 : saved.Reason() == expected ? 0 : 3);
   });
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Described(status);
-  EXPECT_EQ(Content(path), "Stara\r\n1\r\n");
+  EXPECT_EQ(Content(path), old);
   if (GetParam().secondName) {
-    EXPECT_EQ(Content(second), "Stara\r\n1\r\n");
+    EXPECT_EQ(Content(second), old);
   }
   std::vector<std::string> names{"naloga.tvr"};
   if (GetParam().secondName) names.insert(names.begin(), "kopija.tvr");
@@ -780,7 +792,8 @@ TEST_P(SizeLimit, FailsTheSaveAndKeepsTheOldFileWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SizeLimit,
-                         ::testing::Values(DeathCase{"OneName", false}, DeathCase{"TwoNames", true}),
+                         ::testing::Values(LimitCase{"OneName", false, 10}, LimitCase{"TwoNames", true, 10},
+                                           LimitCase{"TwoNamesOverTheLimit", true, 10'000}),
                          [](const auto& info) { return std::string(info.param.name); });
 #endif
 

@@ -43,8 +43,11 @@ void HalfDone(const SaveFaults* faults) {
 }
 
 // All of `bytes` at offset 0, in chunks; `halfDone` is called after the first of several.
-Result<> WriteAll(int fd, Bytes bytes, const SaveFaults* halfDone) {
-  for (std::size_t done = 0; done < bytes.size();) {
+// `reached`, if given, is how far the file was written, also on a failure.
+Result<> WriteAll(int fd, Bytes bytes, const SaveFaults* halfDone, std::size_t* reached = nullptr) {
+  std::size_t ignored = 0;
+  std::size_t& done = reached ? *reached : ignored;
+  for (done = 0; done < bytes.size();) {
     const std::size_t size = std::min(kChunk, bytes.size() - done);
     const ssize_t written = pwrite(fd, bytes.data() + done, size, static_cast<off_t>(done));
     if (written < 0 && errno == EINTR) continue;
@@ -59,8 +62,8 @@ Result<> WriteAll(int fd, Bytes bytes, const SaveFaults* halfDone) {
   return {};
 }
 
-Result<> WriteAndSync(int fd, Bytes bytes, const SaveFaults* halfDone) {
-  if (Result<> written = WriteAll(fd, bytes, halfDone); !written) return written;
+Result<> WriteAndSync(int fd, Bytes bytes, const SaveFaults* halfDone, std::size_t* reached = nullptr) {
+  if (Result<> written = WriteAll(fd, bytes, halfDone, reached); !written) return written;
   if (ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || fsync(fd) != 0) return LastFailure();
   return {};
 }
@@ -379,13 +382,21 @@ Result<> WriteInPlace(const Place& place, Bytes bytes, const SaveFaults* faults)
     if (!copy.empty()) unlinkat(place.folder->get(), copy.c_str(), 0);
   };
 
-  const Result<> written = WriteAndSync(file.get(), bytes, faults);
+  std::size_t reached = 0;
+  const Result<> written = WriteAndSync(file.get(), bytes, faults, &reached);
   if (written) {
     dropCopy();
     return {};
   }
   std::string why = written.Reason();
-  if (WriteAndSync(file.get(), old, nullptr)) {
+  // Only what was overwritten goes back, then the old length: under a file-size limit
+  // below the old file's size, the rest could not be written again.
+  const auto restore = [&] {
+    const Bytes changed = Bytes(old).first(std::min(reached, old.size()));
+    return WriteAll(file.get(), changed, nullptr) && ftruncate(file.get(), static_cast<off_t>(old.size())) == 0 &&
+           fsync(file.get()) == 0;
+  };
+  if (restore()) {
     dropCopy();
     why += "; stara vsebina je ostala, kot je bila";
   } else if (!copy.empty()) {

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cerrno>
-#include <cstring>
 
 namespace tavorin::platform {
 
@@ -14,7 +13,7 @@ struct Reason {
   const char* words;
 };
 
-constexpr std::array<Reason, 13> kReasons{{
+constexpr std::array<Reason, 21> kReasons{{
     {ENOENT, "datoteke ali mape na tej poti ni"},
     {ENOTDIR, "datoteke ali mape na tej poti ni"},
     {EACCES, "za to ni dovoljenja"},
@@ -28,6 +27,15 @@ constexpr std::array<Reason, 13> kReasons{{
     {EMFILE, "odprtih je preveč datotek"},
     {ENFILE, "odprtih je preveč datotek"},
     {EIO, "disk se ne odziva (napaka pri branju ali pisanju)"},
+    // A link the program does not follow, or links that lead round in a circle.
+    {ELOOP, "na poti je povezava, ki ji program ne sledi, ali preveč povezav"},
+    {EBUSY, "datoteko ali napravo ima v rabi sistem ali drug program"},
+    {ETXTBSY, "datoteko ima v rabi drug program"},
+    {ENOMEM, "ni dovolj pomnilnika"},
+    {ESTALE, "omrežna mapa ni več dosegljiva"},
+    {ENXIO, "naprave ni"},
+    {EINVAL, "ime ni veljavno"},
+    {EAGAIN, "sistem je preobremenjen; poskusi znova"},
 }};
 
 }  // namespace
@@ -36,7 +44,8 @@ std::string ErrorReason(int code) {
   for (const Reason& reason : kReasons) {
     if (reason.code == code) return reason.words;
   }
-  return std::string("sistem pravi: ") + std::strerror(code);
+  // The system's own words are English: its number, which a helper can look up.
+  return "sistem pravi: napaka " + std::to_string(code);
 }
 
 }  // namespace tavorin::platform
