@@ -19,17 +19,6 @@ namespace {
 
 constexpr int kReadDpi = 192;  // the printed page read back at twice the chart's density
 
-// Ink of the image: the smallest rectangle holding every dark pixel.
-QRect DarkBounds(const QImage& image) {
-  QRect bounds;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      if (IsDark(image.pixel(x, y))) bounds |= QRect(x, y, 1, 1);
-    }
-  }
-  return bounds;
-}
-
 QString RunTool(const QString& program, const QStringList& arguments) {
   QProcess process;
   process.start(program, arguments);

@@ -28,6 +28,16 @@ QStringList FolderEntries(const QString& dir) {
 
 bool IsDark(QRgb pixel) { return qGray(pixel) < 128; }
 
+QRect DarkBounds(const QImage& image) {
+  QRect bounds;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (IsDark(image.pixel(x, y))) bounds |= QRect(x, y, 1, 1);
+    }
+  }
+  return bounds;
+}
+
 bool InTextZone(int x, int y) {
   return (y >= 236 && y <= 261) || (x >= 28 && x <= 217 && y >= 221 && y <= 235) || x <= 21 || x >= 223;
 }

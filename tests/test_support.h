@@ -25,6 +25,8 @@ QStringList FolderEntries(const QString& dir);
 
 // True for a pixel whose grey level is below 128.
 bool IsDark(QRgb pixel);
+// Ink of the image: the smallest rectangle holding every dark pixel.
+QRect DarkBounds(const QImage& image);
 
 // Where the chart's texts can reach, in chart pixels: caption, initials, tick numbers, units.
 bool InTextZone(int x, int y);

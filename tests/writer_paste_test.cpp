@@ -34,16 +34,6 @@ QString RunTool(const QString& program, const QStringList& arguments, int second
   return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
-QRect DarkBounds(const QImage& image) {
-  QRect bounds;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      if (IsDark(image.pixel(x, y))) bounds |= QRect(x, y, 1, 1);
-    }
-  }
-  return bounds;
-}
-
 TEST(WriterPaste, ThePastedChartIsTrueSizeAndSharpInWritersPdf) {
   if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
     GTEST_SKIP() << "LibreOffice Writer is not installed (scripts/install-deps.sh writer installs it)";
