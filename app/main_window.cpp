@@ -204,8 +204,9 @@ void TForm1::SetUpForm() {
   const int edge = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
   const QMargins frame(edge, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + edge, edge,
                        edge);
+  setMinimumSize(InWholeSteps(minimumSizeHint(), screen()->devicePixelRatio()));
   const QRect place =
-      PlaceWindow(kFormPosition, size(), minimumSizeHint(), frame, screen()->availableGeometry());
+      PlaceWindow(kFormPosition, size(), minimumSize(), frame, screen()->availableGeometry());
   move(place.topLeft());
   resize(place.size().shrunkBy(frame));
 }

@@ -13,4 +13,10 @@ namespace tavorin {
 QRect PlaceWindow(const QPoint& position, const QSize& client, const QSize& least, const QMargins& frame,
                   const QRect& available);
 
+// The least client size, from `least`, that a window manager keeps whole at `ratio` device
+// pixels a logical one: it sizes a window in steps of one logical pixel's device pixels
+// rounded (two at 1.5), rounding down, so a least size between steps would lose its last
+// device row and column.
+QSize InWholeSteps(const QSize& least, qreal ratio);
+
 }  // namespace tavorin
