@@ -208,7 +208,7 @@ void ShapeCanvas::TextOut(Point at, QStringView text) {
   while (last < text.size() && end < right) end += advance(last++);
   Box(x, y, end, y + height, m_brushColor);
   for (qsizetype i = first; i < last; ++i) {
-    DrawGlyph(face, face.ByteOf(text[i]), QPointF(double(firstX), double(y)));
+    DrawGlyph(face, face.ByteOf(text[i]), QPointF(int(firstX), int(y)));
     firstX += advance(i);
   }
 }
@@ -242,7 +242,7 @@ void ShapeCanvas::OutlineText(const ChartFace& face, Wide x, Wide y, Wide width,
                               QPoint(int(std::ceil(double(next))), int(y + face.height * m_scale) - 1)) &
                         m_bounds);
       }
-      DrawGlyph(face, byte, QPointF(at, double(y)));
+      DrawGlyph(face, byte, QPointF(at, int(y)));
     }
     place = next;
   }
