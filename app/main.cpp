@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QLibrary>
 
+#include <exception>
 #include <memory>
 #include <utility>
 
@@ -88,6 +89,8 @@ void SetIdentity() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // An exception that escapes ends the program with a line the user can read.
+  std::set_terminate(tavorin::EndUnexpectedly);
   // A file-size limit fails the write, which keeps the old file whole and says so.
   tavorin::platform::IgnoreFileSizeLimitSignal();
   // Only which platform the application needs; the parser below decides what to do.

@@ -7,7 +7,10 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cstdlib>
+#include <exception>
 #include <string>
+#include <utility>
 
 namespace tavorin {
 namespace {
@@ -41,6 +44,22 @@ QString StandIn(char32_t character) {
   return decomposed.size() > 1 && decomposed.front().unicode() < 0x80 ? decomposed.left(1) : QString();
 }
 
+// The line of an end by an exception that escaped: what() where it is a std::exception.
+QString UnexpectedEndLine() {
+  QString why;
+  if (const std::exception_ptr escaped = std::current_exception()) {
+    try {
+      std::rethrow_exception(escaped);
+    } catch (const std::exception& exception) {
+      why = QString::fromUtf8(exception.what()).trimmed();
+      while (why.endsWith(u'.')) why.chop(1);
+    } catch (...) {
+    }
+  }
+  return why.isEmpty() ? QStringLiteral("program se je nepričakovano ustavil.")
+                       : QStringLiteral("program se je nepričakovano ustavil: %1.").arg(why);
+}
+
 }  // namespace
 
 QByteArray TerminalBytes(const QString& text, const char* charset) {
@@ -70,6 +89,18 @@ void PrintText(std::FILE* stream, const QString& text) {
   const QByteArray bytes = TerminalBytes(text, platform::TerminalCharset(stream).c_str());
   std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
   std::fflush(stream);
+}
+
+void EndUnexpectedly() {
+  // Out of memory, the line itself may fail: the crash goes on without it, and only once.
+  static bool ending = false;
+  if (!std::exchange(ending, true)) {
+    try {
+      PrintMessage(UnexpectedEndLine());
+    } catch (...) {
+    }
+  }
+  std::abort();
 }
 
 }  // namespace tavorin

@@ -17,4 +17,8 @@ QByteArray TerminalBytes(const QString& text, const char* charset);
 // terminal's character set, or straight to a Windows console.
 void PrintText(std::FILE* stream, const QString& text);
 
+// A terminate handler: one Slovenian line on standard error, with what() of the exception
+// that escaped, then std::abort, so that the end stays a crash's (core dump, exit status).
+[[noreturn]] void EndUnexpectedly();
+
 }  // namespace tavorin

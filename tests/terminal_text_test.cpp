@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <exception>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 
 namespace tavorin {
 namespace {
@@ -125,6 +128,30 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    QStringLiteral("Nariši tavorin v sliko IZHOD")}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The handler called as std::terminate calls it: with the exception that escaped, or none.
+void EndWith(const std::exception_ptr& escaped) {
+  try {
+    std::rethrow_exception(escaped);
+  } catch (...) {
+    EndUnexpectedly();
+  }
+}
+
+TEST(UnexpectedEnd, OneSlovenianLineWithTheReasonThenAbort) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // the application's threads run
+  // The line in UTF-8, whatever the locale the tests run in.
+  const QByteArray saved = qgetenv("LC_ALL");
+  qputenv("LC_ALL", "C.UTF-8");
+  EXPECT_EXIT(EndWith(std::make_exception_ptr(std::runtime_error("premalo pomnilnika."))),
+              ::testing::KilledBySignal(SIGABRT),
+              "tavorin: program se je nepričakovano ustavil: premalo pomnilnika\\.\n$");
+  EXPECT_EXIT(EndWith(std::make_exception_ptr(42)), ::testing::KilledBySignal(SIGABRT),
+              "tavorin: program se je nepričakovano ustavil\\.\n$");
+  EXPECT_EXIT(EndUnexpectedly(), ::testing::KilledBySignal(SIGABRT),
+              "tavorin: program se je nepričakovano ustavil\\.\n$");
+  saved.isNull() ? qunsetenv("LC_ALL") : qputenv("LC_ALL", saved);
+}
 
 }  // namespace
 }  // namespace tavorin
