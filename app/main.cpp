@@ -5,6 +5,7 @@
 #include "chart/chart_fonts.h"
 #include "chart_file/file_names.h"
 #include "pictures/export_command.h"
+#include "pictures/terminal_text.h"
 #include "platform/program_folder.h"
 #include "platform/stop_requests.h"
 
@@ -12,8 +13,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibrary>
-#include <QTextStream>
 
+#include <exception>
 #include <memory>
 #include <utility>
 
@@ -60,7 +61,7 @@ void HoldQtNotices(QtMsgType type, const QMessageLogContext& context, const QStr
 void ReleaseQtNotices() {
   qInstallMessageHandler(g_qtHandler);
   for (const QString& notice : std::exchange(HeldNotices(), {})) {
-    QTextStream(stderr) << notice << Qt::endl;
+    tavorin::PrintText(stderr, notice + u'\n');
   }
 }
 
@@ -88,6 +89,8 @@ void SetIdentity() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // An exception that escapes ends the program with a line the user can read.
+  std::set_terminate(tavorin::EndUnexpectedly);
   // A file-size limit fails the write, which keeps the old file whole and says so.
   tavorin::platform::IgnoreFileSizeLimitSignal();
   // Only which platform the application needs; the parser below decides what to do.
@@ -143,11 +146,15 @@ int main(int argc, char* argv[]) {
   if (window) ReleaseQtNotices();
   // Qt's listing of its own options keeps English value names and texts: ours instead.
   if (parser.isSet(QStringLiteral("help-all"))) {
-    QTextStream(stdout) << parser.helpText() << u'\n' << tavorin::QtOptionsHelp();
+    tavorin::PrintText(stdout, parser.helpText() + u'\n' + tavorin::QtOptionsHelp());
     return 0;
   }
-  if (parser.isSet(QStringLiteral("help"))) parser.process(QCoreApplication::arguments());
-  if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
+  // Qt's own printing of the help writes UTF-8 whatever the terminal takes.
+  if (parser.isSet(QStringLiteral("help"))) {
+    tavorin::PrintText(stdout, parser.helpText());
+    return 0;
+  }
+  if (parser.isSet(QStringLiteral("version"))) parser.showVersion();  // ASCII only
   if (const tavorin::Expected<> font = tavorin::InstalledBitmapFontReadable(); !font) {
     tavorin::PrintMessage(
         QStringLiteral("pisave klimograma »%1« ni mogoče prebrati (%2): besedilo je narisano v "

@@ -7,6 +7,7 @@
 #include "chart_file/file_names.h"
 #include "lesson/lesson_text.h"
 #include "pictures/ordered_batch.h"
+#include "pictures/terminal_text.h"
 #include "pictures/worksheet.h"
 #include "platform/file_status.h"
 #include "platform/safe_save.h"
@@ -15,7 +16,6 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QTextStream>
 
 #include <climits>
 #include <cstdio>
@@ -25,7 +25,9 @@
 
 namespace tavorin {
 
-void PrintMessage(const QString& message) { QTextStream(stderr) << "tavorin: " << message << Qt::endl; }
+void PrintMessage(const QString& message) {
+  PrintText(stderr, QStringLiteral("tavorin: ") + message + u'\n');
+}
 
 namespace {
 

@@ -18,7 +18,7 @@ packages=(
   fonts-wine fonts-liberation2
   xvfb xauth x11-utils openbox xdotool poppler-utils
   dbus-bin dbus-daemon at-spi2-core python3-pyatspi
-  dpkg-dev desktop-file-utils shared-mime-info python3 appstream
+  dpkg-dev desktop-file-utils shared-mime-info python3 appstream locales
 )
 if [ "${1:-}" = bench ]; then
   packages=(gnuplot-nox)

@@ -8,10 +8,12 @@
 #include "platform/safe_save.h"
 #include "platform/stop_requests.h"
 #include "platform/system_error.h"
+#include "platform/terminal.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -29,6 +31,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <clocale>
 #include <csignal>
 #endif
 
@@ -805,6 +808,46 @@ TEST(ProgramFolder, HoldsTheRunningProgram) {
     found = found || entry.path().stem() == "tavorin_platform_tests";
   EXPECT_TRUE(found) << folder;
 }
+
+// ---- the terminal --------------------------------------------------------------------
+
+#ifdef _WIN32
+// A file is no console: nothing goes to one, and the bytes are in the ANSI code page.
+TEST(Terminal, AFileIsNoConsoleAndTakesTheAnsiCodePage) {
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  EXPECT_FALSE(WriteToConsole(file, u"\u00bb\u010d\u00ab"));
+  EXPECT_EQ(std::ftell(file), 0);
+  EXPECT_EQ(TerminalCharset(file), GetACP() == CP_UTF8 ? "UTF-8" : "CP" + std::to_string(GetACP()));
+  std::fclose(file);
+}
+#else
+struct CharsetCase {
+  const char* name;
+  const char* locale;
+  const char* charset;
+};
+
+class TerminalCharsetOf : public ::testing::TestWithParam<CharsetCase> {};
+
+// The environment's locale, read as the program starts, and the process's own left as it was.
+TEST_P(TerminalCharsetOf, TheEnvironmentsLocale) {
+  const std::string before = setlocale(LC_CTYPE, nullptr);
+  const char* saved = std::getenv("LC_ALL");
+  const std::string savedValue = saved ? saved : "";
+  setenv("LC_ALL", GetParam().locale, 1);
+  EXPECT_EQ(TerminalCharset(stderr), GetParam().charset);
+  saved ? setenv("LC_ALL", savedValue.c_str(), 1) : unsetenv("LC_ALL");
+  EXPECT_EQ(setlocale(LC_CTYPE, nullptr), before);
+  EXPECT_FALSE(WriteToConsole(stderr, u"x"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TerminalCharsetOf,
+                         ::testing::Values(CharsetCase{"Utf8", "C.UTF-8", "UTF-8"},
+                                           CharsetCase{"Plain", "C", "ANSI_X3.4-1968"},
+                                           CharsetCase{"MissingLocaleIsUtf8", "xx_NOWHERE.ISO-8859-2", "UTF-8"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+#endif
 
 }  // namespace
 }  // namespace tavorin::platform

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/terminal.h"
+
+#include <langinfo.h>
+#include <locale.h>
+#if defined(__APPLE__)
+#include <xlocale.h>
+#endif
+
+namespace tavorin::platform {
+
+std::string TerminalCharset(std::FILE*) {
+  // The environment's LC_ALL / LC_CTYPE / LANG, whether or not setlocale has been called yet
+  // (a message may come before the application sets it), and without setting it here.
+  const locale_t user = newlocale(LC_CTYPE_MASK, "", locale_t(nullptr));
+  if (user == locale_t(nullptr)) return "UTF-8";  // a locale the system lacks
+  std::string charset = nl_langinfo_l(CODESET, user);
+  freelocale(user);
+  return charset;
+}
+
+bool WriteToConsole(std::FILE*, std::u16string_view) { return false; }
+
+}  // namespace tavorin::platform
