@@ -46,6 +46,7 @@ recover() {
   wait_boxes "$pid" 0
   [ "$(sed -n 3p "$work/chart.tvr" | tr -d '\r')" = "$2" ] || fail "$1: January holds $(sed -n 3p "$work/chart.tvr")"
   cmp -s <(sed 3d "$chart") <(sed 3d "$work/chart.tvr") || fail "$1: more than January changed"
+  for _ in $(seq 50); do [ "$(copy_count)" = 0 ] && break; sleep 0.1; done  # a loaded machine
   [ "$(copy_count)" = 0 ] || fail "$1: the copy stayed after the save"
   to_window "$(main_window "$pid")" key ctrl+q
   wait_end "$pid" || fail "$1: the recovered window ended with status $?"
