@@ -35,7 +35,8 @@ RefusedEditNotifier::RefusedEditNotifier(QLineEdit& edit) : QObject(&edit), m_ed
 }
 
 bool RefusedEditNotifier::eventFilter(QObject* object, QEvent* event) {
-  if (object != &m_edit || !m_edit.isReadOnly() || event->type() != QEvent::KeyPress ||
+  // The event's type first: while the field is destroyed, its events come to a QObject only.
+  if (event->type() != QEvent::KeyPress || object != &m_edit || !m_edit.isReadOnly() ||
       static_cast<QKeyEvent*>(event)->text().isEmpty())
     return false;
   // Taken here: a read-only field would hand the key on, and the grid take it for an edit.

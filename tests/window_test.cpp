@@ -1524,7 +1524,9 @@ class WindowTest final : public QObject {
     for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5"}) {
       const QLabel* label = Find<QLabel>(name);
       int width = 0;
-      for (const char byte : *EncodeCp1250(label->text())) width += strike->Width(static_cast<unsigned char>(byte));
+      const auto bytes = EncodeCp1250(label->text());  // kept: a range over *temporary would dangle
+      QVERIFY(bytes);
+      for (const char byte : *bytes) width += strike->Width(static_cast<unsigned char>(byte));
       QCOMPARE(label->fontMetrics().horizontalAdvance(label->text()), width);
     }
   }
