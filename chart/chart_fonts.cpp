@@ -207,9 +207,14 @@ QFont ChartQFont(ChartFont font, int scale) {
   // MS Sans Serif where there is an outline font of that name, else fonts of its widths;
   // the set-up installs Liberation Sans so every machine draws alike. Not the bitmap strikes
   // the window's controls register under that name: they cannot scale.
-  QStringList families{QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Helvetica")};
-  if (const QString own = QStringLiteral("MS Sans Serif"); QFontDatabase::isSmoothlyScalable(own))
-    families.prepend(own);
+  // Asked once: every label of every redraw comes here. The window registers its strikes
+  // before it draws, so the answer is the same before and after.
+  static const QStringList families = [] {
+    QStringList names{QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Helvetica")};
+    if (const QString own = QStringLiteral("MS Sans Serif"); QFontDatabase::isSmoothlyScalable(own))
+      names.prepend(own);
+    return names;
+  }();
   f.setFamilies(families);
 #endif
   f.setStyleHint(QFont::SansSerif);
