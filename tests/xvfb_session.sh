@@ -38,11 +38,20 @@ fail() {
 start_openbox() {
   export LSAN_OPTIONS="suppressions=$(realpath "$(dirname "${BASH_SOURCE[0]}")")/lsan_x11.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
   export HOME=$work  # openbox keeps its settings there
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
+  # On a loaded machine openbox now and then fails to open a display that has just come up
+  # ("Failed to open the display"), so one that ends before it manages is started again.
+  local tries wm end=$((SECONDS + 60))
+  for tries in 1 2 3; do
+    openbox --sm-disable >>"$work/openbox.log" 2>&1 &
+    wm=$!
+    pids+=("$wm")
+    while ((SECONDS < end)); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+      kill -0 "$wm" 2>/dev/null || { echo "openbox ended before it managed; again" >&2; break; }
+      sleep 0.1
+    done
+    ((SECONDS < end)) || break
   done
-  fail "openbox did not start"
+  cat "$work/openbox.log" >&2
+  fail "openbox did not start ($tries tries)"
 }
