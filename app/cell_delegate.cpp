@@ -3,6 +3,7 @@
 
 #include "app/cell_editor.h"
 #include "app/chart_table.h"
+#include "app/step_keys.h"
 
 #include <QKeyEvent>
 
@@ -57,14 +58,15 @@ bool CellDelegate::eventFilter(QObject* object, QEvent* event) {
 }
 
 bool CellDelegate::EditorKey(CellEditor& editor, const QKeyEvent& key) {
-  // The cell's own typing first; once it has nothing left, the chart's steps.
-  if (key.matches(QKeySequence::Undo) && !editor.isUndoAvailable()) {
-    emit m_table.chartUndo();
-    return true;
-  }
-  if (key.matches(QKeySequence::Redo) && !editor.isRedoAvailable()) {
-    emit m_table.chartRedo();
-    return true;
+  switch (ChartStepOf(editor, key)) {
+    case ChartStepKey::Undo:
+      emit m_table.chartUndo();
+      return true;
+    case ChartStepKey::Redo:
+      emit m_table.chartRedo();
+      return true;
+    case ChartStepKey::None:
+      break;
   }
   const bool plain = (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
   const int length = static_cast<int>(editor.text().size());

@@ -13,6 +13,7 @@
 #include "app/menu_focus.h"
 #include "app/paste.h"
 #include "app/paste_catcher.h"
+#include "app/step_keys.h"
 #include "app/storable_text.h"
 #include "app/window_caption.h"
 #include "app/window_place.h"
@@ -156,6 +157,9 @@ void TForm1::SetUpForm() {
   connect(captionValidator, &StorableTextValidator::noted, this, captionNote);
   connect(new RefusedEditNotifier(*m_ui->ImeKraja), &RefusedEditNotifier::noted, this, captionNote);
   connect(new PasteCatcher(*m_ui->ImeKraja), &PasteCatcher::pasted, this, &TForm1::ImeKrajaPaste);
+  auto* captionSteps = new ChartStepKeys(*m_ui->ImeKraja);
+  connect(captionSteps, &ChartStepKeys::undo, &m_history, &ChartHistory::Undo);
+  connect(captionSteps, &ChartStepKeys::redo, &m_history, &ChartHistory::Redo);
   connect(m_ui->ImeKraja, &QLineEdit::textChanged, this, &TForm1::ImeKrajaChange);
   connect(m_ui->Slika, &ChartPicture::resized, this, &TForm1::FormResize);
   connect(m_ui->Gumbek, &QPushButton::clicked, this, &TForm1::GumbekClick);

@@ -554,6 +554,12 @@ class WindowTest final : public QObject {
                                         << true << true;
     QTest::newRow("typing back to the text leaves no step") << "End Backspace 9" << none << "" << file << 1
                                                             << false << false;
+    QTest::newRow("ctrl+z in the caption: its typing first")
+        << "1 2 Tab K Ctrl+Z" << none << "1,1=12" << file << 1 << true << true;
+    QTest::newRow("ctrl+z in the caption: then the last step")
+        << "1 2 Tab K Ctrl+Z Ctrl+Z" << none << "" << file << 1 << false << false;
+    QTest::newRow("ctrl+shift+z in the caption: the chart's step again")
+        << "1 2 Alt+D R Tab Ctrl+Shift+Z" << none << "1,1=12" << file << 1 << true << true;
     QTest::newRow("a paste") << "Ctrl+V Ctrl+Z" << pasted << "" << file << 1 << false << false;
     QTest::newRow("a paste, redone") << "Ctrl+V Ctrl+Z Ctrl+Shift+Z" << pasted
                                      << "1,1=1;2,1=2;3,1=3;1,2=10;2,2=20;3,2=30" << file << 1 << true << true;

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+
+class QKeyEvent;
+class QLineEdit;
+
+namespace tavorin {
+
+// Ctrl+Z and Ctrl+Shift+Z (Ctrl+Y) in a text field undo (redo) the field's own typing
+// first; once it has nothing left, they stand for the chart's last step.
+enum class ChartStepKey { None, Undo, Redo };
+ChartStepKey ChartStepOf(const QLineEdit& field, const QKeyEvent& key);
+
+// Hands a field's keys for the chart's steps on as undo() and redo().
+class ChartStepKeys final : public QObject {
+  Q_OBJECT
+ public:
+  explicit ChartStepKeys(QLineEdit& field);
+
+ signals:
+  void undo();
+  void redo();
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override;
+
+ private:
+  QLineEdit& m_field;
+};
+
+}  // namespace tavorin
