@@ -49,20 +49,22 @@ QStringList& HeldNotices() {
 }
 QtMessageHandler g_qtHandler = nullptr;
 
-void HoldQtNotices(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (type == QtFatalMsg) {
-    g_qtHandler ? g_qtHandler(type, context, message) : tavorin::PrintMessage(message);
-    return;
-  }
-  HeldNotices() << qFormatLogMessage(type, context, message);
-}
-
 // The notices held, as Qt would have printed them, and Qt's own handling from now on.
 void ReleaseQtNotices() {
   qInstallMessageHandler(g_qtHandler);
   for (const QString& notice : std::exchange(HeldNotices(), {})) {
     tavorin::PrintText(stderr, notice + u'\n');
   }
+}
+
+void HoldQtNotices(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtFatalMsg) {
+    // Qt gives up: what it said before (a display it could not reach) is the reason.
+    ReleaseQtNotices();
+    g_qtHandler ? g_qtHandler(type, context, message) : tavorin::PrintMessage(message);
+    return;
+  }
+  HeldNotices() << qFormatLogMessage(type, context, message);
 }
 
 // The window's module: beside the program where it is built, in its library folder where it

@@ -356,6 +356,21 @@ class TranslationTest final : public QObject {
     const QString output = QString::fromLocal8Bit(process.readAllStandardError());
     QVERIFY2(output.startsWith(QStringLiteral("tavorin: neznana izbira »--bogus«.")), qPrintable(output));
   }
+
+  // Qt gives up on a display it cannot reach: the notices held until then say why.
+  void aDisplayOutOfReachIsNamed() {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":98765"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TAVORIN_BINARY), {QStringLiteral("a.tvr")});
+    QVERIFY(process.waitForFinished(30'000));
+    QVERIFY(process.exitStatus() == QProcess::CrashExit || process.exitCode() != 0);
+    const QString output = QString::fromLocal8Bit(process.readAllStandardError());
+    QVERIFY2(output.contains(QStringLiteral("could not connect to display :98765")), qPrintable(output));
+  }
 };
 
 }  // namespace tavorin
