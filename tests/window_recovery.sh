@@ -76,12 +76,10 @@ wait "$pid" || status=$?
 recover SIGTERM 6
 
 # An X server of its own, killed under the window.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display2" 2>"$work/xvfb2.log" &
-xserver=$!
-pids+=("$xserver")
-for _ in $(seq 100); do [ -s "$work/display2" ] && break; sleep 0.1; done
+start_xvfb 2
+xserver=$xvfb_pid
 main_display=$DISPLAY
-export DISPLAY=":$(head -n1 "$work/display2")"
+export DISPLAY=$xvfb_display
 cp "$chart" "$work/chart.tvr"
 "$binary" "$work/chart.tvr" 2>>"$work/stderr" &
 pid=$!

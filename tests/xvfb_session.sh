@@ -16,15 +16,31 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display itself and names it once it takes connections.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+# An Xvfb of its own on a free display, which Xvfb picks itself and names once it listens;
+# sets `xvfb_display` (":N") and `xvfb_pid`. On a loaded machine a client that connects at
+# once is now and then refused (Qt: "could not connect to display"), so this returns once
+# one has connected.
+start_xvfb() {
+  local log=$work/xvfb$1.log named=$work/display$1
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$named" 2>"$log" &
+  xvfb_pid=$!
+  pids+=("$xvfb_pid")
+  for _ in $(seq 100); do
+    [ -s "$named" ] && break
+    sleep 0.1
+  done
+  [ -s "$named" ] || { echo "Xvfb did not start"; cat "$log"; exit 1; }
+  xvfb_display=":$(head -n1 "$named")"
+  for _ in $(seq 100); do
+    DISPLAY=$xvfb_display xprop -root >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  echo "Xvfb on $xvfb_display takes no client"
+  cat "$log"
+  exit 1
+}
+start_xvfb ""
+export DISPLAY=$xvfb_display
 
 # Says what failed, with the end of the program's standard error ($work/stderr), and stops.
 fail() {
