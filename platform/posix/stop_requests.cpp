@@ -10,7 +10,6 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <mutex>
 
 namespace tavorin::platform {
 
@@ -74,9 +73,8 @@ Result<> Catch() {
 }  // namespace
 
 Result<> CatchStopRequests() {
-  static std::once_flag once;
-  static Result<> result;
-  std::call_once(once, [] { result = Catch(); });
+  // Once, whoever asks first; a static's start is safe against threads.
+  static const Result<> result = Catch();
   return result;
 }
 

@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <atomic>
-#include <mutex>
 
 namespace tavorin::platform {
 
@@ -56,9 +55,8 @@ Result<> Catch() {
 }  // namespace
 
 Result<> CatchStopRequests() {
-  static std::once_flag once;
-  static Result<> result;
-  std::call_once(once, [] { result = Catch(); });
+  // Once, whoever asks first; a static's start is safe against threads.
+  static const Result<> result = Catch();
   return result;
 }
 
