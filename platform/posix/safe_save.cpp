@@ -271,27 +271,20 @@ std::optional<std::string> ProcPath(const Place& place) {
 // that replaces it. False where the file has one that could not be copied.
 bool CopyAccessList(const Place& place, int to) {
   static constexpr char kName[] = "system.posix_acl_access";
-  std::vector<char> list;
-  ssize_t size = -1;
-  if (const std::optional<std::string> path = ProcPath(place)) {
-    size = lgetxattr(path->c_str(), kName, nullptr, 0);
-    if (size > 0) {
-      list.resize(static_cast<std::size_t>(size));
-      if (lgetxattr(path->c_str(), kName, list.data(), list.size()) != size) return false;
-    }
-  } else {
-    const Descriptor file(openat(place.folder->get(), place.name.c_str(),
-                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!file.Valid()) return false;
-    size = fgetxattr(file.get(), kName, nullptr, 0);
-    if (size > 0) {
-      list.resize(static_cast<std::size_t>(size));
-      if (fgetxattr(file.get(), kName, list.data(), list.size()) != size) return false;
-    }
-  }
+  // Through /proc where there is one; else through the file, which needs the right to read it.
+  const std::optional<std::string> path = ProcPath(place);
+  const Descriptor file(path ? -1
+                             : openat(place.folder->get(), place.name.c_str(),
+                                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!path && !file.Valid()) return false;
+  const auto get = [&](void* data, std::size_t size) {
+    return path ? lgetxattr(path->c_str(), kName, data, size) : fgetxattr(file.get(), kName, data, size);
+  };
+  const ssize_t size = get(nullptr, 0);
   if (size < 0) return errno == ENODATA || errno == ENOTSUP;  // none to keep
   if (size == 0) return true;
-  return fsetxattr(to, kName, list.data(), list.size(), 0) == 0;
+  std::vector<char> list(static_cast<std::size_t>(size));
+  return get(list.data(), list.size()) == size && fsetxattr(to, kName, list.data(), list.size(), 0) == 0;
 }
 
 // A new file that replaces the old one (of status `old`, if there is one) once whole. An
