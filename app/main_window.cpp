@@ -535,24 +535,20 @@ void TForm1::PrintWorksheetClick() {
                      "katera črka je kateri kraj?"));
   const Worksheet worksheet = LoadWorksheet(plan.files);
   for (const QString& error : worksheet.errors) ReportError(error);
-  if (!worksheet.charts.empty()) {
-    ++m_openDialogs;
-    m_printer->Print([this, &worksheet, &plan](QPagedPaintDevice& printer) {
-      if (const Expected<> printed = PrintWorksheet(worksheet, plan, printer); !printed)
-        ReportError(printed.Reason());
-    });
-    --m_openDialogs;
-  }
-  ScheduleErrors();
+  if (!worksheet.charts.empty())
+    PrintPages([&](QPagedPaintDevice& printer) { return PrintWorksheet(worksheet, plan, printer); });
 }
 
 void TForm1::Natisni1Click() {
   const ChartState chart = m_document.Chart();
   const int height = PictureHeight();
+  PrintPages([&](QPagedPaintDevice& printer) { return PrintChart(chart, height, printer); });
+}
+
+void TForm1::PrintPages(const std::function<Expected<>(QPagedPaintDevice&)>& draw) {
   ++m_openDialogs;
-  m_printer->Print([this, chart, height](QPagedPaintDevice& printer) {
-    if (const Expected<> printed = PrintChart(chart, height, printer); !printed)
-      ReportError(printed.Reason());
+  m_printer->Print([this, &draw](QPagedPaintDevice& printer) {
+    if (const Expected<> printed = draw(printer); !printed) ReportError(printed.Reason());
   });
   --m_openDialogs;
   ScheduleErrors();

@@ -97,6 +97,9 @@ class TForm1 final : public QMainWindow {
   void Shranikot1Click();
   void ShraniSliko1Click();
   void Natisni1Click();
+  // The print dialog, for pages that `draw` puts on the printer; what fails there is said
+  // once the dialog has closed.
+  void PrintPages(const std::function<Expected<>(QPagedPaintDevice&)>& draw);
   // "Natisni delovni list ...": several chart files on the pages of one print.
   void AddWorksheetCommand();
   void PrintWorksheetClick();
