@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/chart_fonts.h"
 
-#include <QDir>
+#include "chart/system_path.h"
 #include "platform/regular_file.h"
 
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -78,16 +78,13 @@ std::int64_t ChartFace::Width(QStringView text) const {
 ChartFontFile ReadChartFontFile(const QString& path) {
   // A regular file alone, its size bounded before anything is read: a device or a huge
   // file in the font's place costs nothing at each start.
-#ifdef Q_OS_WIN
-  const std::filesystem::path name(path.toStdWString());
-#else
-  const std::filesystem::path name(QFile::encodeName(path).toStdString());
-#endif
+  const platform::Result<std::filesystem::path> name = SystemPath(path);
+  if (!name) return Error{QString::fromStdString(name.Reason())};
   const auto tooBig = [] {
     return Error{QStringLiteral("datoteka pisave je večja od %1 MB").arg(MaxFontFileBytes >> 20)};
   };
   platform::RegularFile file;
-  if (const platform::Result<> opened = file.Open(name); !opened)
+  if (const platform::Result<> opened = file.Open(*name); !opened)
     return Error{QString::fromStdString(opened.Reason())};
   if (file.Status().size > std::uint64_t(MaxFontFileBytes)) return tooBig();
   // One byte more than the limit: a file that grew meanwhile is found too.

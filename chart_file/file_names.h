@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "chart/system_path.h"
 #include "platform/result.h"
 #include "platform/safe_save.h"
 
@@ -16,11 +17,6 @@ namespace tavorin {
 // What a chart with no file is called where a window names it.
 inline constexpr char16_t UnnamedChartName[] = u"Tavorin";
 
-// The path of the file named `name`, as the system spells it; a failure where the system
-// cannot spell it (a character it cannot put in a name).
-platform::Result<std::filesystem::path> SystemPath(const QString& name);
-// A system path as text again.
-QString PathText(const std::filesystem::path& path);
 // A reason of the platform layer as text.
 inline QString ReasonText(const std::string& reason) { return QString::fromStdString(reason); }
 inline platform::Bytes AsBytes(QByteArrayView bytes) {
