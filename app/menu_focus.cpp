@@ -7,6 +7,8 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include <memory>
+
 namespace tavorin {
 
 MenuFocusReturn::MenuFocusReturn(QMenuBar& bar) : QObject(&bar), m_bar(bar) {
@@ -20,9 +22,7 @@ MenuFocusReturn::MenuFocusReturn(QMenuBar& bar) : QObject(&bar), m_bar(bar) {
   }
   // Escape in a menu of the bar itself closes it and gives the keyboard back at once: keys
   // typed right after it may come in the same batch, before any queued call.
-  for (QAction* item : m_bar.actions()) {
-    if (QMenu* menu = item->menu()) menu->installEventFilter(this);
-  }
+  for (QMenu* menu : m_bar.findChildren<QMenu*>()) menu->installEventFilter(this);
 }
 
 void MenuFocusReturn::GiveBack() {
@@ -32,19 +32,40 @@ void MenuFocusReturn::GiveBack() {
   m_watching = true;
 }
 
+void MenuFocusReturn::PassOn(const QKeyEvent& key) {
+  GiveBack();  // a chosen item hands the keyboard back by a queued call, maybe not yet made
+  QWidget* target = QApplication::activePopupWidget();
+  if (target) {
+    if (target->focusWidget()) target = target->focusWidget();
+  } else {
+    target = m_bar.window()->focusWidget();
+  }
+  if (!target) return;
+  const std::unique_ptr<QEvent> copy(key.clone());
+  QCoreApplication::sendEvent(target, copy.get());
+}
+
 bool MenuFocusReturn::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return false;
   const auto* pressed = static_cast<QKeyEvent*>(event);
-  if (auto* menu = qobject_cast<QMenu*>(watched); menu && menu->parentWidget() == &m_bar) {
-    if (pressed->key() != Qt::Key_Escape || pressed->modifiers() != Qt::NoModifier || !m_before) return false;
+  auto* menu = qobject_cast<QMenu*>(watched);
+  if (menu && !menu->isVisible()) {
+    // Typed before the menu closed, the key was sent to its window: it goes where the
+    // keyboard is now, not lost.
+    PassOn(*pressed);
+    return true;
+  }
+  if (menu) {
+    if (menu->parentWidget() != &m_bar || pressed->key() != Qt::Key_Escape ||
+        pressed->modifiers() != Qt::NoModifier || !m_before)
+      return false;
     menu->hide();
     GiveBack();
     return true;
   }
   qApp->removeEventFilter(this);
   m_watching = false;
-  const auto* key = static_cast<QKeyEvent*>(event);
-  return key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier;
+  return pressed->key() == Qt::Key_Escape && pressed->modifiers() == Qt::NoModifier;
 }
 
 }  // namespace tavorin

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
+class QKeyEvent;
 class QMenuBar;
 class QWidget;
 
@@ -13,7 +14,8 @@ namespace tavorin {
 // would hand it back to the bar, not to the cell: typed keys would be lost. Once a menu
 // has closed, the control that had the keyboard before the bar gets it back. A second
 // Escape, which left the bar before, is taken as that and no more: in a cell it would put
-// back the text the cell had, losing what was typed.
+// back the text the cell had, losing what was typed. A key typed just before a menu closed
+// may still reach the closed menu: it is passed on to where the keyboard is now.
 class MenuFocusReturn final : public QObject {
   Q_OBJECT
  public:
@@ -24,6 +26,7 @@ class MenuFocusReturn final : public QObject {
 
  private:
   void GiveBack();
+  void PassOn(const QKeyEvent& key);
 
   QMenuBar& m_bar;
   QPointer<QWidget> m_before;  // had the keyboard when the bar took it

@@ -42,7 +42,8 @@ for round in $(seq "$rounds"); do
   keys 8 ctrl+s
   for _ in $(seq 50); do [ "$(line "$chart" 8)" = 8 ] && break; sleep 0.1; done
   got="$(line "$chart" 2) $(line "$chart" 5) $(line "$chart" 6) $(line "$chart" 7) $(line "$chart" 8)"
-  [ "$got" = "2 8 8 8 8" ] || fail "round $round: preset and March to June are \"$got\", not \"2 8 8 8 8\""
+  [ "$got" = "2 8 8 8 8" ] ||
+    fail "round $round: preset and March to June are \"$got\", not \"2 8 8 8 8\"; the file: $(tr '\r\n' ' |' <"$chart")"
   close_cleanly "$pid" "$form"
 done
 echo "$rounds rounds: every digit after a menu or a dialog replaced the cell's text"

@@ -140,8 +140,14 @@ class WindowTest final : public QObject {
 
   // Presses keys as the window system delivers them, so menu shortcuts and popups take
   // their part: "5 Alt+M Down Return Shift+Tab".
+  // Keys by name, "Alt+D Escape 8". A name ending in "@menu" goes to the window of the menu
+  // last open, as a key typed just before it closed and still on its way does on a busy X
+  // server.
   void PressKeys(const QString& keys) const {
-    for (const QString& name : keys.split(u' ', Qt::SkipEmptyParts)) {
+    QPointer<QWindow> lastMenu;
+    for (QString name : keys.split(u' ', Qt::SkipEmptyParts)) {
+      const bool toMenu = name.endsWith(u"@menu");
+      if (toMenu) name.chop(5);
       const QKeyCombination combination = QKeySequence::fromString(name)[0];
       Qt::Key key = combination.key();
       const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
@@ -149,7 +155,12 @@ class WindowTest final : public QObject {
       // The offscreen platform gives no window the focus back after a popup.
       QWindow* window =
           QGuiApplication::focusWindow() ? QGuiApplication::focusWindow() : m_form->windowHandle();
+      if (toMenu) {
+        QVERIFY2(lastMenu, "no menu was open before a key to it");
+        window = lastMenu;
+      }
       QTest::keyClick(window, key, modifiers);
+      if (QWidget* popup = QApplication::activePopupWidget()) lastMenu = popup->windowHandle();
     }
   }
 
@@ -499,6 +510,13 @@ class WindowTest final : public QObject {
     QTest::newRow("a preset after a menu left with one Escape")
         << "Alt+D Escape Alt+M Down Return 8" << grid << QPoint(1, 1) << "8";
     QTest::newRow("a preset on the selected text") << "Alt+M Down Return 8" << grid << QPoint(1, 1) << "8";
+    // Keys typed right after a menu closed may still be on their way to it.
+    QTest::newRow("a key on its way to a menu left by Escape")
+        << "Alt+D Escape 8@menu" << grid << QPoint(1, 1) << "8";
+    QTest::newRow("a key on its way to a menu whose item was chosen")
+        << "End Alt+M Down Return 7@menu" << grid << QPoint(1, 1) << "5,97";
+    QTest::newRow("a move on its way to a closed menu")
+        << "Alt+D Escape Right@menu 4" << grid << QPoint(2, 1) << "4";
     QTest::newRow("a dialog by the menu, cancelled") << "Alt+D L 8" << grid << QPoint(1, 1) << "8";
     QTest::newRow("a dialog by its key, cancelled") << "Ctrl+O 8" << grid << QPoint(1, 1) << "8";
   }
