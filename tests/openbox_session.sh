@@ -38,17 +38,32 @@ wait_end() {
   wait "$1" || status=$?
   return "$status"
 }
-# Types into window $1 once it is the active one: `to_window ID type 5`, `to_window ID key ctrl+q`.
-to_window() {
-  local id=$1
-  shift
+# Makes window $1 the active one, up to 5 s: keys typed before it would go elsewhere.
+take_keyboard() {
   for _ in $(seq 50); do
-    xdotool windowactivate --sync "$id" 2>/dev/null || true
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ] && break
+    xdotool windowactivate --sync "$1" 2>/dev/null || true
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
     sleep 0.1
   done
-  [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ] || fail "window $id does not take the keyboard"
+  fail "window $1 does not take the keyboard"
+}
+# Types into window $1 once it is the active one: `to_window ID type 5`, `to_window ID key ctrl+q`.
+to_window() {
+  take_keyboard "$1"
+  shift
   xdotool "$@"
+}
+# Types into the box of program $1 once it has the keyboard: `to_box PID key alt+n`.
+to_box() {
+  local id
+  for id in $(windows "$1"); do
+    if xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id'; then
+      shift
+      to_window "$id" "$@"
+      return
+    fi
+  done
+  fail "no box to type into"
 }
 # Waits until the program's main window is up and has the keyboard, up to 30 s (a loaded
 # machine starts it slowly); echoes its id.

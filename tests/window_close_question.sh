@@ -41,7 +41,7 @@ for round in $(seq "$rounds"); do
   [ -n "$(main_window "$pid")" ] || fail "round $round: the window went while its question was up"
   xdotool windowactivate --sync "$form" key ctrl+q
   wait_boxes "$pid" 1
-  xdotool key alt+n
+  to_box "$pid" key alt+n
   wait_end "$pid" || fail "round $round: tavorin ended with status $?"
   cmp -s "$chart" "$work/chart.tvr" || fail "round $round: the file changed though the change was let go"
 done

@@ -13,13 +13,14 @@ source "$(dirname "$0")/openbox_session.sh"
 
 # Keys one at a time, as a user types them.
 keys() { xdotool key --delay 30 "$@"; }
-# Opens a dialog by the menu and its letter, and cancels it by Escape.
+# Opens a dialog by the menu and its letter, and cancels it by Escape; the main window $3
+# has the keyboard again.
 cancel_dialog() {
   keys alt+d "$2"
   wait_boxes "$1" 1
-  sleep 0.2  # the dialog takes the keyboard once it is mapped
-  keys Escape
+  to_box "$1" key Escape
   wait_boxes "$1" 0
+  take_keyboard "$3"
 }
 # Line $2 of the chart file $1, without its line end.
 line() { sed -n "${2}p" "$1" | tr -d '\r'; }
@@ -33,9 +34,9 @@ for round in $(seq "$rounds"); do
   pids+=("$pid")
   form=$(wait_main_window "$pid")
   keys Right Right                # March, its "3,5" selected
-  cancel_dialog "$pid" t          # Natisni ...
+  cancel_dialog "$pid" t "$form"  # Natisni ...
   keys 8 Right                    # April, its "4" selected
-  cancel_dialog "$pid" l          # Shrani sliko ...
+  cancel_dialog "$pid" l "$form"  # Shrani sliko ...
   keys 8 Right                    # May
   keys alt+d Escape 8 Right       # one Escape, then June
   keys alt+d Escape alt+m Down Return

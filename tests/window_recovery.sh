@@ -37,12 +37,12 @@ recover() {
   pid=$!
   pids+=("$pid")
   wait_boxes "$pid" 1
-  xdotool key alt+d
+  to_box "$pid" key alt+d
   wait_boxes "$pid" 0
   [ "$(xdotool getwindowname "$(main_window "$pid")")" = "Tavorin - chart " ] || fail "$1: not under its name"
   to_window "$(main_window "$pid")" key ctrl+s
   wait_boxes "$pid" 1
-  xdotool key alt+d
+  to_box "$pid" key alt+d
   wait_boxes "$pid" 0
   [ "$(sed -n 3p "$work/chart.tvr" | tr -d '\r')" = "$2" ] || fail "$1: January holds $(sed -n 3p "$work/chart.tvr")"
   cmp -s <(sed 3d "$chart") <(sed 3d "$work/chart.tvr") || fail "$1: more than January changed"
