@@ -20,6 +20,9 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
   connect(editor, &CellEditor::pasted, &m_table,
           [this, editor](const QString& text) { emit m_table.pasted(editor->Index(), text); });
   connect(editor, &CellEditor::noted, &m_table, &ChartTable::noted);
+  auto* steps = new ChartStepKeys(*editor);
+  connect(steps, &ChartStepKeys::undo, &m_table, &ChartTable::chartUndo);
+  connect(steps, &ChartStepKeys::redo, &m_table, &ChartTable::chartRedo);
   return editor;
 }
 
@@ -58,16 +61,6 @@ bool CellDelegate::eventFilter(QObject* object, QEvent* event) {
 }
 
 bool CellDelegate::EditorKey(CellEditor& editor, const QKeyEvent& key) {
-  switch (ChartStepOf(editor, key)) {
-    case ChartStepKey::Undo:
-      emit m_table.chartUndo();
-      return true;
-    case ChartStepKey::Redo:
-      emit m_table.chartRedo();
-      return true;
-    case ChartStepKey::None:
-      break;
-  }
   const bool plain = (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
   const int length = static_cast<int>(editor.text().size());
   const bool noSelection = !editor.hasSelectedText();

@@ -6,12 +6,6 @@
 
 namespace tavorin {
 
-ChartStepKey ChartStepOf(const QLineEdit& field, const QKeyEvent& key) {
-  if (key.matches(QKeySequence::Undo) && !field.isUndoAvailable()) return ChartStepKey::Undo;
-  if (key.matches(QKeySequence::Redo) && !field.isRedoAvailable()) return ChartStepKey::Redo;
-  return ChartStepKey::None;
-}
-
 ChartStepKeys::ChartStepKeys(QLineEdit& field) : QObject(&field), m_field(field) {
   field.installEventFilter(this);
 }
@@ -19,15 +13,14 @@ ChartStepKeys::ChartStepKeys(QLineEdit& field) : QObject(&field), m_field(field)
 bool ChartStepKeys::eventFilter(QObject* object, QEvent* event) {
   // The type first: the filter also sees the events of a field being destroyed.
   if (event->type() != QEvent::KeyPress || object != &m_field) return false;
-  switch (ChartStepOf(m_field, *static_cast<QKeyEvent*>(event))) {
-    case ChartStepKey::Undo:
-      emit undo();
-      return true;
-    case ChartStepKey::Redo:
-      emit redo();
-      return true;
-    case ChartStepKey::None:
-      return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->matches(QKeySequence::Undo) && !m_field.isUndoAvailable()) {
+    emit undo();
+    return true;
+  }
+  if (key->matches(QKeySequence::Redo) && !m_field.isRedoAvailable()) {
+    emit redo();
+    return true;
   }
   return false;
 }

@@ -3,17 +3,13 @@
 
 #include <QObject>
 
-class QKeyEvent;
 class QLineEdit;
 
 namespace tavorin {
 
 // Ctrl+Z and Ctrl+Shift+Z (Ctrl+Y) in a text field undo (redo) the field's own typing
-// first; once it has nothing left, they stand for the chart's last step.
-enum class ChartStepKey { None, Undo, Redo };
-ChartStepKey ChartStepOf(const QLineEdit& field, const QKeyEvent& key);
-
-// Hands a field's keys for the chart's steps on as undo() and redo().
+// first; once it has nothing left, they stand for the chart's last step, handed on as
+// undo() and redo().
 class ChartStepKeys final : public QObject {
   Q_OBJECT
  public:
