@@ -15,14 +15,15 @@ MenuFocusReturn::MenuFocusReturn(QMenuBar& bar) : QObject(&bar), m_bar(bar) {
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     if (now == &m_bar && old && old != &m_bar && old->window() == m_bar.window()) m_before = old;
   });
-  // Once the menu has closed and the bar has settled where the menu left it.
   for (QMenu* menu : m_bar.findChildren<QMenu*>()) {
+    // Once the menu has closed and the bar has settled where the menu left it.
     connect(menu, &QMenu::aboutToHide, this,
             [this] { QTimer::singleShot(0, this, &MenuFocusReturn::GiveBack); });
+    // Escape in a menu of the bar itself closes it and gives the keyboard back at once: keys
+    // typed right after it may come in the same batch, before any queued call. Keys that
+    // reach a menu already closed are passed on.
+    menu->installEventFilter(this);
   }
-  // Escape in a menu of the bar itself closes it and gives the keyboard back at once: keys
-  // typed right after it may come in the same batch, before any queued call.
-  for (QMenu* menu : m_bar.findChildren<QMenu*>()) menu->installEventFilter(this);
 }
 
 void MenuFocusReturn::GiveBack() {

@@ -139,10 +139,9 @@ class WindowTest final : public QObject {
   QString Path(const char* name) const { return m_dir.filePath(QLatin1StringView(name)); }
 
   // Presses keys as the window system delivers them, so menu shortcuts and popups take
-  // their part: "5 Alt+M Down Return Shift+Tab".
-  // Keys by name, "Alt+D Escape 8". A name ending in "@menu" goes to the window of the menu
-  // last open, as a key typed just before it closed and still on its way does on a busy X
-  // server.
+  // their part: "5 Alt+M Down Return Shift+Tab". A name ending in "@menu" goes to the window
+  // of the menu last open, as a key typed just before it closed and still on its way does on
+  // a busy X server.
   void PressKeys(const QString& keys) const {
     QPointer<QWindow> lastMenu;
     for (QString name : keys.split(u' ', Qt::SkipEmptyParts)) {
