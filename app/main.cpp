@@ -3,6 +3,7 @@
 #include "app/translation.h"
 #include "app/window_entry.h"
 #include "chart/chart_fonts.h"
+#include "chart/system_path.h"
 #include "chart_file/file_names.h"
 #include "pictures/export_command.h"
 #include "pictures/terminal_text.h"

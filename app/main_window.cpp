@@ -22,6 +22,7 @@
 #include "chart/cp1250_letters.h"
 #include "chart/draw_chart.h"
 #include "chart/mapping.h"
+#include "chart/system_path.h"
 #include "chart_file/chart_file.h"
 #include "chart_file/file_names.h"
 #include "chart_file/recovery_copy.h"

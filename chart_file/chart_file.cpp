@@ -3,6 +3,7 @@
 
 #include "chart/cp1250.h"
 #include "chart/quoted.h"
+#include "chart/system_path.h"
 #include "chart_file/file_names.h"
 #include "platform/regular_file.h"
 #include "platform/safe_save.h"

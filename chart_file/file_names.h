@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "chart/system_path.h"
 #include "platform/result.h"
 #include "platform/safe_save.h"
 
@@ -9,7 +8,6 @@
 #include <QHash>
 #include <QString>
 
-#include <filesystem>
 #include <string>
 
 namespace tavorin {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart_file/recovery_copy.h"
 
+#include "chart/system_path.h"
 #include "chart_file/chart_file.h"
 #include "chart_file/file_commands.h"
 #include "chart_file/file_names.h"

@@ -3,6 +3,7 @@
 
 #include "chart/chart_fonts.h"
 #include "chart/draw_chart.h"
+#include "chart/system_path.h"
 #include "chart_file/chart_file.h"
 #include "chart_file/file_names.h"
 #include "lesson/lesson_text.h"
