@@ -3,6 +3,7 @@
 
 #include "chart/chart_state.h"
 #include "chart/cp1250_letters.h"
+#include "chart/mapping.h"
 #include "chart/quoted.h"
 
 namespace tavorin {
@@ -13,8 +14,6 @@ constexpr qsizetype kNotedValues = 5;  // a note names no more of the dropped va
 
 bool IsBlank(QChar c) { return c == u' ' || c == u'\t' || c == QChar(0x00A0) || c == QChar(0x202F); }
 
-bool IsMinusLike(QChar c) { return c == QChar(0x2212) || c == QChar(0x2013); }
-
 QStringView Trimmed(QStringView text) {
   qsizetype begin = 0, end = text.size();
   while (begin < end && IsBlank(text[begin])) ++begin;
@@ -24,8 +23,7 @@ QStringView Trimmed(QStringView text) {
 
 QString WithPlainMinus(QStringView value) {
   QString text = value.toString();
-  if (text.size() > 1 && IsMinusLike(text[0]) && (text[1].isDigit() || text[1] == u',' || text[1] == u'.'))
-    text[0] = u'-';
+  if (StartsWithDashForMinus(text)) text[0] = u'-';
   return text;
 }
 

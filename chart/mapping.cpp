@@ -135,4 +135,9 @@ std::int64_t PrecipitationToY(QStringView text, const ScaleParams& params) {
   return CellToY(text, params.PrecZeroY, params.PrecScale);
 }
 
+bool StartsWithDashForMinus(QStringView text) {
+  return text.size() > 1 && (text[0] == QChar(0x2212) || text[0] == QChar(0x2013)) &&
+         (text[1].isDigit() || text[1] == u',' || text[1] == u'.');
+}
+
 }  // namespace tavorin

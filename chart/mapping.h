@@ -31,6 +31,10 @@ struct CellValue {
 // are skipped, then [+-] digits [. digits] [(E|e) [+-] digits] to the end of the text.
 CellValue ConvertCellText(QStringView text);
 
+// Whether the text starts with a minus sign (−) or an en dash where a number's "-" belongs
+// ("–3,5"): the reader takes only "-", so a paste puts it in and a red cell names it.
+bool StartsWithDashForMinus(QStringView text);
+
 // Why a number beyond the range of a double is not drawn.
 QString OutOfRangeMessage(QStringView text);
 

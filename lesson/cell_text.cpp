@@ -21,6 +21,7 @@ struct Cause {
 // no number already, so each only names what stands out.
 constexpr Cause kCauses[] = {
     {[](QStringView t) { return !t.isEmpty() && t.back().isSpace(); }, u"presledek na koncu"},
+    {[](QStringView t) { return StartsWithDashForMinus(t); }, u"pomišljaj namesto minusa"},
     {[](QStringView t) {
        // An exponent's e after a digit is part of a number.
        static const QRegularExpression letter(QStringLiteral("(?<!\\d)[eE]|[^\\W\\deE_]|°"),

@@ -106,8 +106,10 @@ const KeyCase kKeyCases[] = {
     {"SummerMaxAboveTenTimes", kTemperate, {10, 20, 20, 100, 100, 100, 100.1, 100, 100, 20, 20, 20}, "Cwb"},
     {"SummerMaxAtTenTimes", kTemperate, {10, 20, 20, 100, 100, 100, 100, 100, 100, 20, 20, 20}, "Cfb"},
     // The southern hemisphere: October–March is its summer.
-    {"SouthernDrySummer", {22, 21, 19, 16, 13, 11, 10, 11, 13, 15, 18, 20},
-     {20, 20, 30, 80, 120, 130, 130, 120, 90, 60, 40, 25}, "Csa"},
+    {"SouthernDrySummer",
+     {22, 21, 19, 16, 13, 11, 10, 11, 13, 15, 18, 20},
+     {20, 20, 30, 80, 120, 130, 130, 120, 90, 60, 40, 25},
+     "Csa"},
 };
 
 INSTANTIATE_TEST_SUITE_P(AtThresholds, ClimateKeyCase, ::testing::ValuesIn(kKeyCases),
@@ -174,9 +176,10 @@ TEST_P(FigureTexts, AreShownWithUnitAndComma) {
   EXPECT_EQ(lines[0].tooltip.toStdString(), GetParam().tooltip);
 }
 
-const QStringList kTwelve{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                          QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
-                          QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12")};
+const QStringList kTwelve{QStringLiteral("1"),  QStringLiteral("2"),  QStringLiteral("3"),
+                          QStringLiteral("4"),  QStringLiteral("5"),  QStringLiteral("6"),
+                          QStringLiteral("7"),  QStringLiteral("8"),  QStringLiteral("9"),
+                          QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12")};
 
 QStringList Replaced(QStringList cells, int month, const QString& text) {
   cells[month - 1] = text;
@@ -185,33 +188,41 @@ QStringList Replaced(QStringList cells, int month, const QString& text) {
 
 INSTANTIATE_TEST_SUITE_P(
     Figures, FigureTexts,
-    ::testing::Values(
-        FigureCase{"WholePrecipitationIsWhole", kTwelve, kTwelve,
-                   {"6,5 °C", "78 mm", "11,0 °C", "december, 12,0 °C", "januar, 1,0 °C", "december, 12 mm",
-                    "januar, 1 mm"},
-                   ""},
-        FigureCase{"OneDecimalCellMakesDecimals", kTwelve, Replaced(kTwelve, 3, QStringLiteral("3,0")),
-                   {"6,5 °C", "78,0 mm", "11,0 °C", "december, 12,0 °C", "januar, 1,0 °C", "december, 12,0 mm",
-                    "januar, 1,0 mm"},
-                   ""},
-        // 0,6 over twelve months is 0,05: a half, away from zero.
-        FigureCase{"MeanHalfRoundsUp", Replaced(QStringList(12, QStringLiteral("0")), 1, QStringLiteral("0,6")),
-                   QStringList(12, QStringLiteral("5")),
-                   {"0,1 °C", "60 mm", "0,6 °C", "januar, 0,6 °C", "februar, 0,0 °C", "januar, 5 mm",
-                    "januar, 5 mm"},
-                   ""},
-        FigureCase{"NegativeMeanHalfRoundsDown",
-                   Replaced(QStringList(12, QStringLiteral("0")), 5, QStringLiteral("-0,6")),
-                   QStringList(12, QStringLiteral("5")),
-                   {"-0,1 °C", "60 mm", "0,6 °C", "januar, 0,0 °C", "maj, -0,6 °C", "januar, 5 mm",
-                    "januar, 5 mm"},
-                   ""},
-        FigureCase{"EmptyCellIsMissing", Replaced(kTwelve, 3, QString()), kTwelve,
-                   {"—", "78 mm", "—", "—", "—", "december, 12 mm", "januar, 1 mm"},
-                   "Ni števila v celici: marec °C"},
-        FigureCase{"TextIsMissingToo", Replaced(Replaced(kTwelve, 2, QStringLiteral("x")), 11, QString()), kTwelve,
-                   {"—", "78 mm", "—", "—", "—", "december, 12 mm", "januar, 1 mm"},
-                   "Ni števila v celici: februar °C, november °C"}));
+    ::testing::Values(FigureCase{"WholePrecipitationIsWhole",
+                                 kTwelve,
+                                 kTwelve,
+                                 {"6,5 °C", "78 mm", "11,0 °C", "december, 12,0 °C", "januar, 1,0 °C",
+                                  "december, 12 mm", "januar, 1 mm"},
+                                 ""},
+                      FigureCase{"OneDecimalCellMakesDecimals",
+                                 kTwelve,
+                                 Replaced(kTwelve, 3, QStringLiteral("3,0")),
+                                 {"6,5 °C", "78,0 mm", "11,0 °C", "december, 12,0 °C", "januar, 1,0 °C",
+                                  "december, 12,0 mm", "januar, 1,0 mm"},
+                                 ""},
+                      // 0,6 over twelve months is 0,05: a half, away from zero.
+                      FigureCase{"MeanHalfRoundsUp",
+                                 Replaced(QStringList(12, QStringLiteral("0")), 1, QStringLiteral("0,6")),
+                                 QStringList(12, QStringLiteral("5")),
+                                 {"0,1 °C", "60 mm", "0,6 °C", "januar, 0,6 °C", "februar, 0,0 °C",
+                                  "januar, 5 mm", "januar, 5 mm"},
+                                 ""},
+                      FigureCase{"NegativeMeanHalfRoundsDown",
+                                 Replaced(QStringList(12, QStringLiteral("0")), 5, QStringLiteral("-0,6")),
+                                 QStringList(12, QStringLiteral("5")),
+                                 {"-0,1 °C", "60 mm", "0,6 °C", "januar, 0,0 °C", "maj, -0,6 °C",
+                                  "januar, 5 mm", "januar, 5 mm"},
+                                 ""},
+                      FigureCase{"EmptyCellIsMissing",
+                                 Replaced(kTwelve, 3, QString()),
+                                 kTwelve,
+                                 {"—", "78 mm", "—", "—", "—", "december, 12 mm", "januar, 1 mm"},
+                                 "Ni števila v celici: marec °C"},
+                      FigureCase{"TextIsMissingToo",
+                                 Replaced(Replaced(kTwelve, 2, QStringLiteral("x")), 11, QString()),
+                                 kTwelve,
+                                 {"—", "78 mm", "—", "—", "—", "december, 12 mm", "januar, 1 mm"},
+                                 "Ni števila v celici: februar °C, november °C"}));
 
 TEST(Figures, MissingPrecipitationLeavesTemperaturesAndType) {
   const LessonFigures f = ComputeFigures(ChartOf(kTwelve, Replaced(kTwelve, 7, QString())));
@@ -288,26 +299,26 @@ const ExampleFigures kExamples[] = {
      "junij, 0,0 mm", "BWh"},
     {"Celje", "10,2 °C", "1117,3 mm", "20,2 °C", "julij, 20,3 °C", "januar, 0,1 °C", "september, 132,1 mm",
      "januar, 46,4 mm", "Cfb"},
-    {"Kredarica", "-0,7 °C", "2058,5 mm", "15,4 °C", "avgust, 7,5 °C", "februar, -7,9 °C", "oktober, 236,4 mm",
-     "januar, 89,1 mm", "ET"},
-    {"Ljubljana", "11,4 °C", "1367,8 mm", "20,8 °C", "julij, 21,8 °C", "januar, 1,0 °C", "september, 159,5 mm",
-     "januar, 67,0 mm", "Cfb"},
+    {"Kredarica", "-0,7 °C", "2058,5 mm", "15,4 °C", "avgust, 7,5 °C", "februar, -7,9 °C",
+     "oktober, 236,4 mm", "januar, 89,1 mm", "ET"},
+    {"Ljubljana", "11,4 °C", "1367,8 mm", "20,8 °C", "julij, 21,8 °C", "januar, 1,0 °C",
+     "september, 159,5 mm", "januar, 67,0 mm", "Cfb"},
     {"Manaus", "27,4 °C", "2362,4 mm", "2,0 °C", "september, 28,6 °C", "januar, 26,6 °C", "april, 331,0 mm",
      "avgust, 56,1 mm", "Am"},
     {"Maribor", "10,7 °C", "938,2 mm", "21,0 °C", "julij, 21,0 °C", "januar, 0,0 °C", "september, 113,0 mm",
      "januar, 33,5 mm", "Cfb"},
-    {"Murska-Sobota", "10,6 °C", "812,0 mm", "21,0 °C", "julij, 20,9 °C", "januar, -0,1 °C", "september, 99,7 mm",
-     "januar, 28,3 mm", "Cfb"},
-    {"Nova-Gorica", "12,9 °C", "1374,5 mm", "19,6 °C", "julij, 22,8 °C", "januar, 3,2 °C", "november, 171,8 mm",
-     "januar, 82,0 mm", "Cfa"},
-    {"Novo-mesto", "10,9 °C", "1137,3 mm", "20,5 °C", "julij, 21,2 °C", "januar, 0,7 °C", "september, 135,9 mm",
-     "januar, 56,2 mm", "Cfb"},
+    {"Murska-Sobota", "10,6 °C", "812,0 mm", "21,0 °C", "julij, 20,9 °C", "januar, -0,1 °C",
+     "september, 99,7 mm", "januar, 28,3 mm", "Cfb"},
+    {"Nova-Gorica", "12,9 °C", "1374,5 mm", "19,6 °C", "julij, 22,8 °C", "januar, 3,2 °C",
+     "november, 171,8 mm", "januar, 82,0 mm", "Cfa"},
+    {"Novo-mesto", "10,9 °C", "1137,3 mm", "20,5 °C", "julij, 21,2 °C", "januar, 0,7 °C",
+     "september, 135,9 mm", "januar, 56,2 mm", "Cfb"},
     {"Ratece", "7,0 °C", "1592,1 mm", "20,5 °C", "julij, 17,3 °C", "januar, -3,2 °C", "november, 188,9 mm",
      "januar, 67,7 mm", "Dfb"},
     {"Singapore", "27,8 °C", "2113,3 mm", "1,8 °C", "maj, 28,6 °C", "januar, 26,8 °C", "december, 332,1 mm",
      "februar, 105,0 mm", "Af"},
-    {"Slovenj-Gradec", "9,0 °C", "1116,3 mm", "20,9 °C", "julij, 19,2 °C", "januar, -1,7 °C", "julij, 136,5 mm",
-     "januar, 41,4 mm", "Cfb"},
+    {"Slovenj-Gradec", "9,0 °C", "1116,3 mm", "20,9 °C", "julij, 19,2 °C", "januar, -1,7 °C",
+     "julij, 136,5 mm", "januar, 41,4 mm", "Cfb"},
     {"Yakutsk", "-8,0 °C", "232,8 mm", "56,9 °C", "julij, 19,9 °C", "december, -37,0 °C", "julij, 40,1 mm",
      "marec, 6,3 mm", "Dfc"},
     {"Yangon", "27,7 °C", "2599,9 mm", "5,6 °C", "april, 30,8 °C", "januar, 25,2 °C", "julij, 579,1 mm",
@@ -319,28 +330,30 @@ class ExampleLesson : public ::testing::TestWithParam<ExampleFigures> {};
 TEST_P(ExampleLesson, ReadsAsWorkedOut) {
   const ExampleFigures& e = GetParam();
   ChartState chart;
-  const QString path = QDir(QStringLiteral(TAVORIN_EXAMPLES)).filePath(QString::fromUtf8(e.file) + QStringLiteral(".tvr"));
+  const QString path =
+      QDir(QStringLiteral(TAVORIN_EXAMPLES)).filePath(QString::fromUtf8(e.file) + QStringLiteral(".tvr"));
   ASSERT_TRUE(static_cast<bool>(LoadChartFile(path, chart)));
   const LessonFigures f = ComputeFigures(chart);
   const std::vector<FigureLine> lines = FigureLines(f);
-  const std::vector<const char*> expected{e.mean, e.annual, e.range, e.warmest, e.coldest, e.wettest, e.driest};
+  const std::vector<const char*> expected{e.mean,    e.annual,  e.range, e.warmest,
+                                          e.coldest, e.wettest, e.driest};
   for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].value.toStdString(), expected[i]);
   EXPECT_EQ(TypeCode(f).toStdString(), e.type);
   // Every example lies within the axes of its own preset.
   EXPECT_EQ(BeyondAxesText(FindBeyondAxes(chart)), QString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Installed, ExampleLesson, ::testing::ValuesIn(kExamples),
-                         [](const auto& info) {
-                           std::string name = info.param.file;
-                           std::erase(name, '-');
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Installed, ExampleLesson, ::testing::ValuesIn(kExamples), [](const auto& info) {
+  std::string name = info.param.file;
+  std::erase(name, '-');
+  return name;
+});
 
 TEST(ExampleLesson, EveryInstalledExampleIsInTheTable) {
   const QStringList files = QDir(QStringLiteral(TAVORIN_EXAMPLES)).entryList({QStringLiteral("*.tvr")});
   ASSERT_EQ(files.size(), qsizetype(std::size(kExamples)));
-  for (const ExampleFigures& e : kExamples) EXPECT_TRUE(files.contains(QString::fromUtf8(e.file) + QStringLiteral(".tvr")));
+  for (const ExampleFigures& e : kExamples)
+    EXPECT_TRUE(files.contains(QString::fromUtf8(e.file) + QStringLiteral(".tvr")));
 }
 
 // ---- What a cell without a number says: its tooltip and what a screen reader hears ----
@@ -375,6 +388,11 @@ const CellCase kCellCases[] = {
     {"degree sign", u"21,3°", u"»21,3°« ni število, narisano kot 0: črke ali enota v celici"},
     {"letter with a caron", u"č", u"»č« ni število, narisano kot 0: črke ali enota v celici"},
     {"lone e", u"e5", u"»e5« ni število, narisano kot 0: črke ali enota v celici"},
+    {"en dash before a number", u"\u20133,5",
+     u"»\u20133,5« ni število, narisano kot 0: pomišljaj namesto minusa"},
+    {"en dash before a comma", u"\u2013,5",
+     u"»\u2013,5« ni število, narisano kot 0: pomišljaj namesto minusa"},
+    {"lone en dash", u"\u2013", u"»\u2013« ni število, narisano kot 0"},
     {"two commas", u"1,2,5", u"»1,2,5« ni število, narisano kot 0: več kot ena vejica"},
     {"no cause seen", u"-", u"»-« ni število, narisano kot 0"},
     {"exponent without digits", u"12e", u"»12e« ni število, narisano kot 0"},
