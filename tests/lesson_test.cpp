@@ -121,22 +121,8 @@ INSTANTIATE_TEST_SUITE_P(AtThresholds, ClimateKeyCase, ::testing::ValuesIn(kKeyC
 
 // ---- Named places with their published types ----
 
-struct PlaceCase {
-  const char* name;
-  Months t, p;
-  const char* code;
-};
-
-std::ostream& operator<<(std::ostream& out, const PlaceCase& c) { return out << c.name; }
-
-class PublishedPlace : public ::testing::TestWithParam<PlaceCase> {};
-
-TEST_P(PublishedPlace, HasItsPublishedType) {
-  EXPECT_EQ(ClassifyClimate(MeasureClimate(GetParam().t, GetParam().p)).code.toStdString(), GetParam().code);
-}
-
 // Monsoon places of the north: dry April and May, a drier winter, the rain in summer.
-const PlaceCase kPlaces[] = {
+const KeyCase kPlaces[] = {
     // Mumbai: the monthly values of the report that found the fault, which names no station or
     // period. Published type Aw/Am (Wikipedia, "Climate of Mumbai"); Am is ruled out by
     // 2373,6 mm < 25 (100 - 0,1).
@@ -154,7 +140,7 @@ const PlaceCase kPlaces[] = {
      "Aw"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Published, PublishedPlace, ::testing::ValuesIn(kPlaces),
+INSTANTIATE_TEST_SUITE_P(PublishedPlaces, ClimateKeyCase, ::testing::ValuesIn(kPlaces),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The cases above reach every line of the key.
