@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(AtThresholds, ClimateKeyCase, ::testing::ValuesIn(kKeyC
 
 // ---- Named places with their published types ----
 
-// Monsoon places of the north: dry April and May, a drier winter, the rain in summer.
+// Savanna and monsoon places: the rain in summer, the winter drier than the summer's driest month.
 const KeyCase kPlaces[] = {
     // Mumbai: the monthly values of the report that found the fault, which names no station or
     // period. Published type Aw/Am (Wikipedia, "Climate of Mumbai"); Am is ruled out by
@@ -137,6 +137,20 @@ const KeyCase kPlaces[] = {
     {"Kolkata",
      {20.1, 23.0, 27.6, 30.2, 30.7, 30.3, 29.2, 29.1, 29.1, 28.2, 24.9, 20.8},
      {11, 30, 35, 60, 142, 288, 411, 349, 288, 143, 26, 17},
+     "Aw"},
+    // Bamako and Dar es Salaam (south of the equator, its summer October–March): JMA ClimatView
+    // normals 1991–2020, stations BAMAKO/SENOU (61291) and DAR ES SALAAM INT (63894), as a public
+    // repository's station table copies them with their JMA addresses
+    // (https://ds.data.jma.go.jp/tcc/tcc/products/climate/climatview/graph_mkhtml_nrm.php?m=1&n=61291,
+    // ...&n=63894); not checked against JMA's pages. Published type Aw at both stations in the
+    // same table: Beck et al. (2023), 1991–2020 Köppen–Geiger map at 0,1°, doi:10.1038/s41597-023-02549-6.
+    {"Bamako",
+     {25, 28.1, 30.9, 32.4, 31.4, 28.8, 26.4, 25.6, 26.1, 27.2, 26.8, 25.2},
+     {0.4, 0, 5.4, 14.8, 72.3, 116.5, 239.3, 270.3, 176.1, 54.3, 1.9, 0},
+     "Aw"},
+    {"DarEsSalaam",
+     {28.2, 28.2, 27.7, 26.7, 26, 24.6, 23.8, 24.1, 24.9, 26.1, 26.9, 27.9},
+     {53.4, 66, 167.6, 259.5, 162.8, 22, 16.5, 15.3, 21.8, 79, 121.7, 135.2},
      "Aw"},
 };
 
