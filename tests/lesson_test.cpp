@@ -68,7 +68,7 @@ const KeyCase kKeyCases[] = {
     {"PolarBeforeDry", Flat(5), Flat(0), "ET"},
     // B with an even year: Pth = 2 Tann + 14 = 54.
     {"DryBelowTenPth", Flat(20), With(Flat(45), 1, 44.9), "BSh"},
-    {"NotDryAtTenPth", Flat(20), Flat(45), "As"},
+    {"NotDryAtTenPth", Flat(20), Flat(45), "Aw"},
     {"DesertBelowFivePth", Flat(20), With(Flat(22.5), 1, 22.4), "BWh"},
     {"SteppeAtFivePth", Flat(20), Flat(22.5), "BSh"},
     {"HotAtTann18", Flat(18), Flat(10), "BWh"},
@@ -79,12 +79,16 @@ const KeyCase kKeyCases[] = {
     // Two thirds in winter: Pth = 2 Tann = 32; one tenth less: 46.
     {"TwoThirdsInWinter", kWarm, {50, 50, 50, 20, 20, 20, 20, 30, 30, 50, 40, 40}, "Cfa"},
     {"LessThanTwoThirdsInWinter", kWarm, {49.9, 50, 50, 20.1, 20, 20, 20, 30, 30, 50, 40, 40}, "BSk"},
-    // A: Tmin 18; Af at Pmin 60; Am at 25 (100 - Pmin); As or Aw by where the driest month falls.
+    // A: Tmin 18; Af at Pmin 60; Am at 25 (100 - Pmin); As only where the summer's driest month is
+    // below 60 mm and drier than the winter's, Aw otherwise.
     {"TminEighteenIsTropical", Flat(18), Flat(100), "Af"},
     {"TminBelowEighteenIsTemperate", With(Flat(18), 1, 17.9), Flat(100), "Cfb"},
     {"PminSixtyIsRainforest", Flat(25), Flat(60), "Af"},
     {"DrySummerMonthIsAs", Flat(25), With(Flat(60), 7, 59.9), "As"},
     {"DryWinterMonthIsAw", Flat(25), With(Flat(60), 1, 59.9), "Aw"},
+    {"SummerDrierThanWinterIsAs", Flat(25), With(With(Flat(100), 7, 40), 1, 50), "As"},
+    {"SummerAsDryAsWinterIsAw", Flat(25), With(With(Flat(100), 7, 50), 1, 50), "Aw"},
+    {"WinterDrierThanDrySummerIsAw", Flat(25), With(With(Flat(100), 7, 50), 1, 40), "Aw"},
     {"MonsoonAtTheLine", Flat(25), With(Flat(180), 1, 20), "Am"},
     {"BelowTheMonsoonLine", Flat(25), With(With(Flat(180), 1, 20), 2, 179.9), "Aw"},
     // C and D at -3 °C; d at -38 °C.
@@ -113,6 +117,44 @@ const KeyCase kKeyCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(AtThresholds, ClimateKeyCase, ::testing::ValuesIn(kKeyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Named places with their published types ----
+
+// Savanna and monsoon places: the rain in summer, the winter drier than the summer's driest month.
+const KeyCase kPlaces[] = {
+    // Mumbai: the monthly values of the report that found the fault, which names no station or
+    // period. Published type Aw/Am (Wikipedia, "Climate of Mumbai"); Am is ruled out by
+    // 2373,6 mm < 25 (100 - 0,1).
+    {"Mumbai",
+     {24.3, 25.0, 27.0, 28.7, 30.1, 29.2, 27.8, 27.4, 27.8, 28.9, 28.0, 26.0},
+     {0.6, 0.3, 0.1, 0.7, 12.4, 512.0, 873.8, 551.1, 324.4, 80.2, 13.9, 4.1},
+     "Aw"},
+    // Kolkata, daily mean 1971–1990 (NOAA) and rainfall (Hong Kong Observatory), the table
+    // "Climate data for Kolkata (1971–1990)" as found at
+    // https://nshmpgmedia2013.blogspot.com/2013/11/the-delicious-kolkata.html. Published type
+    // Aw: https://en.wikipedia.org/wiki/Climate_of_Kolkata.
+    {"Kolkata",
+     {20.1, 23.0, 27.6, 30.2, 30.7, 30.3, 29.2, 29.1, 29.1, 28.2, 24.9, 20.8},
+     {11, 30, 35, 60, 142, 288, 411, 349, 288, 143, 26, 17},
+     "Aw"},
+    // Bamako and Dar es Salaam (south of the equator, its summer October–March): JMA ClimatView
+    // normals 1991–2020, stations BAMAKO/SENOU (61291) and DAR ES SALAAM INT (63894), as a public
+    // repository's station table copies them with their JMA addresses
+    // (https://ds.data.jma.go.jp/tcc/tcc/products/climate/climatview/graph_mkhtml_nrm.php?m=1&n=61291,
+    // ...&n=63894); not checked against JMA's pages. Published type Aw at both stations in the
+    // same table: Beck et al. (2023), 1991–2020 Köppen–Geiger map at 0,1°, doi:10.1038/s41597-023-02549-6.
+    {"Bamako",
+     {25, 28.1, 30.9, 32.4, 31.4, 28.8, 26.4, 25.6, 26.1, 27.2, 26.8, 25.2},
+     {0.4, 0, 5.4, 14.8, 72.3, 116.5, 239.3, 270.3, 176.1, 54.3, 1.9, 0},
+     "Aw"},
+    {"DarEsSalaam",
+     {28.2, 28.2, 27.7, 26.7, 26, 24.6, 23.8, 24.1, 24.9, 26.1, 26.9, 27.9},
+     {53.4, 66, 167.6, 259.5, 162.8, 22, 16.5, 15.3, 21.8, 79, 121.7, 135.2},
+     "Aw"},
+};
+
+INSTANTIATE_TEST_SUITE_P(PublishedPlaces, ClimateKeyCase, ::testing::ValuesIn(kPlaces),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The cases above reach every line of the key.
