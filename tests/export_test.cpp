@@ -297,6 +297,19 @@ TEST_F(ExportCommand, ManyChartsIntoAFolder) {
   EXPECT_FALSE(QFile::exists(Path(QStringLiteral("ni.png"))));
 }
 
+// Under `ulimit -n 256` a folder export of 600 charts writes all 600: the pictures waiting
+// for their round never hold all the descriptors.
+TEST_F(ExportCommand, ManyChartsUnderALowDescriptorLimit) {
+  constexpr int kCharts = 600;
+  const QByteArray chart = ReadTestFile(Golden("ljubljana"));
+  ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("slike")));
+  for (int i = 0; i < kCharts; ++i) WriteChart(QStringLiteral("kraj%1.tvr").arg(i), chart);
+  const ProgramRun run = Script(QStringLiteral("ulimit -n 256; exec \"$T\" --export slike/ kraj*.tvr"));
+  EXPECT_EQ(run.exitCode, 0) << run.errorLines.mid(0, 3).join(u'\n');
+  EXPECT_TRUE(run.errorLines.isEmpty()) << run.errorLines.size() << " lines, the first: " << run.errorLines.value(0);
+  EXPECT_EQ(QDir(Path(QStringLiteral("slike"))).entryList(QDir::Files | QDir::Hidden).size(), kCharts);
+}
+
 // A folder export draws on several threads: its files and messages must be a serial run's.
 class ParallelExport : public ExportCommand, public ::testing::WithParamInterface<PictureFormat> {};
 
