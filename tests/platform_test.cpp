@@ -637,6 +637,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, StopInFlux,
                                            FluxCase{"TermCaughtByTheProgram", SIGTERM, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- descriptors -----------------------------------------------------------------------------
+
+// Under `ulimit -n 64` a batch of 300 new files is written whole: the staged files' descriptors
+// never run out.
+TEST_F(SafeSave, ABatchUnderALowDescriptorLimitWritesEveryFile) {
+  constexpr int kFiles = 300;
+  const int status = InChild(m_dir, [&] {
+    const rlimit limit{64, 64};
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(1);
+    GatheredWrites gathered;
+    for (int i = 0; i < kFiles; ++i) {
+      if (!gathered.Write(m_dir / (std::to_string(i) + ".png"), BytesOf("P"))) _exit(2);
+    }
+    _exit(gathered.Finish().empty() ? 0 : 3);
+  });
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Described(status);
+  EXPECT_EQ(Entries(m_dir).size(), std::size_t(kFiles));
+}
+#endif
+
 // ---- file systems that lack a call -----------------------------------------------------------
 
 using testing::RefusedCall;
@@ -677,6 +697,14 @@ TEST_P(LackingFileSystem, WritesEveryFileAllTheSame) {
   EXPECT_EQ(Entries(m_dir), (std::vector<std::string>{"a.png", "b.png", "c.png", "nova.tvr", "stara.tvr"}));
 }
 
+#ifdef _WIN32
+// Windows' own: MoveFileExW and ReplaceFileW refused, as a FAT disk or a share may.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LackingFileSystem,
+    ::testing::Values(LackingCase{"NoRename", {{RefusedCall::Rename, ERROR_INVALID_FUNCTION}}},
+                      LackingCase{"RenameNotSupported", {{RefusedCall::Rename, ERROR_NOT_SUPPORTED}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+#else
 INSTANTIATE_TEST_SUITE_P(
     Cases, LackingFileSystem,
     ::testing::Values(LackingCase{"NoUnnamedFiles", {{RefusedCall::UnnamedFile, EOPNOTSUPP}}},
@@ -693,25 +721,6 @@ INSTANTIATE_TEST_SUITE_P(
                                    {RefusedCall::Link, ENOSYS},
                                    {RefusedCall::Rename, ENOSYS}}}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// ---- descriptors -----------------------------------------------------------------------------
-
-// Under `ulimit -n 64` a batch of 300 new files is written whole: the staged files' descriptors
-// never run out.
-TEST_F(SafeSave, ABatchUnderALowDescriptorLimitWritesEveryFile) {
-  constexpr int kFiles = 300;
-  const int status = InChild(m_dir, [&] {
-    const rlimit limit{64, 64};
-    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(1);
-    GatheredWrites gathered;
-    for (int i = 0; i < kFiles; ++i) {
-      if (!gathered.Write(m_dir / (std::to_string(i) + ".png"), BytesOf("P"))) _exit(2);
-    }
-    _exit(gathered.Finish().empty() ? 0 : 3);
-  });
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Described(status);
-  EXPECT_EQ(Entries(m_dir).size(), std::size_t(kFiles));
-}
 #endif
 
 #ifdef _WIN32
