@@ -526,7 +526,9 @@ TEST_P(KeptInput, IsRefusedUnderAnyName) {
   fs::path path = input;
   if (!link.empty()) {
     path = m_dir / "list.pdf";
-    if (link == ">") fs::create_symlink(input, path);
+    std::error_code made;
+    if (link == ">") fs::create_symlink(input, path, made);
+    if (made) GTEST_SKIP() << "no symbolic link can be made here: " << made.message();
     if (link == "=") fs::create_hard_link(input, path);
   }
   const KeptFiles kept{*IdentityOf(input)};

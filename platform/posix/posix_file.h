@@ -6,7 +6,6 @@
 #include "platform/file_status.h"
 #include "platform/system_error.h"
 
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,19 +42,5 @@ inline Failure LastFailure() { return {ErrorReason(errno)}; }
 std::string NotRegularReason(mode_t mode);
 
 FileStatus StatusFrom(const struct stat& status);
-
-// While one lives, SIGINT, SIGTERM and SIGHUP wait: a handler the program set gets them
-// afterwards, and one that would end the process ends it only once the last such object
-// is gone, as the signal would have. For the time a file's name is in flux.
-class StopsDeferred final {
- public:
-  StopsDeferred();
-  StopsDeferred(const StopsDeferred&) = delete;
-  StopsDeferred& operator=(const StopsDeferred&) = delete;
-  ~StopsDeferred();
-
- private:
-  sigset_t m_before;
-};
 
 }  // namespace tavorin::platform::posix

@@ -3,6 +3,7 @@
 
 #include "platform/posix/posix_file.h"
 #include "platform/refused_for_tests.h"
+#include "platform/stop_requests.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -533,7 +534,7 @@ struct Held {
 
 Result<> WriteFileSafely(const std::filesystem::path& path, Bytes bytes, const SaveFaults* faults,
                          const KeptFiles& kept) {
-  const posix::StopsDeferred deferred;
+  const StopsDeferred deferred;
   const Result<Place> place = Reach(path.native());
   if (!place) return Failure{place.Reason()};
   RemoveLeftTemporaries(*place);
@@ -563,7 +564,7 @@ GatheredWrites::~GatheredWrites() {
 }
 
 Result<> GatheredWrites::Write(const std::filesystem::path& path, Bytes bytes) {
-  const posix::StopsDeferred deferred;
+  const StopsDeferred deferred;
   Result<Place> place = Reach(path.native());
   if (!place) return platform::Failure{place.Reason()};
   // Looked for once a folder in a batch, and held open once for all its files.
@@ -637,7 +638,7 @@ bool NameWithoutReplacing(const Held& held) {
 }  // namespace
 
 void GatheredWrites::PlaceRound() {
-  const posix::StopsDeferred deferred;
+  const StopsDeferred deferred;
   // One flush of each file system the files are on, instead of one wait a file.
   std::map<std::pair<dev_t, ino_t>, int> folders;
   for (const Staged& staged : m_staged) {

@@ -77,6 +77,9 @@ int g_deferring = 0;
 std::array<struct sigaction, kStopSignals.size()> g_deferredActions{};
 std::array<bool, kStopSignals.size()> g_replaced{};
 volatile std::sig_atomic_t g_deferred = 0;
+// This thread's: how deep its deferrals nest, and its mask before the outermost.
+thread_local int t_deferring = 0;
+thread_local sigset_t t_maskBefore;
 
 void OnDeferredStop(int signal) {
   if (g_deferred == 0) g_deferred = signal;
@@ -91,12 +94,10 @@ sigset_t StopSet() {
 
 }  // namespace
 
-namespace posix {
-
 StopsDeferred::StopsDeferred() {
   const sigset_t stops = StopSet();
   // This thread's at once; another thread's would end the process, hence the handler.
-  pthread_sigmask(SIG_BLOCK, &stops, &m_before);
+  if (t_deferring++ == 0) pthread_sigmask(SIG_BLOCK, &stops, &t_maskBefore);
   const std::lock_guard lock(g_deferMutex);
   if (g_deferring++ > 0) return;
   for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
@@ -128,12 +129,10 @@ StopsDeferred::~StopsDeferred() {
       g_deferred = 0;
     }
   }
-  pthread_sigmask(SIG_SETMASK, &m_before, nullptr);
+  if (--t_deferring == 0) pthread_sigmask(SIG_SETMASK, &t_maskBefore, nullptr);
   // What came meanwhile, now with the action it would have had.
   if (deferred != 0) raise(deferred);
 }
-
-}  // namespace posix
 
 Result<> CatchStopRequests() {
   // Once, whoever asks first; a static's start is safe against threads.

@@ -2,6 +2,7 @@
 #include "platform/safe_save.h"
 
 #include "platform/refused_for_tests.h"
+#include "platform/stop_requests.h"
 #include "platform/windows/windows_file.h"
 
 #include <algorithm>
@@ -235,17 +236,22 @@ Result<Target> Find(const std::filesystem::path& path) {
 
 // A new file under its own name, written in place: where the file system has no rename.
 // Removed again on a failure.
-Result<> WriteNew(const std::wstring& target, Bytes bytes) {
-  Handle file(CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
+// `bytes` into the new file `name`, closed; the file removed again where that fails.
+Result<> FillNew(Handle& file, const std::wstring& name, Bytes bytes, bool flush) {
   if (!file.Valid()) return LastFailure();
-  Result<> written = WriteAndFlush(file.get(), bytes, nullptr);
+  Result<> written = flush ? WriteAndFlush(file.get(), bytes, nullptr) : WriteAll(file.get(), bytes, nullptr);
   if (written && !file.Close()) written = LastFailure();
   if (!written) {
     file.Close();
-    DeleteFileW(target.c_str());
+    DeleteFileW(name.c_str());
   }
   return written;
+}
+
+Result<> WriteNew(const std::wstring& target, Bytes bytes) {
+  Handle file(CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  return FillNew(file, target, bytes, true);
 }
 
 // A new file under a name that has none: moved there only when whole, never over a file.
@@ -359,7 +365,7 @@ Result<> WriteExisting(const Target& target, Bytes bytes, const SaveFaults* faul
 
 Result<> WriteFileSafely(const std::filesystem::path& path, Bytes bytes, const SaveFaults* faults,
                          const KeptFiles& kept) {
-  const windows::StopsDeferred deferred;
+  const StopsDeferred deferred;
   const Result<Target> target = Find(path);
   if (!target) return Failure{target.Reason()};
   if (target->info) return WriteExisting(*target, bytes, faults, kept);
@@ -391,17 +397,10 @@ GatheredWrites::~GatheredWrites() {
 Result<> GatheredWrites::Write(const std::filesystem::path& path, Bytes bytes) {
   const Result<Target> target = Find(path);
   if (!target || target->info) return WriteFileSafely(path, bytes, nullptr, m_kept);
-  const windows::StopsDeferred deferred;
+  const StopsDeferred deferred;
   std::wstring temporary;
   Handle file = CreateBeside(target->name, L".", kTemporaryTag, kTemporaryEnding, &temporary);
-  if (!file.Valid()) return LastFailure();
-  Result<> written = WriteAll(file.get(), bytes, nullptr);
-  if (written && !file.Close()) written = LastFailure();
-  if (!written) {
-    file.Close();
-    DeleteFileW(temporary.c_str());
-    return written;
-  }
+  if (Result<> written = FillNew(file, temporary, bytes, false); !written) return written;
   if (m_staged.empty()) m_roundStarted = std::chrono::steady_clock::now();
   m_staged.push_back({path, target->name, temporary, nullptr});
   if (RoundDue()) PlaceRound();
@@ -409,7 +408,7 @@ Result<> GatheredWrites::Write(const std::filesystem::path& path, Bytes bytes) {
 }
 
 void GatheredWrites::PlaceRound() {
-  const windows::StopsDeferred deferred;
+  const StopsDeferred deferred;
   std::vector<Failure>& failures = m_failures;
   // Every file on the disk first, then every name.
   std::vector<std::string> flushErrors;

@@ -2,7 +2,6 @@
 #include "platform/stop_requests.h"
 
 #include "platform/system_error.h"
-#include "platform/windows/windows_file.h"
 
 #include <windows.h>
 
@@ -68,8 +67,6 @@ BOOL WINAPI WaitForTheNames(DWORD) {
 
 }  // namespace
 
-namespace windows {
-
 StopsDeferred::StopsDeferred() {
   const std::lock_guard lock(g_fluxMutex);
   if (g_inFlux++ > 0) return;
@@ -84,8 +81,6 @@ StopsDeferred::~StopsDeferred() {
   SetConsoleCtrlHandler(WaitForTheNames, FALSE);
   if (g_settled) SetEvent(g_settled);
 }
-
-}  // namespace windows
 
 Result<> CatchStopRequests() {
   // Once, whoever asks first; a static's start is safe against threads.

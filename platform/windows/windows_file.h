@@ -64,15 +64,4 @@ Handle OpenToLookAt(const std::wstring& full);
 std::string NotRegularReason(HANDLE handle, const BY_HANDLE_FILE_INFORMATION& info);
 FileStatus StatusFrom(const BY_HANDLE_FILE_INFORMATION& info);
 
-// While one lives, the console's Ctrl+C, Ctrl+Break, close, log-off and shut-down wait (up
-// to the few seconds the system gives a closing console), then go to the handlers they
-// would have gone to. For the time a file's name is in flux.
-class StopsDeferred final {
- public:
-  StopsDeferred();
-  StopsDeferred(const StopsDeferred&) = delete;
-  StopsDeferred& operator=(const StopsDeferred&) = delete;
-  ~StopsDeferred();
-};
-
 }  // namespace tavorin::platform::windows
