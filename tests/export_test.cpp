@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -306,7 +307,8 @@ TEST_F(ExportCommand, ManyChartsUnderALowDescriptorLimit) {
   for (int i = 0; i < kCharts; ++i) WriteChart(QStringLiteral("kraj%1.tvr").arg(i), chart);
   const ProgramRun run = Script(QStringLiteral("ulimit -n 256; exec \"$T\" --export slike/ kraj*.tvr"));
   EXPECT_EQ(run.exitCode, 0) << run.errorLines.mid(0, 3).join(u'\n');
-  EXPECT_TRUE(run.errorLines.isEmpty()) << run.errorLines.size() << " lines, the first: " << run.errorLines.value(0);
+  EXPECT_TRUE(run.errorLines.isEmpty())
+      << run.errorLines.size() << " lines, the first: " << run.errorLines.value(0);
   EXPECT_EQ(QDir(Path(QStringLiteral("slike"))).entryList(QDir::Files | QDir::Hidden).size(), kCharts);
 }
 
@@ -859,6 +861,34 @@ INSTANTIATE_TEST_SUITE_P(
                                       1,
                                       QStringLiteral("d/figures.tsv")}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class StrangersLinkInAClassFolder : public ExportCommand,
+                                    public ::testing::WithParamInterface<const char*> {};
+
+// In a sticky class folder that all may write, another user's link named as an output leads
+// no command-line writer to the teacher's file it points at.
+TEST_P(StrangersLinkInAClassFolder, IsNotFollowed) {
+  const QString teachers = Path(QStringLiteral("ocene.tvr"));
+  WriteChart(QStringLiteral("ocene.tvr"), "Ocene\r\n");
+  ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("razred")));
+  ASSERT_EQ(::chmod(QFile::encodeName(Path(QStringLiteral("razred"))).constData(), 01777), 0);
+  const QStringList arguments = QString::fromLatin1(GetParam()).split(u' ');
+  const QString planted =
+      Path(arguments[1].endsWith(u'/') ? arguments[1] + QStringLiteral("figures.tsv") : arguments[1]);
+  ASSERT_TRUE(QFile::link(teachers, planted));
+  constexpr uid_t kStranger = 54321;
+  if (::lchown(QFile::encodeName(planted).constData(), kStranger, kStranger) != 0)
+    GTEST_SKIP() << "only root can plant another user's link";
+  const ProgramRun run = Tavorin(arguments + QStringList{Golden("ljubljana")});
+  EXPECT_NE(run.exitCode, 0);
+  ASSERT_EQ(run.errorLines.size(), 1) << run.errorLines.join(u'\n');
+  EXPECT_TRUE(run.errorLines[0].contains(QStringLiteral("od drugega uporabnika"))) << run.errorLines[0];
+  EXPECT_EQ(ReadTestFile(teachers), QByteArray("Ocene\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, StrangersLinkInAClassFolder,
+                         ::testing::Values("--worksheet razred/list.pdf", "--export razred/slika.png",
+                                           "--export razred/ --figures"));
 
 struct BrokenOutputCase {
   const char* name;
