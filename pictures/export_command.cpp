@@ -41,6 +41,14 @@ std::optional<platform::FileIdentity> Identity(const QString& path) {
 
 }  // namespace
 
+std::optional<qint64> FileSizeOf(const QString& path) {
+  const platform::Result<std::filesystem::path> name = SystemPath(path);
+  if (!name) return std::nullopt;
+  const platform::Result<platform::FileStatus> status = platform::StatusOf(*name);
+  if (!status) return std::nullopt;
+  return qint64(std::min<std::uint64_t>(status->size, std::uint64_t{INT64_MAX}));
+}
+
 RunInputs::RunInputs(const QStringList& files) {
   for (const QString& file : files) {
     if (const auto identity = Identity(file)) {
@@ -146,19 +154,22 @@ QByteArray FiguresTable(const QStringList& files, const QHash<QString, QString>&
       fail(QStringLiteral("%1: %2.").arg(file, *bad));
       continue;
     }
+    // Weighed before it is read: its line holds no more characters than the file has bytes,
+    // at most three bytes a character in UTF-8.
+    constexpr qint64 kFixedCells = 1024;
+    if (const std::optional<qint64> size = FileSizeOf(file);
+        !flush && size &&
+        table.size() + 3 * (std::min(*size, kFiguresTableBytes) + file.size()) + kFixedCells >
+            kFiguresTableBytes) {
+      fail(QStringLiteral("Letnih podatkov tavorina »%1« ni mogoče dodati: tabela bi bila večja od %2 MB.")
+               .arg(QDir::toNativeSeparators(file))
+               .arg(kFiguresTableBytes >> 20));
+      continue;
+    }
     try {
       ChartState state;
       if (const LoadResult loaded = LoadChartFile(file, state); !loaded) {
         fail(loaded.Reason());
-        continue;
-      }
-      // Measured before the line is made: at most three bytes a character in UTF-8.
-      constexpr qint64 kFixedCells = 1024;
-      const qint64 line = 3 * (qint64{file.size()} + state.caption.size()) + kFixedCells;
-      if (!flush && table.size() + line > kFiguresTableBytes) {
-        fail(QStringLiteral("Letnih podatkov tavorina »%1« ni mogoče dodati: tabela bi bila večja od %2 MB.")
-                 .arg(QDir::toNativeSeparators(file))
-                 .arg(kFiguresTableBytes >> 20));
         continue;
       }
       table += (FiguresLine(file, state) + u'\n').toUtf8();

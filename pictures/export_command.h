@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QCommandLineParser;
 
 namespace tavorin {
@@ -38,6 +40,10 @@ class RunInputs final {
   QStringList m_names;
   platform::KeptFiles m_kept;
 };
+
+// The size of the file `path` names, to be weighed before it is read; nothing where the
+// system tells none.
+std::optional<qint64> FileSizeOf(const QString& path);
 
 // The command line's one way to tell the user something: a line on standard error.
 void PrintMessage(const QString& message);

@@ -35,6 +35,8 @@ constexpr double kMillimetresPerInch = 25.4;
 constexpr double kKeyPoints = 12;
 constexpr double kKeyLineFactor = 1.5;
 constexpr double kKeyMarginMm = 20;
+// What the charts of one worksheet may hold in memory, as a batch's pictures may.
+constexpr qint64 kWorksheetChartBytes = qint64{512} << 20;
 // More characters than a key's line holds at its narrowest: the rest is never measured.
 constexpr qsizetype kKeyPlaceCharacters = 400;
 
@@ -104,9 +106,20 @@ QString WorksheetLetter(int index) {
 
 Worksheet LoadWorksheet(const QStringList& files, const QHash<QString, QString>& undecodable) {
   Worksheet worksheet;
+  qint64 held = 0;  // bytes the charts' texts take in memory
   for (const QString& file : files) {
     if (const auto bad = undecodable.constFind(file); bad != undecodable.cend()) {
       worksheet.errors << QStringLiteral("%1: %2.").arg(file, *bad);
+      continue;
+    }
+    // Weighed before it is read: its texts take no more than two bytes a byte of the file.
+    const qint64 size = std::min(FileSizeOf(file).value_or(0), kWorksheetChartBytes);
+    if (held + 2 * size > kWorksheetChartBytes) {
+      worksheet.errors << QStringLiteral(
+                              "Tavorina »%1« ni mogoče dodati na delovni list: tavorini bi zasedli več "
+                              "kot %2 MB pomnilnika.")
+                              .arg(QDir::toNativeSeparators(file))
+                              .arg(kWorksheetChartBytes >> 20);
       continue;
     }
     // Memory that runs out for one chart leaves that chart out, not the worksheet.
@@ -125,6 +138,7 @@ Worksheet LoadWorksheet(const QStringList& files, const QHash<QString, QString>&
         continue;
       }
       chart.place = chart.state.caption.isEmpty() ? QFileInfo(file).completeBaseName() : chart.state.caption;
+      held += 2 * size;
       worksheet.charts.push_back(std::move(chart));
     } catch (const std::bad_alloc&) {
       worksheet.errors << QStringLiteral("Tavorina »%1« ni mogoče narisati: ni dovolj pomnilnika.")

@@ -971,6 +971,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, GiantCaptions,
     ::testing::Values(GiantCase{"OneOnAWorksheetWithLetters", 1, "--worksheet list.pdf --letters"},
                       GiantCase{"ThreeOnAWorksheetWithLetters", 3, "--worksheet list.pdf --letters"},
+                      GiantCase{"SixOnAWorksheet", 6, "--worksheet list.pdf"},
                       GiantCase{"TwentyInTheFigures", 20, "--figures"},
                       GiantCase{"TwentyInTheFiguresOfAFolder", 20, "--export . --figures"}),
     [](const auto& info) { return std::string(info.param.name); });
