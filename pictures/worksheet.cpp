@@ -219,16 +219,17 @@ int RunWorksheet(const QCommandLineParser& parser, const QHash<QString, QString>
         QStringLiteral("delovni list gre v datoteko .pdf, ne v »%1«.").arg(QDir::toNativeSeparators(output)));
   if (plan.files.isEmpty()) return fail(QStringLiteral("manjka datoteka .tvr."));
   if (const auto bad = undecodable.constFind(output); bad != undecodable.cend()) return fail(*bad + u'.');
-  // An input under any name: the same path, a symbolic or a hard link.
+  // An input under any name (the same path, a symbolic or a hard link), or by its name where
+  // it is not there yet.
   const RunInputs inputs(plan.files);
+  QString input = inputs.InputAt(output);
   const QString outputPath = QFileInfo(output).absoluteFilePath();
   for (const QString& file : plan.files) {
-    QString input = inputs.InputAt(output);
     if (input.isEmpty() && QFileInfo(file).absoluteFilePath() == outputPath) input = file;
-    if (!input.isEmpty())
-      return fail(QStringLiteral("delovni list bi zamenjal vhodno datoteko »%1«.")
-                      .arg(QDir::toNativeSeparators(input)));
   }
+  if (!input.isEmpty())
+    return fail(QStringLiteral("delovni list bi zamenjal vhodno datoteko »%1«.")
+                    .arg(QDir::toNativeSeparators(input)));
 
   const Worksheet worksheet = LoadWorksheet(plan.files, undecodable);
   for (const QString& error : worksheet.errors) PrintMessage(error);
