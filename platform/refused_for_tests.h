@@ -12,8 +12,9 @@ enum class RefusedCall {
   RenameNoReplace,  // POSIX: renameat2 with RENAME_NOREPLACE
   Link,             // POSIX: linkat of a named file
   Rename,           // a rename at all (Windows: MoveFileExW and ReplaceFileW)
+  Truncate,         // POSIX: ftruncate, which FUSE's FAT refuses
 };
-inline constexpr int kRefusedCalls = 5;
+inline constexpr int kRefusedCalls = 6;
 
 // From now on `call` fails with the system's `error` (errno, or on Windows a Win32 code);
 // 0 lets it work again.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# A teacher's USB stick: an exFAT image mounted through FUSE (exfat-fuse), and a FAT image
-# mounted by the kernel, each written by every command-line writer twice (new files, then
+# A teacher's USB stick: an exFAT image mounted through FUSE (exfat-fuse), a FAT image
+# mounted through FUSE (fusefat) and one mounted by the kernel, each written by every command-line writer twice (new files, then
 # over them): all is written, nothing is said, and no temporary stays. Exit 77 (skipped),
 # saying why, where no such disk can be made here (not root, no loop devices, no tools).
 # Usage: removable_disk.sh TAVORIN EXAMPLES_FOLDER
@@ -34,12 +34,18 @@ mount_disk() {
     exfat-fuse)
       command -v mkfs.exfat >/dev/null && command -v mount.exfat-fuse >/dev/null || { echo "no exfat tools"; return 1; }
       mkfs.exfat "$work/$kind.img" >/dev/null 2>&1 || { echo "mkfs.exfat failed"; return 1; } ;;
-    vfat)
+    fat-fuse | vfat)
       command -v mkfs.vfat >/dev/null || { echo "no dosfstools"; return 1; }
       mkfs.vfat "$work/$kind.img" >/dev/null 2>&1 || { echo "mkfs.vfat failed"; return 1; } ;;
   esac
-  loop=$(losetup -f --show "$work/$kind.img" 2>/dev/null) || { loop=""; echo "no loop device"; return 1; }
   mkdir -p "$work/disk"
+  if [ "$kind" = fat-fuse ]; then
+    # On the image itself: no loop device.
+    command -v fusefat >/dev/null || { echo "no fusefat"; return 1; }
+    fusefat -o rw+ "$work/$kind.img" "$work/disk" >/dev/null 2>&1 || { echo "mount failed"; return 1; }
+    return 0
+  fi
+  loop=$(losetup -f --show "$work/$kind.img" 2>/dev/null) || { loop=""; echo "no loop device"; return 1; }
   case $kind in
     exfat-fuse) mount.exfat-fuse "$loop" "$work/disk" >/dev/null 2>&1 ;;
     vfat) mount -t vfat "$loop" "$work/disk" 2>/dev/null ;;
@@ -49,7 +55,7 @@ mount_disk() {
 
 unmount_disk() {
   umount "$mounted" && mounted=""
-  losetup -d "$loop" && loop=""
+  if [ -n "$loop" ]; then losetup -d "$loop" && loop=""; fi
 }
 
 # Runs the program; any line on standard error or a non-zero exit is a failure.
@@ -61,13 +67,13 @@ run() {
 }
 
 tested=0
-for kind in exfat-fuse vfat; do
+for kind in exfat-fuse fat-fuse vfat; do
   if ! why=$(mount_disk); then
     echo "removable_disk: $kind: cannot be made here: $why"
     continue
   fi
   # mount_disk ran in a subshell: its state again from the system.
-  loop=$(losetup -j "$work/$kind.img" | cut -d: -f1)
+  loop=$(losetup -j "$work/$kind.img" | cut -d: -f1 | head -n 1)
   mounted="$work/disk"
   tested=$((tested + 1))
   before=$failures
@@ -87,6 +93,6 @@ for kind in exfat-fuse vfat; do
   [ $failures -eq "$before" ] && echo "removable_disk: $kind: all written, nothing said"
   unmount_disk
 done
-[ $tested -gt 0 ] || skip "neither an exFAT nor a FAT disk can be mounted here"
+[ $tested -gt 0 ] || skip "no exFAT or FAT disk can be mounted here"
 [ $failures -eq 0 ] || exit 1
 echo "removable_disk: all written on $tested file systems"

@@ -86,9 +86,18 @@ Result<> WriteAll(int fd, Bytes bytes, const SaveFaults* halfDone, std::size_t* 
   return {};
 }
 
+// The file cut to `size`, where it is longer: some file systems (FUSE's FAT) refuse every
+// truncation, also one that changes nothing.
+bool CutTo(int fd, std::size_t size) {
+  struct stat status {};
+  if (fstat(fd, &status) == 0 && status.st_size == static_cast<off_t>(size)) return true;
+  const int refused = RefusedByTest(testing::RefusedCall::Truncate);
+  return (refused ? Refuse(refused) : ftruncate(fd, static_cast<off_t>(size))) == 0;
+}
+
 Result<> WriteAndSync(int fd, Bytes bytes, const SaveFaults* halfDone, std::size_t* reached = nullptr) {
   if (Result<> written = WriteAll(fd, bytes, halfDone, reached); !written) return written;
-  if (ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || fsync(fd) != 0) return LastFailure();
+  if (!CutTo(fd, bytes.size()) || fsync(fd) != 0) return LastFailure();
   return {};
 }
 
@@ -463,8 +472,7 @@ Result<> WriteInPlace(const Place& place, Bytes bytes, const SaveFaults* faults,
   // below the old file's size, the rest could not be written again.
   const auto restore = [&] {
     const Bytes changed = Bytes(old).first(std::min(reached, old.size()));
-    return WriteAll(file.get(), changed, nullptr) &&
-           ftruncate(file.get(), static_cast<off_t>(old.size())) == 0 && fsync(file.get()) == 0;
+    return WriteAll(file.get(), changed, nullptr) && CutTo(file.get(), old.size()) && fsync(file.get()) == 0;
   };
   if (restore()) {
     dropCopy();
