@@ -184,14 +184,19 @@ QByteArray FiguresTable(const QStringList& files, const QHash<QString, QString>&
 }
 
 // All of `bytes` on standard output; the reason where they could not be.
+// All of `bytes` on standard output, in pieces between which a request to stop (caught for
+// an export) ends the writing; the reason where they could not be written.
 std::optional<QString> WriteStandardOutput(const QByteArray& bytes) {
-  errno = 0;
-  if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) == std::size_t(bytes.size()) &&
-      std::fflush(stdout) == 0)
-    return std::nullopt;
-  const int error = errno != 0 ? errno : EIO;
-  std::clearerr(stdout);
-  return ReasonText(platform::ErrorReason(error));
+  constexpr qsizetype kPiece = qsizetype{64} << 10;
+  for (qsizetype done = 0; done < bytes.size() && !platform::StopRequested(); done += kPiece) {
+    const std::size_t size = std::size_t(std::min(kPiece, bytes.size() - done));
+    errno = 0;
+    if (std::fwrite(bytes.constData() + done, 1, size, stdout) == size && std::fflush(stdout) == 0) continue;
+    const int error = errno != 0 ? errno : EIO;
+    std::clearerr(stdout);
+    return ReasonText(platform::ErrorReason(error));
+  }
+  return std::nullopt;
 }
 
 int RunExport(const QCommandLineParser& parser, const QHash<QString, QString>& undecodable);
@@ -309,13 +314,14 @@ int RunHeadless(const QCommandLineParser& parser, const QHash<QString, QString>&
     status = RunExport(parser, undecodable);
     if (status == 2) return status;  // refused before anything was drawn
   }
-  // A request to stop ends the table between charts, never as a success.
-  if (const platform::Result<> caught = platform::CatchStopRequests(); !caught) {
-    PrintMessage(QStringLiteral("izpisa ni mogoče začeti: %1.").arg(ReasonText(caught.Reason())));
-    return 2;
-  }
   int failures = 0;
   if (intoFolder) {
+    // A request to stop ends the table between charts, never half written. To standard
+    // output nothing is left to tidy: a request there ends the run as it would.
+    if (const platform::Result<> caught = platform::CatchStopRequests(); !caught) {
+      PrintMessage(QStringLiteral("izpisa ni mogoče začeti: %1.").arg(ReasonText(caught.Reason())));
+      return 2;
+    }
     const QString path = QDir(output).filePath(kFiguresFile);
     const RunInputs inputs(files);
     if (const QString input = inputs.InputAt(path); !input.isEmpty()) {
