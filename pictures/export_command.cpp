@@ -13,11 +13,13 @@
 #include "platform/file_status.h"
 #include "platform/safe_save.h"
 #include "platform/stop_requests.h"
+#include "platform/system_error.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <new>
@@ -32,6 +34,39 @@ void PrintMessage(const QString& message) {
 
 namespace {
 
+std::optional<platform::FileIdentity> Identity(const QString& path) {
+  const platform::Result<std::filesystem::path> name = SystemPath(path);
+  return name ? platform::IdentityOf(*name) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<qint64> FileSizeOf(const QString& path) {
+  const platform::Result<std::filesystem::path> name = SystemPath(path);
+  if (!name) return std::nullopt;
+  const platform::Result<platform::FileStatus> status = platform::StatusOf(*name);
+  if (!status) return std::nullopt;
+  return qint64(std::min<std::uint64_t>(status->size, std::uint64_t{INT64_MAX}));
+}
+
+RunInputs::RunInputs(const QStringList& files) {
+  for (const QString& file : files) {
+    if (const auto identity = Identity(file)) {
+      m_names << file;
+      m_kept.push_back(*identity);
+    }
+  }
+}
+
+QString RunInputs::InputAt(const QString& output) const {
+  const std::optional<platform::FileIdentity> file = Identity(output);
+  for (qsizetype i = 0; file && i < m_names.size(); ++i) {
+    if (*file == m_kept[std::size_t(i)]) return m_names[i];
+  }
+  return {};
+}
+
+namespace {
 
 // An output that names a folder: one picture a chart goes in there.
 bool IsFolder(const QString& output) {
@@ -48,21 +83,15 @@ bool ParseInRange(const QString& text, int low, int high, int* value) {
 // a picture an earlier chart of the same run was to go to.
 class OutputGuard final {
  public:
-  explicit OutputGuard(const QStringList& inputs) {
-    for (const QString& input : inputs) {
-      if (const auto file = Identity(input)) m_inputs.push_back({input, *file});
-    }
-  }
+  explicit OutputGuard(const RunInputs& inputs) : m_inputs(inputs) {}
 
   // Why the picture of `input` may not go to `output`, or empty; claims `output` for it.
   QString Claim(const QString& input, const QString& output) {
     const QString path = QDir::cleanPath(QFileInfo(output).absoluteFilePath());
     const std::optional<platform::FileIdentity> file = Identity(output);
-    for (const Input& other : m_inputs) {
-      if (file == other.file) {
-        return QStringLiteral("slika »%1« bi zamenjala vhodno datoteko »%2«, zato ni zapisana.")
-            .arg(QDir::toNativeSeparators(output), QDir::toNativeSeparators(other.name));
-      }
+    if (const QString other = m_inputs.InputAt(output); !other.isEmpty()) {
+      return QStringLiteral("slika »%1« bi zamenjala vhodno datoteko »%2«, zato ni zapisana.")
+          .arg(QDir::toNativeSeparators(output), QDir::toNativeSeparators(other));
     }
     for (const Claimed& earlier : m_claimed) {
       if (earlier.path == path || (file && file == Identity(earlier.path))) {
@@ -76,20 +105,11 @@ class OutputGuard final {
   }
 
  private:
-  static std::optional<platform::FileIdentity> Identity(const QString& path) {
-    const platform::Result<std::filesystem::path> name = SystemPath(path);
-    return name ? platform::IdentityOf(*name) : std::nullopt;
-  }
-
-  struct Input {
-    QString name;
-    platform::FileIdentity file;
-  };
   struct Claimed {
     QString path;
     QString input;
   };
-  std::vector<Input> m_inputs;
+  const RunInputs& m_inputs;
   std::vector<Claimed> m_claimed;
 };
 
@@ -113,23 +133,70 @@ const QString kFormatOption = QStringLiteral("format");
 const QString kFiguresOption = QStringLiteral("figures");
 const QString kFiguresFile = QStringLiteral("figures.tsv");
 
-// The figures of every chart as a table, a header line first; a chart that cannot be read
-// is told and left out.
-QByteArray FiguresTable(const QStringList& files, const QHash<QString, QString>& undecodable, int* failures) {
-  QString table = FiguresHeaderLine() + u'\n';
+// What the figures table written to a file may hold in memory: a chart whose line would take
+// it past this is told and left out, as a picture too large for memory is.
+constexpr qint64 kFiguresTableBytes = qint64{512} << 20;
+
+// The figures of every chart as a table, a header line first, in UTF-8; a chart that cannot
+// be read is told and left out. `flush`, given, takes each line as it is done, so that no
+// more than one is held.
+QByteArray FiguresTable(const QStringList& files, const QHash<QString, QString>& undecodable, int* failures,
+                        const std::function<bool(QByteArray&)>& flush = {}) {
+  QByteArray table = (FiguresHeaderLine() + u'\n').toUtf8();
+  if (flush && !flush(table)) return table;
   for (const QString& file : files) {
-    ChartState state;
+    if (platform::StopRequested()) break;
+    const auto fail = [&](const QString& message) {
+      PrintMessage(message);
+      ++*failures;
+    };
     if (const auto bad = undecodable.constFind(file); bad != undecodable.cend()) {
-      PrintMessage(QStringLiteral("%1: %2.").arg(file, *bad));
-      ++*failures;
-    } else if (const LoadResult loaded = LoadChartFile(file, state); !loaded) {
-      PrintMessage(loaded.Reason());
-      ++*failures;
-    } else {
-      table += FiguresLine(file, state) + u'\n';
+      fail(QStringLiteral("%1: %2.").arg(file, *bad));
+      continue;
     }
+    // Weighed before it is read: its line holds no more characters than the file has bytes,
+    // at most three bytes a character in UTF-8.
+    constexpr qint64 kFixedCells = 1024;
+    if (const std::optional<qint64> size = FileSizeOf(file);
+        !flush && size &&
+        table.size() + 3 * (std::min(*size, kFiguresTableBytes) + file.size()) + kFixedCells >
+            kFiguresTableBytes) {
+      fail(QStringLiteral("Letnih podatkov tavorina »%1« ni mogoče dodati: tabela bi bila večja od %2 MB.")
+               .arg(QDir::toNativeSeparators(file))
+               .arg(kFiguresTableBytes >> 20));
+      continue;
+    }
+    try {
+      ChartState state;
+      if (const LoadResult loaded = LoadChartFile(file, state); !loaded) {
+        fail(loaded.Reason());
+        continue;
+      }
+      table += (FiguresLine(file, state) + u'\n').toUtf8();
+    } catch (const std::bad_alloc&) {
+      fail(QStringLiteral("Letnih podatkov tavorina »%1« ni mogoče izračunati: ni dovolj pomnilnika.")
+               .arg(QDir::toNativeSeparators(file)));
+      continue;
+    }
+    if (flush && !flush(table)) break;
   }
-  return table.toUtf8();
+  return table;
+}
+
+// All of `bytes` on standard output; the reason where they could not be.
+// All of `bytes` on standard output, in pieces between which a request to stop (caught for
+// an export) ends the writing; the reason where they could not be written.
+std::optional<QString> WriteStandardOutput(const QByteArray& bytes) {
+  constexpr qsizetype kPiece = qsizetype{64} << 10;
+  for (qsizetype done = 0; done < bytes.size() && !platform::StopRequested(); done += kPiece) {
+    const std::size_t size = std::size_t(std::min(kPiece, bytes.size() - done));
+    errno = 0;
+    if (std::fwrite(bytes.constData() + done, 1, size, stdout) == size && std::fflush(stdout) == 0) continue;
+    const int error = errno != 0 ? errno : EIO;
+    std::clearerr(stdout);
+    return ReasonText(platform::ErrorReason(error));
+  }
+  return std::nullopt;
 }
 
 int RunExport(const QCommandLineParser& parser, const QHash<QString, QString>& undecodable);
@@ -147,7 +214,8 @@ auto OrOutOfMemory(const QString& chartFile, Work work) -> decltype(work()) {
   try {
     return work();
   } catch (const std::bad_alloc&) {
-    return Error{QStringLiteral("Tavorina »%1« ni mogoče narisati: ni dovolj pomnilnika.").arg(QDir::toNativeSeparators(chartFile))};
+    return Error{QStringLiteral("Tavorina »%1« ni mogoče narisati: ni dovolj pomnilnika.")
+                     .arg(QDir::toNativeSeparators(chartFile))};
   }
 }
 
@@ -156,8 +224,11 @@ auto OrOutOfMemory(const QString& chartFile, Work work) -> decltype(work()) {
 Expected<> ExportChart(const ExportRequest& request) {
   return OrOutOfMemory(request.chartFile, [&]() -> Expected<> {
     ChartState state;
-    if (const LoadResult loaded = LoadChartFile(request.chartFile, state); !loaded) return Error{loaded.Reason()};
-    return WritePicture(state, request.height, request.scale, request.format, request.output);
+    if (const LoadResult loaded = LoadChartFile(request.chartFile, state); !loaded)
+      return Error{loaded.Reason()};
+    return WriteEncodedPicture(
+        EncodePicture(state, request.height, request.scale, request.format, request.output), request.output,
+        nullptr, request.kept);
   });
 }
 
@@ -165,8 +236,8 @@ bool IsHeadlessCall(const QStringList& arguments) {
   for (const QString& argument : arguments.mid(1)) {
     if (argument == u"--") break;
     if (argument.startsWith(u"--export") || argument == u"--help" || argument == u"-h" ||
-        argument == u"--version" || argument == u"-v" || argument == u"--help-all" || argument == u"--figures" ||
-        argument.startsWith(u"--worksheet")) {
+        argument == u"--version" || argument == u"-v" || argument == u"--help-all" ||
+        argument == u"--figures" || argument.startsWith(u"--worksheet")) {
       return true;
     }
   }
@@ -187,12 +258,12 @@ bool NeedsNoGuiApplication(const QStringList& arguments) {
 }
 
 void AddCommandLineOptions(QCommandLineParser& parser) {
-  parser.setApplicationDescription(
-      QStringLiteral("Tavorin: klimogram enega kraja.\n"
-                     "Izvoz ene datoteke: --export SLIKA.png DATOTEKA.tvr (tudi .bmp, .svg, .pdf).\n"
-                     "Izvoz več datotek: --export MAPA/ [--format png] DATOTEKA.tvr ...\n"
-                     "Letni podatki in podnebni tip: --figures DATOTEKA.tvr ... (z --export MAPA/ v MAPA/figures.tsv).\n"
-                     "Delovni list: --worksheet LIST.pdf [--per-page N] [--letters] DATOTEKA.tvr ..."));
+  parser.setApplicationDescription(QStringLiteral(
+      "Tavorin: klimogram enega kraja.\n"
+      "Izvoz ene datoteke: --export SLIKA.png DATOTEKA.tvr (tudi .bmp, .svg, .pdf).\n"
+      "Izvoz več datotek: --export MAPA/ [--format png] DATOTEKA.tvr ...\n"
+      "Letni podatki in podnebni tip: --figures DATOTEKA.tvr ... (z --export MAPA/ v MAPA/figures.tsv).\n"
+      "Delovni list: --worksheet LIST.pdf [--per-page N] [--letters] DATOTEKA.tvr ..."));
   parser.addHelpOption();
   parser.addVersionOption();
   const QCommandLineOption exportOption(
@@ -244,12 +315,26 @@ int RunHeadless(const QCommandLineParser& parser, const QHash<QString, QString>&
     if (status == 2) return status;  // refused before anything was drawn
   }
   int failures = 0;
-  const QByteArray table = FiguresTable(files, undecodable, &failures);
   if (intoFolder) {
+    // A request to stop ends the table between charts, never half written. To standard
+    // output nothing is left to tidy: a request there ends the run as it would.
+    if (const platform::Result<> caught = platform::CatchStopRequests(); !caught) {
+      PrintMessage(QStringLiteral("izpisa ni mogoče začeti: %1.").arg(ReasonText(caught.Reason())));
+      return 2;
+    }
     const QString path = QDir(output).filePath(kFiguresFile);
+    const RunInputs inputs(files);
+    if (const QString input = inputs.InputAt(path); !input.isEmpty()) {
+      // Told before any chart is read: the table would go nowhere.
+      PrintMessage(QStringLiteral("datoteka »%1« bi zamenjala vhodno datoteko »%2«, zato ni zapisana.")
+                       .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(input)));
+      return 1;
+    }
+    const QByteArray table = FiguresTable(files, undecodable, &failures);
+    if (const int stop = platform::StopRequested()) platform::EndAsRequested(stop);
     const platform::Result<std::filesystem::path> name = SystemPath(path);
     const platform::Result<> written =
-        name ? platform::WriteFileSafely(*name, std::as_bytes(std::span(table.constData(), std::size_t(table.size()))))
+        name ? platform::WriteFileSafely(*name, AsBytes(table), nullptr, inputs.Kept())
              : platform::Result<>(platform::Failure{name.Reason()});
     if (!written) {
       PrintMessage(QStringLiteral("datoteke »%1« ni mogoče zapisati: %2")
@@ -257,9 +342,18 @@ int RunHeadless(const QCommandLineParser& parser, const QHash<QString, QString>&
       ++failures;
     }
   } else {
-    std::fwrite(table.constData(), 1, std::size_t(table.size()), stdout);
-    std::fflush(stdout);
+    std::optional<QString> broken;
+    (void)FiguresTable(files, undecodable, &failures, [&](QByteArray& lines) {
+      broken = WriteStandardOutput(lines);
+      lines.clear();
+      return !broken;
+    });
+    if (broken) {
+      PrintMessage(QStringLiteral("letnih podatkov ni mogoče izpisati: %1.").arg(*broken));
+      ++failures;
+    }
   }
+  if (const int stop = platform::StopRequested()) platform::EndAsRequested(stop);
   return status != 0 || failures != 0 ? 1 : 0;
 }
 
@@ -293,7 +387,9 @@ int RunExport(const QCommandLineParser& parser, const QHash<QString, QString>& u
   if (const platform::Result<> caught = platform::CatchStopRequests(); !caught)
     return fail(QStringLiteral("izvoza ni mogoče začeti: %1.").arg(ReasonText(caught.Reason())));
   if (const auto bad = undecodable.constFind(output); bad != undecodable.cend()) return fail(*bad + u'.');
-  OutputGuard guard(files);
+  const RunInputs inputs(files);
+  request.kept = inputs.Kept();
+  OutputGuard guard(inputs);
   const auto exportTo = [&](const QString& file, const QString& target) -> Expected<> {
     if (const auto bad = undecodable.constFind(file); bad != undecodable.cend()) return Error{*bad + u'.'};
     if (QString clash = guard.Claim(file, target); !clash.isEmpty()) return Error{std::move(clash)};
@@ -333,7 +429,7 @@ int RunExport(const QCommandLineParser& parser, const QHash<QString, QString>& u
   (void)EncodePicture(ChartState{}, request.height, request.scale, request.format, QString());
   int failures = 0;
   qsizetype written = 0;  // charts whose pictures were written or refused, before a stop
-  platform::GatheredWrites gathered;
+  platform::GatheredWrites gathered(inputs.Kept());
   RunInOrder(
       std::size_t(files.size()), std::min(BatchThreads(std::size_t(files.size())), RasterThreads(request)),
       [&](std::size_t i) {
@@ -370,7 +466,9 @@ int RunExport(const QCommandLineParser& parser, const QHash<QString, QString>& u
   }
   // Stopped: what was finished is in place, nothing else is left; said, then ended as asked.
   if (const int stop = platform::StopRequested()) {
-    PrintMessage(QStringLiteral("izvoz je ustavljen: obdelanih je %1 od %2 tavorinov.").arg(written).arg(files.size()));
+    PrintMessage(QStringLiteral("izvoz je ustavljen: obdelanih je %1 od %2 tavorinov.")
+                     .arg(written)
+                     .arg(files.size()));
     platform::EndAsRequested(stop);
   }
   return failures == 0 ? 0 : 1;

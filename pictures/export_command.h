@@ -2,10 +2,13 @@
 #pragma once
 
 #include "pictures/picture_file.h"
+#include "platform/safe_save.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QCommandLineParser;
 
@@ -17,11 +20,30 @@ struct ExportRequest {
   int height = 0;
   int scale = 1;
   PictureFormat format = PictureFormat::Png;
+  platform::KeptFiles kept;  // the run's inputs, never written over
 };
 
 // Draws the chart of `request.chartFile`, loaded into a freshly started chart state, and
 // writes it to `request.output` only once all of it was drawn.
 Expected<> ExportChart(const ExportRequest& request);
+
+// The files a command-line run reads, known by what they are rather than by their names, so
+// that no output of the run replaces one under any name.
+class RunInputs final {
+ public:
+  explicit RunInputs(const QStringList& files);
+  // The input that `output` names, under any name; empty where it names none.
+  QString InputAt(const QString& output) const;
+  const platform::KeptFiles& Kept() const { return m_kept; }
+
+ private:
+  QStringList m_names;
+  platform::KeptFiles m_kept;
+};
+
+// The size of the file `path` names, to be weighed before it is read; nothing where the
+// system tells none.
+std::optional<qint64> FileSizeOf(const QString& path);
 
 // The command line's one way to tell the user something: a line on standard error.
 void PrintMessage(const QString& message);

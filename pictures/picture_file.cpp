@@ -137,17 +137,19 @@ EncodedPicture EncodePicture(const ChartState& state, int height, int scale, Pic
 }
 
 Expected<> WriteEncodedPicture(const EncodedPicture& picture, const QString& path,
-                               platform::GatheredWrites* gathered) {
+                               platform::GatheredWrites* gathered, const platform::KeptFiles& kept) {
   if (!picture) return Error{picture.Reason()};
   const platform::Result<std::filesystem::path> name = SystemPath(path);
   if (!name) return Error{CannotWritePictureMessage(path, ReasonText(name.Reason()))};
-  const platform::Result<> written =
-      gathered ? gathered->Write(*name, AsBytes(*picture)) : platform::WriteFileSafely(*name, AsBytes(*picture));
+  const platform::Result<> written = gathered
+                                         ? gathered->Write(*name, AsBytes(*picture))
+                                         : platform::WriteFileSafely(*name, AsBytes(*picture), nullptr, kept);
   if (!written) return Error{CannotWritePictureMessage(path, ReasonText(written.Reason()))};
   return {};
 }
 
-Expected<> WritePicture(const ChartState& state, int height, int scale, PictureFormat format, const QString& path) {
+Expected<> WritePicture(const ChartState& state, int height, int scale, PictureFormat format,
+                        const QString& path) {
   return WriteEncodedPicture(EncodePicture(state, height, scale, format, path), path);
 }
 

@@ -3,6 +3,7 @@
 
 #include "chart/chart_state.h"
 #include "chart/expected.h"
+#include "platform/safe_save.h"
 
 #include <QByteArray>
 #include <QSize>
@@ -14,10 +15,6 @@ class QPagedPaintDevice;
 class QPainter;
 
 namespace tavorin {
-
-namespace platform {
-class GatheredWrites;
-}
 
 enum class PictureFormat { Png, Bmp, Svg, Pdf };
 
@@ -41,16 +38,19 @@ inline constexpr int MaxPictureHeight = 20000;
 // Draws `state` `height` chart pixels high and writes it to `path`: raster formats `scale`
 // times larger, vector formats at the chart's own size with the same geometry and text.
 // The file takes the place of an old one only once it is whole.
-Expected<> WritePicture(const ChartState& state, int height, int scale, PictureFormat format, const QString& path);
+Expected<> WritePicture(const ChartState& state, int height, int scale, PictureFormat format,
+                        const QString& path);
 
 // WritePicture in its two steps, so that a batch can draw on many threads and write on one:
 // the picture for `path` drawn whole in memory (no file touched), then written.
 using EncodedPicture = Expected<QByteArray>;
 EncodedPicture EncodePicture(const ChartState& state, int height, int scale, PictureFormat format,
                              const QString& path);
-// With `gathered`, a new file waits there for the batch's one flush to the disk.
+// With `gathered`, a new file waits there for the batch's one flush to the disk; a file of
+// `kept` is never written over.
 Expected<> WriteEncodedPicture(const EncodedPicture& picture, const QString& path,
-                               platform::GatheredWrites* gathered = nullptr);
+                               platform::GatheredWrites* gathered = nullptr,
+                               const platform::KeptFiles& kept = {});
 
 // The chart of `state`, `size` chart pixels, on white paper with the vector canvas: `painter`
 // paints in chart pixels from the chart's corner.

@@ -15,8 +15,11 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
+
+#include <new>
 
 namespace tavorin {
 
@@ -32,6 +35,10 @@ constexpr double kMillimetresPerInch = 25.4;
 constexpr double kKeyPoints = 12;
 constexpr double kKeyLineFactor = 1.5;
 constexpr double kKeyMarginMm = 20;
+// What the charts of one worksheet may hold in memory, as a batch's pictures may.
+constexpr qint64 kWorksheetChartBytes = qint64{512} << 20;
+// More characters than a key's line holds at its narrowest: the rest is never measured.
+constexpr qsizetype kKeyPlaceCharacters = 400;
 
 // Paper and printable area in device pixels, the painter's origin at the printable area's
 // corner as a printer has it.
@@ -68,6 +75,9 @@ void DrawKey(QPainter& painter, QPagedPaintDevice& device, const Worksheet& work
   painter.drawText(QPointF(left, y), QStringLiteral("Kateri kraj je pod katero črko"));
   y += line;
   painter.setFont(font);
+  const QFontMetricsF metrics(font, &device);
+  const double placeLeft = left + font.pixelSize() * 3;
+  const double placeWidth = sheet.paper.width() - sheet.PixelsOf(kKeyMarginMm) - sheet.origin.x() - placeLeft;
   for (std::size_t i = 0; i < worksheet.charts.size(); ++i) {
     if (y + line > bottom) {
       device.newPage();
@@ -75,7 +85,10 @@ void DrawKey(QPainter& painter, QPagedPaintDevice& device, const Worksheet& work
     }
     y += line;
     painter.drawText(QPointF(left, y), WorksheetLetter(int(i)));
-    painter.drawText(QPointF(left + font.pixelSize() * 3, y), worksheet.charts[i].place);
+    // What fits on the line: a caption of millions of characters is never laid out whole.
+    const QString place =
+        metrics.elidedText(worksheet.charts[i].place.left(kKeyPlaceCharacters), Qt::ElideRight, placeWidth);
+    painter.drawText(QPointF(placeLeft, y), place);
   }
 }
 
@@ -93,26 +106,44 @@ QString WorksheetLetter(int index) {
 
 Worksheet LoadWorksheet(const QStringList& files, const QHash<QString, QString>& undecodable) {
   Worksheet worksheet;
+  qint64 held = 0;  // bytes the charts' texts take in memory
   for (const QString& file : files) {
     if (const auto bad = undecodable.constFind(file); bad != undecodable.cend()) {
       worksheet.errors << QStringLiteral("%1: %2.").arg(file, *bad);
       continue;
     }
-    Worksheet::Chart chart;
-    if (const LoadResult loaded = LoadChartFile(file, chart.state); !loaded) {
-      worksheet.errors << loaded.Reason();
+    // Weighed before it is read: its texts take no more than two bytes a byte of the file.
+    const qint64 size = std::min(FileSizeOf(file).value_or(0), kWorksheetChartBytes);
+    if (held + 2 * size > kWorksheetChartBytes) {
+      worksheet.errors << QStringLiteral(
+                              "Tavorina »%1« ni mogoče dodati na delovni list: tavorini bi zasedli več "
+                              "kot %2 MB pomnilnika.")
+                              .arg(QDir::toNativeSeparators(file))
+                              .arg(kWorksheetChartBytes >> 20);
       continue;
     }
-    // A value the chart cannot place is found before anything reaches the page.
+    // Memory that runs out for one chart leaves that chart out, not the worksheet.
     try {
-      QImage probe;
-      DrawChart(chart.state, QSize(ChartImageWidth, DefaultChartImageHeight), probe);
-    } catch (const ChartFloatError& floatError) {
-      worksheet.errors << QStringLiteral("%1: %2").arg(file, floatError.message());
-      continue;
+      Worksheet::Chart chart;
+      if (const LoadResult loaded = LoadChartFile(file, chart.state); !loaded) {
+        worksheet.errors << loaded.Reason();
+        continue;
+      }
+      // A value the chart cannot place is found before anything reaches the page.
+      try {
+        QImage probe;
+        DrawChart(chart.state, QSize(ChartImageWidth, DefaultChartImageHeight), probe);
+      } catch (const ChartFloatError& floatError) {
+        worksheet.errors << QStringLiteral("%1: %2").arg(file, floatError.message());
+        continue;
+      }
+      chart.place = chart.state.caption.isEmpty() ? QFileInfo(file).completeBaseName() : chart.state.caption;
+      held += 2 * size;
+      worksheet.charts.push_back(std::move(chart));
+    } catch (const std::bad_alloc&) {
+      worksheet.errors << QStringLiteral("Tavorina »%1« ni mogoče narisati: ni dovolj pomnilnika.")
+                              .arg(QDir::toNativeSeparators(file));
     }
-    chart.place = chart.state.caption.isEmpty() ? QFileInfo(file).completeBaseName() : chart.state.caption;
-    worksheet.charts.push_back(std::move(chart));
   }
   return worksheet;
 }
@@ -188,18 +219,23 @@ int RunWorksheet(const QCommandLineParser& parser, const QHash<QString, QString>
         QStringLiteral("delovni list gre v datoteko .pdf, ne v »%1«.").arg(QDir::toNativeSeparators(output)));
   if (plan.files.isEmpty()) return fail(QStringLiteral("manjka datoteka .tvr."));
   if (const auto bad = undecodable.constFind(output); bad != undecodable.cend()) return fail(*bad + u'.');
+  // An input under any name (the same path, a symbolic or a hard link), or by its name where
+  // it is not there yet.
+  const RunInputs inputs(plan.files);
+  QString input = inputs.InputAt(output);
   const QString outputPath = QFileInfo(output).absoluteFilePath();
   for (const QString& file : plan.files) {
-    if (QFileInfo(file).absoluteFilePath() == outputPath)
-      return fail(QStringLiteral("delovni list bi zamenjal vhodno datoteko »%1«.")
-                      .arg(QDir::toNativeSeparators(file)));
+    if (input.isEmpty() && QFileInfo(file).absoluteFilePath() == outputPath) input = file;
   }
+  if (!input.isEmpty())
+    return fail(QStringLiteral("delovni list bi zamenjal vhodno datoteko »%1«.")
+                    .arg(QDir::toNativeSeparators(input)));
 
   const Worksheet worksheet = LoadWorksheet(plan.files, undecodable);
   for (const QString& error : worksheet.errors) PrintMessage(error);
   // Drawn whole in memory first: a failure leaves an old file as it was.
   QByteArray bytes;
-  {
+  try {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter pdf(&buffer);
@@ -211,10 +247,14 @@ int RunWorksheet(const QCommandLineParser& parser, const QHash<QString, QString>
       PrintMessage(CannotWritePictureMessage(output, printed.Reason()));
       return 1;
     }
+  } catch (const std::bad_alloc&) {
+    PrintMessage(CannotWritePictureMessage(output, QStringLiteral("ni dovolj pomnilnika")));
+    return 1;
   }
   const platform::Result<std::filesystem::path> name = SystemPath(output);
-  const platform::Result<> written = name ? platform::WriteFileSafely(*name, AsBytes(bytes))
-                                          : platform::Result<>(platform::Failure{name.Reason()});
+  const platform::Result<> written =
+      name ? platform::WriteFileSafely(*name, AsBytes(bytes), nullptr, inputs.Kept())
+           : platform::Result<>(platform::Failure{name.Reason()});
   if (!written) {
     PrintMessage(CannotWritePictureMessage(output, ReasonText(written.Reason())));
     return 1;

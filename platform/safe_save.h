@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/file_status.h"
 #include "platform/result.h"
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <span>
@@ -26,6 +28,10 @@ struct SaveFaults {
   std::function<void()> named;  // the new file's temporary has a name, not yet the file's
 };
 
+// Files a write must never replace, whatever name leads to them (another link, a hard link,
+// the same path spelt otherwise): the run's inputs. A write that would land on one fails.
+using KeptFiles = std::vector<FileIdentity>;
+
 // Writes `bytes` to `path` so that a failure leaves an old file as it was and a saved file
 // stays what it was: its owner, group, mode, access list and other names (hard links).
 // Links are followed to their target, but only as the kernel's protected_symlinks rule
@@ -36,21 +42,28 @@ struct SaveFaults {
 // place, with its old content kept in memory and in a copy beside it where the folder
 // allows one, and put back on any failure. A read-only file and anything that is not a
 // regular file are refused. Temporaries that a killed process left in the folder are removed
-// first (POSIX: those no running process holds).
-Result<> WriteFileSafely(const std::filesystem::path& path, Bytes bytes, const SaveFaults* faults = nullptr);
+// first (POSIX: those no running process holds); a temporary's name is the program's own
+// (`.NAME.tavorin-` and 12 random letters or digits, then `.tmp`), which no user's file has.
+// Where the file system refuses the calls that keep a crash harmless (an unnamed file, a
+// rename that replaces nothing, a rename at all: FUSE, exFAT, FAT, SMB), the write takes the
+// next safest way the folder allows, down to writing in place. SIGINT, SIGTERM and SIGHUP
+// (Windows: the console's events) that arrive meanwhile wait until the names are settled.
+Result<> WriteFileSafely(const std::filesystem::path& path, Bytes bytes, const SaveFaults* faults = nullptr,
+                         const KeptFiles& kept = {});
 
 // WriteFileSafely for a batch of new files, with few waits for the disk: where a path names
 // no file yet, its bytes go to a temporary beside it, unsynced; in rounds (every
 // kGatheredRoundFiles files or kGatheredRoundTime) and at Finish they are flushed all at
 // once and only then each given its name, in the order written, so that a stopped batch
 // keeps the pictures of the rounds done. An existing file is written by WriteFileSafely at
-// once, with its guarantees.
+// once, with its guarantees. A round is also placed before the staged files' descriptors
+// take more than a quarter of what the process may hold open.
 inline constexpr std::size_t kGatheredRoundFiles = 256;
 inline constexpr std::chrono::milliseconds kGatheredRoundTime{500};
 
 class GatheredWrites final {
  public:
-  GatheredWrites() = default;
+  explicit GatheredWrites(KeptFiles kept = {});
   GatheredWrites(const GatheredWrites&) = delete;
   GatheredWrites& operator=(const GatheredWrites&) = delete;
   ~GatheredWrites();  // temporaries that Finish did not place are removed
@@ -69,7 +82,7 @@ class GatheredWrites final {
 
  private:
   bool RoundDue() const {
-    return m_staged.size() >= kGatheredRoundFiles ||
+    return m_staged.size() >= m_roundFiles ||
            std::chrono::steady_clock::now() - m_roundStarted >= kGatheredRoundTime;
   }
   void PlaceRound();
@@ -80,9 +93,12 @@ class GatheredWrites final {
     std::filesystem::path temporary;
     std::shared_ptr<void> held;  // the system's own: where it goes, the temporary's lock
   };
+  KeptFiles m_kept;
+  std::size_t m_roundFiles = kGatheredRoundFiles;
   std::vector<Staged> m_staged;
   std::vector<Failure> m_failures;
   std::set<std::pair<std::uint64_t, std::uint64_t>> m_looked;  // folders looked through for left temporaries
+  std::map<std::pair<std::uint64_t, std::uint64_t>, std::shared_ptr<void>> m_folders;  // open for this round
   std::chrono::steady_clock::time_point m_roundStarted;
 };
 

@@ -28,6 +28,18 @@ int StopRequestDescriptor();
 // process with a file half written.
 void IgnoreFileSizeLimitSignal();
 
+// While one lives, requests to stop wait (SIGINT, SIGTERM, SIGHUP; Windows: the console's
+// events, up to the few seconds a closing console gives): a handler the program set gets them
+// afterwards, and one that would end the process ends it once the last such object is gone,
+// as the request would have. The safe save's own, for the time a file's name is in flux.
+class StopsDeferred final {
+ public:
+  StopsDeferred();
+  StopsDeferred(const StopsDeferred&) = delete;
+  StopsDeferred& operator=(const StopsDeferred&) = delete;
+  ~StopsDeferred();
+};
+
 // Windows' console requests, as StopRequested gives them: the C runtime's numbers where it
 // has one.
 inline constexpr int kConsoleInterrupt = 2;  // Ctrl+C, as SIGINT

@@ -19,6 +19,7 @@ packages=(
   xvfb xauth x11-utils openbox xdotool poppler-utils
   dbus-bin dbus-daemon at-spi2-core python3-pyatspi
   dpkg-dev desktop-file-utils shared-mime-info python3 appstream locales
+  exfat-fuse exfatprogs dosfstools fusefat
 )
 if [ "${1:-}" = bench ]; then
   packages=(gnuplot-nox)

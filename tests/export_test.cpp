@@ -8,6 +8,7 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QImageReader>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -219,7 +221,8 @@ class ExportSizeLimit : public ExportCommand, public ::testing::WithParamInterfa
 TEST_P(ExportSizeLimit, LeavesTheOldPictureWholeAndSaysSo) {
   const QString out = WriteChart(QStringLiteral("old.png"), "old picture");
   const QString second = Path(QStringLiteral("druga.png"));
-  if (GetParam().secondName) ASSERT_EQ(link(QFile::encodeName(out).constData(), QFile::encodeName(second).constData()), 0);
+  if (GetParam().secondName)
+    ASSERT_EQ(link(QFile::encodeName(out).constData(), QFile::encodeName(second).constData()), 0);
   const QStringList before = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
   const ProgramRun run = Script(QStringLiteral("ulimit -f 1; exec \"$T\" --export old.png --height 20000 ") +
                                 Golden("ljubljana"));
@@ -248,9 +251,10 @@ TEST_P(ExportMemoryLimit, EndsTheChartWithALineAndGoesOn) {
   QByteArray chart(60'000'000, 'X');
   chart += "\r\n1\r\n5\r\n";
   WriteChart(QStringLiteral("velik.tvr"), chart);
-  const ProgramRun run = Script(QStringLiteral("ulimit -v %1; mkdir slike; exec \"$T\" --export slike/ velik.tvr %2")
-                                    .arg(GetParam())
-                                    .arg(Golden("ljubljana")));
+  const ProgramRun run =
+      Script(QStringLiteral("ulimit -v %1; mkdir slike; exec \"$T\" --export slike/ velik.tvr %2")
+                 .arg(GetParam())
+                 .arg(Golden("ljubljana")));
   EXPECT_EQ(run.exitCode, 1);
   ASSERT_EQ(run.errorLines.size(), 1) << run.errorLines.join(u'\n');
   EXPECT_TRUE(run.errorLines[0].contains(QStringLiteral("velik.tvr"))) << run.errorLines[0];
@@ -292,6 +296,20 @@ TEST_F(ExportCommand, ManyChartsIntoAFolder) {
     ASSERT_EQ(picture.size(), QSize(ChartImageWidth, DefaultChartImageHeight)) << i;
   }
   EXPECT_FALSE(QFile::exists(Path(QStringLiteral("ni.png"))));
+}
+
+// Under `ulimit -n 256` a folder export of 600 charts writes all 600: the pictures waiting
+// for their round never hold all the descriptors.
+TEST_F(ExportCommand, ManyChartsUnderALowDescriptorLimit) {
+  constexpr int kCharts = 600;
+  const QByteArray chart = ReadTestFile(Golden("ljubljana"));
+  ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("slike")));
+  for (int i = 0; i < kCharts; ++i) WriteChart(QStringLiteral("kraj%1.tvr").arg(i), chart);
+  const ProgramRun run = Script(QStringLiteral("ulimit -n 256; exec \"$T\" --export slike/ kraj*.tvr"));
+  EXPECT_EQ(run.exitCode, 0) << run.errorLines.mid(0, 3).join(u'\n');
+  EXPECT_TRUE(run.errorLines.isEmpty())
+      << run.errorLines.size() << " lines, the first: " << run.errorLines.value(0);
+  EXPECT_EQ(QDir(Path(QStringLiteral("slike"))).entryList(QDir::Files | QDir::Hidden).size(), kCharts);
 }
 
 // A folder export draws on several threads: its files and messages must be a serial run's.
@@ -545,26 +563,44 @@ TEST_F(ExportCommand, QtsOwnOptionsAreTaken) {
 // the examples hold them (sums and means of the twelve months, the type by the key).
 TEST_F(ExportCommand, FiguresOfEveryExample) {
   const QStringList expected{
-    QStringLiteral("Cairo.tvr\tCairo\t22,5\t24,8\t14,8\tavgust\t29,2\tjanuar\t14,4\tmarec\t6,3\tjunij\t0,0\tBWh\tsuho podnebje, puščava, vroče\t"),
-    QStringLiteral("Celje.tvr\tCelje\t10,2\t1117,3\t20,2\tjulij\t20,3\tjanuar\t0,1\tseptember\t132,1\tjanuar\t46,4\tCfb\tzmerno toplo podnebje, vlažno vse leto, toplo poletje\t"),
-    QStringLiteral("Kredarica.tvr\tKredarica\t-0,7\t2058,5\t15,4\tavgust\t7,5\tfebruar\t-7,9\toktober\t236,4\tjanuar\t89,1\tET\tpolarno podnebje, tundra\t"),
-    QStringLiteral("Ljubljana.tvr\tLjubljana\t11,4\t1367,8\t20,8\tjulij\t21,8\tjanuar\t1,0\tseptember\t159,5\tjanuar\t67,0\tCfb\tzmerno toplo podnebje, vlažno vse leto, toplo poletje\t"),
-    QStringLiteral("Manaus.tvr\tManaus\t27,4\t2362,4\t2,0\tseptember\t28,6\tjanuar\t26,6\tapril\t331,0\tavgust\t56,1\tAm\ttropsko podnebje, monsunsko\t"),
-    QStringLiteral("Maribor.tvr\tMaribor\t10,7\t938,2\t21,0\tjulij\t21,0\tjanuar\t0,0\tseptember\t113,0\tjanuar\t33,5\tCfb\tzmerno toplo podnebje, vlažno vse leto, toplo poletje\t"),
-    QStringLiteral("Murska-Sobota.tvr\tMurska Sobota\t10,6\t812,0\t21,0\tjulij\t20,9\tjanuar\t-0,1\tseptember\t99,7\tjanuar\t28,3\tCfb\tzmerno toplo podnebje, vlažno vse leto, toplo poletje\t"),
-    QStringLiteral("Nova-Gorica.tvr\tNova Gorica\t12,9\t1374,5\t19,6\tjulij\t22,8\tjanuar\t3,2\tnovember\t171,8\tjanuar\t82,0\tCfa\tzmerno toplo podnebje, vlažno vse leto, vroče poletje\t"),
-    QStringLiteral("Novo-mesto.tvr\tNovo mesto\t10,9\t1137,3\t20,5\tjulij\t21,2\tjanuar\t0,7\tseptember\t135,9\tjanuar\t56,2\tCfb\tzmerno toplo podnebje, vlažno vse leto, toplo poletje\t"),
-    QStringLiteral("Ratece.tvr\tRateče\t7,0\t1592,1\t20,5\tjulij\t17,3\tjanuar\t-3,2\tnovember\t188,9\tjanuar\t67,7\tDfb\tsnežno podnebje, vlažno vse leto, toplo poletje\t"),
-    QStringLiteral("Singapore.tvr\tSingapore\t27,8\t2113,3\t1,8\tmaj\t28,6\tjanuar\t26,8\tdecember\t332,1\tfebruar\t105,0\tAf\ttropsko podnebje, vlažno vse leto\t"),
-    QStringLiteral("Slovenj-Gradec.tvr\tSlovenj Gradec\t9,0\t1116,3\t20,9\tjulij\t19,2\tjanuar\t-1,7\tjulij\t136,5\tjanuar\t41,4\tCfb\tzmerno toplo podnebje, vlažno vse leto, toplo poletje\t"),
-    QStringLiteral("Yakutsk.tvr\tYakutsk\t-8,0\t232,8\t56,9\tjulij\t19,9\tdecember\t-37,0\tjulij\t40,1\tmarec\t6,3\tDfc\tsnežno podnebje, vlažno vse leto, hladno poletje\t"),
-    QStringLiteral("Yangon.tvr\tYangon\t27,7\t2599,9\t5,6\tapril\t30,8\tjanuar\t25,2\tjulij\t579,1\tfebruar\t2,5\tAm\ttropsko podnebje, monsunsko\t"),
+      QStringLiteral("Cairo.tvr\tCairo\t22,5\t24,8\t14,8\tavgust\t29,2\tjanuar\t14,4\tmarec\t6,3\tjunij\t0,"
+                     "0\tBWh\tsuho podnebje, puščava, vroče\t"),
+      QStringLiteral("Celje.tvr\tCelje\t10,2\t1117,3\t20,2\tjulij\t20,3\tjanuar\t0,1\tseptember\t132,"
+                     "1\tjanuar\t46,4\tCfb\tzmerno toplo podnebje, vlažno vse leto, toplo poletje\t"),
+      QStringLiteral("Kredarica.tvr\tKredarica\t-0,7\t2058,5\t15,4\tavgust\t7,5\tfebruar\t-7,9\toktober\t236,"
+                     "4\tjanuar\t89,1\tET\tpolarno podnebje, tundra\t"),
+      QStringLiteral("Ljubljana.tvr\tLjubljana\t11,4\t1367,8\t20,8\tjulij\t21,8\tjanuar\t1,0\tseptember\t159,"
+                     "5\tjanuar\t67,0\tCfb\tzmerno toplo podnebje, vlažno vse leto, toplo poletje\t"),
+      QStringLiteral("Manaus.tvr\tManaus\t27,4\t2362,4\t2,0\tseptember\t28,6\tjanuar\t26,6\tapril\t331,"
+                     "0\tavgust\t56,1\tAm\ttropsko podnebje, monsunsko\t"),
+      QStringLiteral("Maribor.tvr\tMaribor\t10,7\t938,2\t21,0\tjulij\t21,0\tjanuar\t0,0\tseptember\t113,"
+                     "0\tjanuar\t33,5\tCfb\tzmerno toplo podnebje, vlažno vse leto, toplo poletje\t"),
+      QStringLiteral("Murska-Sobota.tvr\tMurska "
+                     "Sobota\t10,6\t812,0\t21,0\tjulij\t20,9\tjanuar\t-0,1\tseptember\t99,7\tjanuar\t28,"
+                     "3\tCfb\tzmerno toplo podnebje, vlažno vse leto, toplo poletje\t"),
+      QStringLiteral("Nova-Gorica.tvr\tNova "
+                     "Gorica\t12,9\t1374,5\t19,6\tjulij\t22,8\tjanuar\t3,2\tnovember\t171,8\tjanuar\t82,"
+                     "0\tCfa\tzmerno toplo podnebje, vlažno vse leto, vroče poletje\t"),
+      QStringLiteral("Novo-mesto.tvr\tNovo "
+                     "mesto\t10,9\t1137,3\t20,5\tjulij\t21,2\tjanuar\t0,7\tseptember\t135,9\tjanuar\t56,"
+                     "2\tCfb\tzmerno toplo podnebje, vlažno vse leto, toplo poletje\t"),
+      QStringLiteral("Ratece.tvr\tRateče\t7,0\t1592,1\t20,5\tjulij\t17,3\tjanuar\t-3,2\tnovember\t188,"
+                     "9\tjanuar\t67,7\tDfb\tsnežno podnebje, vlažno vse leto, toplo poletje\t"),
+      QStringLiteral("Singapore.tvr\tSingapore\t27,8\t2113,3\t1,8\tmaj\t28,6\tjanuar\t26,8\tdecember\t332,"
+                     "1\tfebruar\t105,0\tAf\ttropsko podnebje, vlažno vse leto\t"),
+      QStringLiteral("Slovenj-Gradec.tvr\tSlovenj "
+                     "Gradec\t9,0\t1116,3\t20,9\tjulij\t19,2\tjanuar\t-1,7\tjulij\t136,5\tjanuar\t41,"
+                     "4\tCfb\tzmerno toplo podnebje, vlažno vse leto, toplo poletje\t"),
+      QStringLiteral("Yakutsk.tvr\tYakutsk\t-8,0\t232,8\t56,9\tjulij\t19,9\tdecember\t-37,0\tjulij\t40,"
+                     "1\tmarec\t6,3\tDfc\tsnežno podnebje, vlažno vse leto, hladno poletje\t"),
+      QStringLiteral("Yangon.tvr\tYangon\t27,7\t2599,9\t5,6\tapril\t30,8\tjanuar\t25,2\tjulij\t579,"
+                     "1\tfebruar\t2,5\tAm\ttropsko podnebje, monsunsko\t"),
   };
   const QDir examples(QStringLiteral(TAVORIN_EXAMPLES));
   const QStringList files = examples.entryList({QStringLiteral("*.tvr")}, QDir::Files, QDir::Name);
   ASSERT_EQ(files.size(), expected.size());
-  const ProgramRun run = RunProgram(QStringLiteral(TAVORIN_BINARY), QStringList{QStringLiteral("--figures")} + files,
-                                    examples.path());
+  const ProgramRun run = RunProgram(QStringLiteral(TAVORIN_BINARY),
+                                    QStringList{QStringLiteral("--figures")} + files, examples.path());
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.errorLines.isEmpty()) << run.errorLines.join(u'|').toStdString();
   QStringList lines = run.out.split(u'\n');
@@ -578,11 +614,13 @@ TEST_F(ExportCommand, FiguresOfEveryExample) {
 // Beside a folder export the same table goes to figures.tsv; a chart that cannot be read is
 // told and left out of both.
 TEST_F(ExportCommand, FiguresBesideAFolderExport) {
-  WriteChart(QStringLiteral("k.tvr"), "Kraj\r\n3\r\n20\r\n\r\n20\r\n20\r\n20\r\n20\r\n20\r\n20\r\n20\r\n20\r\n20\r\n20\r\n"
-                                                           "10\r\n20\r\n30\r\n40\r\n300\r\n900\r\n1334,0\r\n900\r\n300\r\n200\r\n40\r\n10\r\n");
+  WriteChart(QStringLiteral("k.tvr"),
+             "Kraj\r\n3\r\n20\r\n\r\n20\r\n20\r\n20\r\n20\r\n20\r\n20\r\n20\r\n20\r\n20\r\n20\r\n"
+             "10\r\n20\r\n30\r\n40\r\n300\r\n900\r\n1334,0\r\n900\r\n300\r\n200\r\n40\r\n10\r\n");
   ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("out")));
-  const ProgramRun run = Tavorin({QStringLiteral("--export"), QStringLiteral("out/"), QStringLiteral("--figures"),
-                                  QStringLiteral("k.tvr"), QStringLiteral("missing.tvr")});
+  const ProgramRun run =
+      Tavorin({QStringLiteral("--export"), QStringLiteral("out/"), QStringLiteral("--figures"),
+               QStringLiteral("k.tvr"), QStringLiteral("missing.tvr")});
   EXPECT_EQ(run.exitCode, 1);
   ASSERT_EQ(run.errorLines.size(), 2) << run.errorLines.join(u'|').toStdString();
   EXPECT_TRUE(run.out.isEmpty());
@@ -592,8 +630,9 @@ TEST_F(ExportCommand, FiguresBesideAFolderExport) {
   const QStringList lines = QString::fromUtf8(table.readAll()).split(u'\n');
   ASSERT_EQ(lines.size(), 3);
   // February's empty cell: no temperature figure, no type; July beyond the top of preset 3.
-  EXPECT_EQ(lines[1], QStringLiteral("k.tvr\tKraj\t—\t4084,0\t—\t—\t—\t—\t—\tjulij\t1334,0\tjanuar\t10,0\t—\t—\t"
-                                     "Zunaj osi: nad vrhom jul 1334,0 mm. Vseh ne zajame nobena nastavitev."));
+  EXPECT_EQ(lines[1],
+            QStringLiteral("k.tvr\tKraj\t—\t4084,0\t—\t—\t—\t—\t—\tjulij\t1334,0\tjanuar\t10,0\t—\t—\t"
+                           "Zunaj osi: nad vrhom jul 1334,0 mm. Vseh ne zajame nobena nastavitev."));
 }
 
 TEST_F(ExportCommand, HelpAndVersion) {
@@ -740,6 +779,202 @@ TEST_F(ExportCommand, AWorksheetTellsAChartThatFailsAndPlacesTheOthers) {
   EXPECT_EQ(count(QStringLiteral("mm")), 2);
   EXPECT_EQ(count(QStringLiteral("B")), 1);  // the two charts placed are A and B
 }
+
+// ---- outputs that are inputs, broken outputs, giant charts -------------------------------
+
+struct InputOutputCase {
+  const char* name;
+  QStringList charts;     // made in the folder, each a copy of the example chart
+  QStringList links;      // "name>target": symlinks; "name=target": hard links
+  QStringList arguments;  // names in the folder
+  int exitCode;
+  QString input;  // the input told, unchanged afterwards
+  friend void PrintTo(const InputOutputCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class OutputOverAnInput : public ExportCommand, public ::testing::WithParamInterface<InputOutputCase> {};
+
+// The worksheet and the figures beside a folder export refuse an input under any name, as
+// the pictures do: one line, and the input as it was.
+TEST_P(OutputOverAnInput, IsRefusedInOneLineAndTheInputStays) {
+  const InputOutputCase& c = GetParam();
+  const QByteArray chart = ReadTestFile(Golden("ljubljana"));
+  ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("d")));
+  for (const QString& file : c.charts) WriteChart(file, chart);
+  for (const QString& link : c.links) {
+    const bool symbolic = link.contains(u'>');
+    const QStringList parts = link.split(symbolic ? u'>' : u'=');
+    ASSERT_TRUE(symbolic ? QFile::link(Path(parts[1]), Path(parts[0]))
+                         : ::link(QFile::encodeName(Path(parts[1])).constData(),
+                                  QFile::encodeName(Path(parts[0])).constData()) == 0);
+  }
+  const ProgramRun run = Tavorin(c.arguments);
+  EXPECT_EQ(run.exitCode, c.exitCode) << run.errorLines.join(u'\n');
+  ASSERT_EQ(run.errorLines.size(), 1) << run.errorLines.join(u'\n');
+  EXPECT_TRUE(run.errorLines[0].contains(QStringLiteral("vhodno datoteko »%1«").arg(c.input)))
+      << run.errorLines[0];
+  EXPECT_EQ(ReadTestFile(Path(c.input)), chart) << c.input.toStdString() << " was changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutputOverAnInput,
+    ::testing::Values(InputOutputCase{"AWorksheetThroughASymlink",
+                                      {QStringLiteral("d/Ljubljana.tvr")},
+                                      {QStringLiteral("d/list.pdf>d/Ljubljana.tvr")},
+                                      {QStringLiteral("--worksheet"), QStringLiteral("d/list.pdf"),
+                                       QStringLiteral("d/Ljubljana.tvr")},
+                                      2,
+                                      QStringLiteral("d/Ljubljana.tvr")},
+                      InputOutputCase{"AWorksheetThroughAHardLink",
+                                      {QStringLiteral("d/Ljubljana.tvr")},
+                                      {QStringLiteral("d/list.pdf=d/Ljubljana.tvr")},
+                                      {QStringLiteral("--worksheet"), QStringLiteral("d/list.pdf"),
+                                       QStringLiteral("d/Ljubljana.tvr")},
+                                      2,
+                                      QStringLiteral("d/Ljubljana.tvr")},
+                      InputOutputCase{"AWorksheetOnTheSameFileSpeltOtherwise",
+                                      {QStringLiteral("d/kraj.pdf")},
+                                      {},
+                                      {QStringLiteral("--worksheet"), QStringLiteral("./d/../d/kraj.pdf"),
+                                       QStringLiteral("d/kraj.pdf")},
+                                      2,
+                                      QStringLiteral("d/kraj.pdf")},
+                      InputOutputCase{"FiguresThroughASymlink",
+                                      {QStringLiteral("d/Ljubljana.tvr")},
+                                      {QStringLiteral("d/figures.tsv>d/Ljubljana.tvr")},
+                                      {QStringLiteral("--export"), QStringLiteral("d/"),
+                                       QStringLiteral("--figures"), QStringLiteral("d/Ljubljana.tvr")},
+                                      1,
+                                      QStringLiteral("d/Ljubljana.tvr")},
+                      InputOutputCase{"FiguresThroughAHardLink",
+                                      {QStringLiteral("d/Ljubljana.tvr")},
+                                      {QStringLiteral("d/figures.tsv=d/Ljubljana.tvr")},
+                                      {QStringLiteral("--export"), QStringLiteral("d/"),
+                                       QStringLiteral("--figures"), QStringLiteral("d/Ljubljana.tvr")},
+                                      1,
+                                      QStringLiteral("d/Ljubljana.tvr")},
+                      InputOutputCase{"FiguresOverTheInputItself",
+                                      {QStringLiteral("d/figures.tsv")},
+                                      {},
+                                      {QStringLiteral("--export"), QStringLiteral("d/"),
+                                       QStringLiteral("--figures"), QStringLiteral("d/figures.tsv")},
+                                      1,
+                                      QStringLiteral("d/figures.tsv")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class StrangersLinkInAClassFolder : public ExportCommand,
+                                    public ::testing::WithParamInterface<const char*> {};
+
+// In a sticky class folder that all may write, another user's link named as an output leads
+// no command-line writer to the teacher's file it points at.
+TEST_P(StrangersLinkInAClassFolder, IsNotFollowed) {
+  const QString teachers = Path(QStringLiteral("ocene.tvr"));
+  WriteChart(QStringLiteral("ocene.tvr"), "Ocene\r\n");
+  ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("razred")));
+  ASSERT_EQ(::chmod(QFile::encodeName(Path(QStringLiteral("razred"))).constData(), 01777), 0);
+  const QStringList arguments = QString::fromLatin1(GetParam()).split(u' ');
+  const QString planted =
+      Path(arguments[1].endsWith(u'/') ? arguments[1] + QStringLiteral("figures.tsv") : arguments[1]);
+  ASSERT_TRUE(QFile::link(teachers, planted));
+  constexpr uid_t kStranger = 54321;
+  if (::lchown(QFile::encodeName(planted).constData(), kStranger, kStranger) != 0)
+    GTEST_SKIP() << "only root can plant another user's link";
+  const ProgramRun run = Tavorin(arguments + QStringList{Golden("ljubljana")});
+  EXPECT_NE(run.exitCode, 0);
+  ASSERT_EQ(run.errorLines.size(), 1) << run.errorLines.join(u'\n');
+  EXPECT_TRUE(run.errorLines[0].contains(QStringLiteral("od drugega uporabnika"))) << run.errorLines[0];
+  EXPECT_EQ(ReadTestFile(teachers), QByteArray("Ocene\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, StrangersLinkInAClassFolder,
+                         ::testing::Values("--worksheet razred/list.pdf", "--export razred/slika.png",
+                                           "--export razred/ --figures"));
+
+struct BrokenOutputCase {
+  const char* name;
+  const char* redirection;
+  const char* says;
+};
+
+class FiguresOnABrokenOutput : public ExportCommand,
+                               public ::testing::WithParamInterface<BrokenOutputCase> {};
+
+// A table that cannot reach standard output is a failure, said in one line.
+TEST_P(FiguresOnABrokenOutput, FailsWithOneLine) {
+  const ProgramRun run = Script(QStringLiteral("exec \"$T\" --figures %1 %2")
+                                    .arg(Golden("ljubljana"), QLatin1StringView(GetParam().redirection)));
+  EXPECT_EQ(run.exitCode, 1);
+  ASSERT_EQ(run.errorLines.size(), 1) << run.errorLines.join(u'\n');
+  EXPECT_EQ(run.errorLines[0], QStringLiteral("tavorin: letnih podatkov ni mogoče izpisati: %1.")
+                                   .arg(QString::fromUtf8(GetParam().says)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FiguresOnABrokenOutput,
+                         ::testing::Values(BrokenOutputCase{"AFullDisk", "> /dev/full", "disk je poln"},
+                                           BrokenOutputCase{"AClosedOutput", ">&-", "izhod je zaprt"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class FiguresStopped : public ExportCommand, public ::testing::WithParamInterface<const char*> {};
+
+// SIGTERM while the table is being written ends the run as SIGTERM does, never as a success.
+TEST_P(FiguresStopped, DuringTheTablesWriteEndsAsTheSignalWould) {
+  QByteArray chart(4'000'000, 'X');
+  chart += "\r\n1\r\n5\r\n";
+  WriteChart(QStringLiteral("dolg.tvr"), chart);
+  const ProgramRun run =
+      Script(QStringLiteral("mkfifo cev; \"$T\" %1 --figures dolg.tvr > cev & pid=$!; exec 3< cev; "
+                            "sleep 1; kill -TERM $pid; cat <&3 > /dev/null; wait $pid; echo $?")
+                 .arg(QLatin1StringView(GetParam())));
+  EXPECT_EQ(run.out.trimmed(), QStringLiteral("143")) << run.errorLines.join(u'\n');
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FiguresStopped, ::testing::Values("", "--export dolg.png"));
+
+struct GiantCase {
+  const char* name;
+  int charts;  // each with a 60 MB caption, besides the example
+  const char* arguments;
+};
+
+class GiantCaptions : public ExportCommand, public ::testing::WithParamInterface<GiantCase> {};
+
+// Charts with 60 MB captions take seconds, not minutes, and memory within bounds; each is
+// done or told in one line naming it, the example chart is always done.
+TEST_P(GiantCaptions, AreDoneInBoundedTimeAndMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#endif
+  QByteArray chart(60'000'000, 'X');
+  chart += "\r\n1\r\n5\r\n";
+  QStringList names;
+  for (int i = 0; i < GetParam().charts; ++i) {
+    names << QStringLiteral("velik%1.tvr").arg(i);
+    WriteChart(names.back(), chart);
+  }
+  QElapsedTimer timer;
+  timer.start();
+  // 3 GB of address space: a run that holds every caption many times over cannot have it.
+  const ProgramRun run =
+      Script(QStringLiteral("ulimit -v 3000000; exec \"$T\" %1 %2 %3 > out.txt")
+                 .arg(QLatin1StringView(GetParam().arguments), names.join(u' '), Golden("ljubljana")));
+  // Reading a 60 MB chart alone takes about a second on a shared machine.
+  EXPECT_LT(timer.elapsed(), 5'000 + 3'000 * GetParam().charts);
+  for (const QString& line : run.errorLines) {
+    EXPECT_EQ(run.errorLines.count(line), 1);
+    EXPECT_TRUE(line.contains(QStringLiteral("velik"))) << line;
+  }
+  EXPECT_EQ(run.exitCode, run.errorLines.isEmpty() ? 0 : 1) << run.errorLines.join(u'\n');
+  EXPECT_LT(run.errorLines.size(), GetParam().charts + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GiantCaptions,
+    ::testing::Values(GiantCase{"OneOnAWorksheetWithLetters", 1, "--worksheet list.pdf --letters"},
+                      GiantCase{"ThreeOnAWorksheetWithLetters", 3, "--worksheet list.pdf --letters"},
+                      GiantCase{"SixOnAWorksheet", 6, "--worksheet list.pdf"},
+                      GiantCase{"TwentyInTheFigures", 20, "--figures"},
+                      GiantCase{"TwentyInTheFiguresOfAFolder", 20, "--export . --figures"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct WorksheetRefusal {
   const char* name;

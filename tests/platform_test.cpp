@@ -4,6 +4,7 @@
 
 #include "platform/file_status.h"
 #include "platform/program_folder.h"
+#include "platform/refused_for_tests.h"
 #include "platform/regular_file.h"
 #include "platform/safe_save.h"
 #include "platform/stop_requests.h"
@@ -65,7 +66,8 @@ std::string NameOf(const fs::path& path) {
 
 std::vector<std::string> Entries(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.push_back(NameOf(entry.path()));
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    names.push_back(NameOf(entry.path()));
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -136,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SystemReason, WithoutWordsOfOursIsTheSystems) {
-  EXPECT_EQ(ErrorReason(ERROR_INVALID_FUNCTION).rfind("sistem pravi: ", 0), 0u) << ErrorReason(ERROR_INVALID_FUNCTION);
+  EXPECT_EQ(ErrorReason(ERROR_INVALID_FUNCTION).rfind("sistem pravi: ", 0), 0u)
+      << ErrorReason(ERROR_INVALID_FUNCTION);
 }
 #else
 INSTANTIATE_TEST_SUITE_P(
@@ -153,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrnoCase{"TooLarge", EFBIG, "datoteka je prevelika"},
                       ErrnoCase{"TooManyOpen", EMFILE, "odprtih je preveč datotek"},
                       ErrnoCase{"DiskFault", EIO, "disk se ne odziva (napaka pri branju ali pisanju)"},
-                      ErrnoCase{"ALinkNotFollowed", ELOOP, "na poti je povezava, ki ji program ne sledi, ali preveč povezav"},
+                      ErrnoCase{"ALinkNotFollowed", ELOOP,
+                                "na poti je povezava, ki ji program ne sledi, ali preveč povezav"},
                       ErrnoCase{"Busy", EBUSY, "datoteko ali napravo ima v rabi sistem ali drug program"},
                       ErrnoCase{"NetworkFolderGone", ESTALE, "omrežna mapa ni več dosegljiva"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -195,14 +199,16 @@ TEST_P(SaveRefusal, SaysWhyAndLeavesTheFolderAsItWas) {
 }
 
 const RefusalCase kRefusals[] = {
-    {"NoSuchFolder", [](const fs::path& dir) { return dir / "ni" / "a.tvr"; }, "datoteke ali mape na tej poti ni"},
+    {"NoSuchFolder", [](const fs::path& dir) { return dir / "ni" / "a.tvr"; },
+     "datoteke ali mape na tej poti ni"},
     {"AFolder",
      [](const fs::path& dir) {
        fs::create_directory(dir / "mapa");
        return dir / "mapa";
      },
      "to je mapa, ne datoteka"},
-    {"ANameTooLong", [](const fs::path& dir) { return dir / (std::string(300, 'a') + ".tvr"); }, "ime je predolgo"},
+    {"ANameTooLong", [](const fs::path& dir) { return dir / (std::string(300, 'a') + ".tvr"); },
+     "ime je predolgo"},
     {"AReadOnlyFile",
      [](const fs::path& dir) {
        Write(dir / "a.tvr", "staro");
@@ -368,8 +374,8 @@ int InChild(const fs::path& folder, Body&& body, DWORD flags = 0,
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  const BOOL started =
-      CreateProcessW(self.c_str(), command.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr, &startup, &process);
+  const BOOL started = CreateProcessW(self.c_str(), command.data(), nullptr, nullptr, FALSE, flags, nullptr,
+                                      nullptr, &startup, &process);
   SetEnvironmentVariableW(L"TAVORIN_TEST_CHILD_FOLDER", nullptr);
   if (!started) return -1;
   if (meanwhile) meanwhile(process);
@@ -502,13 +508,234 @@ TEST_F(SafeSave, ATemporaryOfARunningBatchStays) {
 }
 #endif
 
+// ---- what the gate never replaces, and names no user's file has --------------------------
+
+struct KeptCase {
+  const char* name;
+  const char* link;  // "": the input's own path; ">": a symlink to it; "=": a hard link
+  bool gathered;
+};
+
+class KeptInput : public Folder, public ::testing::WithParamInterface<KeptCase> {};
+
+// An input of the run is never written over, whatever name leads to it.
+TEST_P(KeptInput, IsRefusedUnderAnyName) {
+  const fs::path input = m_dir / "Ljubljana.tvr";
+  Write(input, "Ljubljana\r\n1\r\n");
+  const std::string link = GetParam().link;
+  fs::path path = input;
+  if (!link.empty()) {
+    path = m_dir / "list.pdf";
+    std::error_code made;
+    if (link == ">") fs::create_symlink(input, path, made);
+    if (made) GTEST_SKIP() << "no symbolic link can be made here: " << made.message();
+    if (link == "=") fs::create_hard_link(input, path);
+  }
+  const KeptFiles kept{*IdentityOf(input)};
+  Result<> saved;
+  if (GetParam().gathered) {
+    GatheredWrites gathered(kept);
+    saved = gathered.Write(path, BytesOf("%PDF"));
+    EXPECT_TRUE(gathered.Finish().empty());
+  } else {
+    saved = WriteFileSafely(path, BytesOf("%PDF"), nullptr, kept);
+  }
+  ASSERT_FALSE(saved);
+  EXPECT_EQ(saved.Reason(), "to je ena od datotek, ki jih program bere, zato je ne prepiše");
+  EXPECT_EQ(Content(input), "Ljubljana\r\n1\r\n");
+  // Another file is written as ever.
+  EXPECT_TRUE(WriteFileSafely(m_dir / "drugi.pdf", BytesOf("%PDF"), nullptr, kept));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeptInput,
+                         ::testing::Values(KeptCase{"TheSamePath", "", false},
+                                           KeptCase{"ASymlink", ">", false},
+                                           KeptCase{"AHardLink", "=", false},
+                                           KeptCase{"AGatheredHardLink", "=", true},
+                                           KeptCase{"AGatheredSymlink", ">", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class UsersFileNamedLikeATemporary : public Folder, public ::testing::WithParamInterface<const char*> {};
+
+// A user's file that looks like a left temporary stays, whatever saves go into its folder.
+TEST_P(UsersFileNamedLikeATemporary, StaysThroughEverySave) {
+  const fs::path users = m_dir / GetParam();
+  Write(users, "zapiski");
+  ASSERT_TRUE(WriteFileSafely(m_dir / "a.tvr", BytesOf("novo")));
+  ASSERT_TRUE(WriteFileSafely(m_dir / "a.tvr", BytesOf("drugo")));
+  GatheredWrites gathered;
+  ASSERT_TRUE(gathered.Write(m_dir / "b.png", BytesOf("P")));
+  EXPECT_TRUE(gathered.Finish().empty());
+  EXPECT_EQ(Content(users), "zapiski");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UsersFileNamedLikeATemporary,
+                         ::testing::Values(".zapiski.tavorin-2024", ".a.tvr.tavorin-1x9z",
+                                           ".a.tavorin-abcdefghijkl", ".a.tavorin-abcdefghijk.tmp",
+                                           ".a.tavorin-abcdefghijklm.tmp", ".a.tavorin-ABCDEFGHIJKL.tmp",
+                                           ".tavorin-abcdefghijkl.tmp"));
+
+#ifndef _WIN32
+// A FIFO or a device, also behind the user's own link, is refused by its type: nothing opens
+// it (a FIFO without a reader would block), nothing replaces it.
+TEST_F(SafeSave, AFifoOrADeviceIsRefusedByItsTypeWithoutOpeningIt) {
+  ASSERT_EQ(mkfifo((m_dir / "cev").c_str(), 0600), 0);
+  fs::create_symlink(m_dir / "cev", m_dir / "cev.tvr");
+  fs::create_symlink("/dev/null", m_dir / "nic.tvr");
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {{"cev", "to je cev, ne navadna datoteka"},
+               {"cev.tvr", "to je cev, ne navadna datoteka"},
+               {"nic.tvr", "to je naprava, ne navadna datoteka"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(WriteFileSafely(m_dir / c.name, BytesOf("x")).Reason(), c.reason) << c.name;
+    GatheredWrites gathered;
+    EXPECT_EQ(gathered.Write(m_dir / c.name, BytesOf("x")).Reason(), c.reason) << c.name;
+  }
+  EXPECT_TRUE(fs::is_fifo(m_dir / "cev"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_EQ(Entries(m_dir), (std::vector<std::string>{"cev", "cev.tvr", "nic.tvr"}));
+}
+
+// ---- requests to stop while a name is in flux -----------------------------------------------
+
+struct FluxCase {
+  const char* name;
+  int signal;
+  bool oldFile;  // the save replaces one
+  bool caught;   // the program catches requests to stop
+};
+
+class StopInFlux : public Folder, public ::testing::WithParamInterface<FluxCase> {};
+
+// A signal that comes while the temporary has a name and the file not yet: the save ends
+// first, then the signal does what it would have done; no temporary is left.
+TEST_P(StopInFlux, WaitsUntilTheFileIsInPlace) {
+  const FluxCase& c = GetParam();
+  const fs::path path = m_dir / "list.pdf";
+  if (c.oldFile) Write(path, "staro");
+  const int status = InChild(m_dir, [&] {
+    if (c.caught && !CatchStopRequests()) _exit(1);
+    SaveFaults faults;
+    faults.named = [&] { kill(getpid(), c.signal); };
+    if (!WriteFileSafely(path, BytesOf("novo"), &faults)) _exit(2);
+    _exit(StopRequested() == c.signal ? 0 : 3);
+  });
+  if (c.caught) {
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Described(status);
+  } else {
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << Described(status);
+  }
+  EXPECT_EQ(Content(path), "novo");
+  EXPECT_EQ(Entries(m_dir), std::vector<std::string>{"list.pdf"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StopInFlux,
+                         ::testing::Values(FluxCase{"TermOverAnOldFile", SIGTERM, true, false},
+                                           FluxCase{"TermAsANewFile", SIGTERM, false, false},
+                                           FluxCase{"InterruptOverAnOldFile", SIGINT, true, false},
+                                           FluxCase{"HangUpAsANewFile", SIGHUP, false, false},
+                                           FluxCase{"TermCaughtByTheProgram", SIGTERM, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- descriptors -----------------------------------------------------------------------------
+
+// Under `ulimit -n 64` a batch of 300 new files is written whole: the staged files' descriptors
+// never run out.
+TEST_F(SafeSave, ABatchUnderALowDescriptorLimitWritesEveryFile) {
+  constexpr int kFiles = 300;
+  const int status = InChild(m_dir, [&] {
+    const rlimit limit{64, 64};
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(1);
+    GatheredWrites gathered;
+    for (int i = 0; i < kFiles; ++i) {
+      if (!gathered.Write(m_dir / (std::to_string(i) + ".png"), BytesOf("P"))) _exit(2);
+    }
+    _exit(gathered.Finish().empty() ? 0 : 3);
+  });
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Described(status);
+  EXPECT_EQ(Entries(m_dir).size(), std::size_t(kFiles));
+}
+#endif
+
+// ---- file systems that lack a call -----------------------------------------------------------
+
+using testing::RefusedCall;
+
+struct LackingCase {
+  const char* name;
+  std::vector<std::pair<RefusedCall, int>> refused;
+};
+
+class LackingFileSystem : public Folder, public ::testing::WithParamInterface<LackingCase> {
+ protected:
+  void TearDown() override {
+    for (int call = 0; call < testing::kRefusedCalls; ++call) testing::RefuseForTests(RefusedCall(call), 0);
+    Folder::TearDown();
+  }
+};
+
+// As on FUSE, exFAT, FAT or a network share: a new file, an old one and a batch are all
+// written, with nothing else said and nothing left beside them.
+TEST_P(LackingFileSystem, WritesEveryFileAllTheSame) {
+  Write(m_dir / "stara.tvr", "staro");
+  for (const auto& [call, error] : GetParam().refused) testing::RefuseForTests(call, error);
+  const Result<> fresh = WriteFileSafely(m_dir / "nova.tvr", BytesOf("nova"));
+  EXPECT_TRUE(fresh) << fresh.Reason();
+  const Result<> old = WriteFileSafely(m_dir / "stara.tvr", BytesOf("zamenjana"));
+  EXPECT_TRUE(old) << old.Reason();
+  GatheredWrites gathered;
+  for (const char* name : {"a.png", "b.png", "c.png"}) {
+    const Result<> staged = gathered.Write(m_dir / name, BytesOf(name));
+    EXPECT_TRUE(staged) << name << ": " << staged.Reason();
+  }
+  Write(m_dir / "c.png", "prisla medtem");
+  const std::vector<GatheredWrites::Failure> failures = gathered.Finish();
+  EXPECT_TRUE(failures.empty()) << failures.front().reason;
+  EXPECT_EQ(Content(m_dir / "nova.tvr"), "nova");
+  EXPECT_EQ(Content(m_dir / "stara.tvr"), "zamenjana");
+  for (const char* name : {"a.png", "b.png", "c.png"}) EXPECT_EQ(Content(m_dir / name), name);
+  EXPECT_EQ(Entries(m_dir), (std::vector<std::string>{"a.png", "b.png", "c.png", "nova.tvr", "stara.tvr"}));
+}
+
+#ifdef _WIN32
+// Windows' own: MoveFileExW and ReplaceFileW refused, as a FAT disk or a share may.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LackingFileSystem,
+    ::testing::Values(LackingCase{"NoRename", {{RefusedCall::Rename, ERROR_INVALID_FUNCTION}}},
+                      LackingCase{"RenameNotSupported", {{RefusedCall::Rename, ERROR_NOT_SUPPORTED}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+#else
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LackingFileSystem,
+    ::testing::Values(LackingCase{"NoUnnamedFiles", {{RefusedCall::UnnamedFile, EOPNOTSUPP}}},
+                      LackingCase{"UnnamedFilesThatCannotBeNamed",
+                                  {{RefusedCall::NamingUnnamed, EOPNOTSUPP}}},
+                      LackingCase{"NoRenameThatKeepsAFileAsFuse", {{RefusedCall::RenameNoReplace, EINVAL}}},
+                      LackingCase{"NorLinksAsExfat",
+                                  {{RefusedCall::UnnamedFile, EOPNOTSUPP},
+                                   {RefusedCall::RenameNoReplace, EINVAL},
+                                   {RefusedCall::Link, EPERM}}},
+                      LackingCase{"NoTruncationAsFuseFat",
+                                  {{RefusedCall::UnnamedFile, EOPNOTSUPP},
+                                   {RefusedCall::RenameNoReplace, ENOSYS},
+                                   {RefusedCall::Truncate, EPERM}}},
+                      LackingCase{"NoRenameAtAll",
+                                  {{RefusedCall::UnnamedFile, EOPNOTSUPP},
+                                   {RefusedCall::RenameNoReplace, ENOSYS},
+                                   {RefusedCall::Link, ENOSYS},
+                                   {RefusedCall::Rename, ENOSYS}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+#endif
+
 #ifdef _WIN32
 // Another program's handle on the file, as Word or Excel keeps one: without delete sharing,
 // so that no new file can take its name.
 struct HeldCase {
   const char* name;
-  DWORD othersShare;  // what the other program lets others do
-  const char* reason;   // empty: saved in place
+  DWORD othersShare;   // what the other program lets others do
+  const char* reason;  // empty: saved in place
 };
 
 class HeldFile : public Folder, public ::testing::WithParamInterface<HeldCase> {};
@@ -526,11 +753,11 @@ TEST_P(HeldFile, IsWrittenInPlaceOrRefusedWithItsReasonAndNothingLost) {
   EXPECT_EQ(Entries(m_dir), std::vector<std::string>{"naloga.tvr"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HeldFile,
-    ::testing::Values(HeldCase{"OthersMayWrite", FILE_SHARE_READ | FILE_SHARE_WRITE, ""},
-                      HeldCase{"OthersMayOnlyRead", FILE_SHARE_READ, "datoteko ima odprto drug program"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, HeldFile,
+                         ::testing::Values(HeldCase{"OthersMayWrite", FILE_SHARE_READ | FILE_SHARE_WRITE, ""},
+                                           HeldCase{"OthersMayOnlyRead", FILE_SHARE_READ,
+                                                    "datoteko ima odprto drug program"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct DeviceCase {
   const char* name;
@@ -730,12 +957,14 @@ TEST_P(StopRequest, IsSeenAndEndsTheProcessAsTheSignalWould) {
     if (!CatchStopRequests() || !CatchStopRequests()) _exit(1);
     const int descriptor = StopRequestDescriptor();
     if (StopRequested() != 0 || descriptor < 0) _exit(2);
-    if ((fcntl(descriptor, F_GETFD) & FD_CLOEXEC) == 0 || (fcntl(descriptor, F_GETFL) & O_NONBLOCK) == 0) _exit(3);
+    if ((fcntl(descriptor, F_GETFD) & FD_CLOEXEC) == 0 || (fcntl(descriptor, F_GETFL) & O_NONBLOCK) == 0)
+      _exit(3);
     raise(signal);
     raise(signal == SIGTERM ? SIGINT : SIGTERM);
     if (StopRequested() != signal) _exit(4);
     char bytes[4];
-    if (read(descriptor, bytes, sizeof bytes) != 2 || read(descriptor, bytes, 1) != -1 || errno != EAGAIN) _exit(5);
+    if (read(descriptor, bytes, sizeof bytes) != 2 || read(descriptor, bytes, 1) != -1 || errno != EAGAIN)
+      _exit(5);
     EndAsRequested(StopRequested());
   });
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << Described(status);
@@ -761,7 +990,7 @@ TEST(StopRequests, ASignalIgnoredFromTheStartStaysIgnored) {
 
 struct LimitCase {
   const char* name;
-  bool secondName;     // written in place
+  bool secondName;      // written in place
   std::size_t oldSize;  // of the old file; the limit is 4096 bytes
 };
 
@@ -781,7 +1010,8 @@ TEST_P(SizeLimit, FailsTheSaveAndKeepsTheOldFileWhole) {
     const rlimit limit{4096, 4096};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(1);
     const Result<> saved = WriteFileSafely(path, big);
-    const std::string expected = ErrorReason(EFBIG) + (GetParam().secondName ? "; stara vsebina je ostala, kot je bila" : "");
+    const std::string expected =
+        ErrorReason(EFBIG) + (GetParam().secondName ? "; stara vsebina je ostala, kot je bila" : "");
     _exit(saved ? 2 : saved.Reason() == expected ? 0 : 3);
   });
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Described(status);
@@ -842,11 +1072,11 @@ TEST_P(TerminalCharsetOf, TheEnvironmentsLocale) {
   EXPECT_FALSE(WriteToConsole(stderr, u"x"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TerminalCharsetOf,
-                         ::testing::Values(CharsetCase{"Utf8", "C.UTF-8", "UTF-8"},
-                                           CharsetCase{"Plain", "C", "ANSI_X3.4-1968"},
-                                           CharsetCase{"MissingLocaleIsUtf8", "xx_NOWHERE.ISO-8859-2", "UTF-8"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TerminalCharsetOf,
+    ::testing::Values(CharsetCase{"Utf8", "C.UTF-8", "UTF-8"}, CharsetCase{"Plain", "C", "ANSI_X3.4-1968"},
+                      CharsetCase{"MissingLocaleIsUtf8", "xx_NOWHERE.ISO-8859-2", "UTF-8"}),
+    [](const auto& info) { return std::string(info.param.name); });
 #endif
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "platform/safe_save.h"
 
 #include "platform/posix/posix_file.h"
+#include "platform/refused_for_tests.h"
+#include "platform/stop_requests.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,7 +12,11 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -32,8 +38,26 @@ constexpr std::size_t kChunk = std::size_t{64} * 1024;
 constexpr int kMaxSymlinkHops = 40;
 constexpr char kTemporaryPrefix[] = ".";
 constexpr char kTemporaryTag[] = ".tavorin-";
+constexpr char kTemporaryEnding[] = ".tmp";
 constexpr char kBase36[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-constexpr std::size_t kRandomMax = 7;  // a 32-bit number in base 36
+constexpr std::size_t kRandomLength = 12;  // about 62 bits: no user names a file so by chance
+
+// The calls the tests make fail, as a file system that does not have them.
+std::array<std::atomic<int>, testing::kRefusedCalls> g_refused{};
+
+// The error a test set for `call`, in errno; 0 where the call is to be made.
+int RefusedByTest(testing::RefusedCall call) { return g_refused[static_cast<std::size_t>(call)].load(); }
+
+int Refuse(int error) {
+  errno = error;
+  return -1;
+}
+
+// Errors of a file system that lacks a call, not of the call's arguments or rights.
+bool LacksTheCall(int error) {
+  return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP || error == EPERM ||
+         error == EXDEV;
+}
 
 const char* const kStrangersLink =
     "povezava v skupni mapi je od drugega uporabnika, zato ji program ne sledi";
@@ -62,9 +86,18 @@ Result<> WriteAll(int fd, Bytes bytes, const SaveFaults* halfDone, std::size_t* 
   return {};
 }
 
+// The file cut to `size`, where it is longer: some file systems (FUSE's FAT) refuse every
+// truncation, also one that changes nothing.
+bool CutTo(int fd, std::size_t size) {
+  struct stat status {};
+  if (fstat(fd, &status) == 0 && status.st_size == static_cast<off_t>(size)) return true;
+  const int refused = RefusedByTest(testing::RefusedCall::Truncate);
+  return (refused ? Refuse(refused) : ftruncate(fd, static_cast<off_t>(size))) == 0;
+}
+
 Result<> WriteAndSync(int fd, Bytes bytes, const SaveFaults* halfDone, std::size_t* reached = nullptr) {
   if (Result<> written = WriteAll(fd, bytes, halfDone, reached); !written) return written;
-  if (ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || fsync(fd) != 0) return LastFailure();
+  if (!CutTo(fd, bytes.size()) || fsync(fd) != 0) return LastFailure();
   return {};
 }
 
@@ -164,41 +197,47 @@ Result<Place> Reach(const std::string& path) {
   }
 }
 
-// A 32-bit random number in base 36.
+// kRandomLength random letters and digits.
 std::string RandomTag() {
   thread_local std::mt19937 generator{std::random_device{}()};
-  std::uint32_t value = static_cast<std::uint32_t>(generator());
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), kBase36[value % 36]);
-    value /= 36;
-  } while (value != 0);
+  std::uniform_int_distribution<std::size_t> digit(0, sizeof kBase36 - 2);
+  std::string digits(kRandomLength, '0');
+  for (char& c : digits) c = kBase36[digit(generator)];
   return digits;
 }
 
-// A name beside `target` that no file has yet: `prefix`, the target's name, `tag`, random;
-// the target's name cut short where the whole would be longer than a name may be.
-std::string NameBeside(const std::string& target, const char* prefix, const char* tag) {
+// A name beside `target` that no file has yet: `prefix`, the target's name, `tag`, random,
+// `ending`; the target's name cut short where the whole would be longer than a name may be.
+std::string NameBeside(const std::string& target, const char* prefix, const char* tag, const char* ending) {
   constexpr std::size_t kNameMax = 255;  // bytes, as the usual file systems allow
-  const std::string prefixText(prefix), tagText(tag);
-  const std::size_t room = kNameMax - prefixText.size() - tagText.size() - kRandomMax;
-  return prefixText + target.substr(0, room) + tagText + RandomTag();
+  const std::string prefixText(prefix), tagText(tag), endingText(ending);
+  const std::size_t room = kNameMax - prefixText.size() - tagText.size() - kRandomLength - endingText.size();
+  return prefixText + target.substr(0, room) + tagText + RandomTag() + endingText;
 }
 
-// Whether `name` is one this layer gives its temporaries.
+std::string TemporaryName(const std::string& target) {
+  return NameBeside(target, kTemporaryPrefix, kTemporaryTag, kTemporaryEnding);
+}
+
+// Whether `name` is one this layer gives its temporaries: the prefix, a name, the tag,
+// exactly kRandomLength letters or digits and the ending.
 bool IsTemporaryName(const std::string& name) {
-  if (name.rfind(kTemporaryPrefix, 0) != 0) return false;
-  const std::size_t tag = name.rfind(kTemporaryTag);
-  if (tag == std::string::npos || tag == 0) return false;
-  const std::string digits = name.substr(tag + sizeof kTemporaryTag - 1);
-  return !digits.empty() && digits.size() <= kRandomMax &&
-         digits.find_first_not_of(kBase36) == std::string::npos;
+  const std::string tag(kTemporaryTag), ending(kTemporaryEnding);
+  const std::size_t fixed = sizeof kTemporaryPrefix - 1 + tag.size() + kRandomLength + ending.size();
+  if (name.size() <= fixed || name.rfind(kTemporaryPrefix, 0) != 0 ||
+      name.compare(name.size() - ending.size(), ending.size(), ending) != 0) {
+    return false;
+  }
+  const std::size_t digits = name.size() - ending.size() - kRandomLength;
+  return name.compare(digits - tag.size(), tag.size(), tag) == 0 &&
+         name.find_first_not_of(kBase36, digits) == name.size() - ending.size();
 }
 
 // A new file beside the place's with a name of its own, or -1 with errno set.
-int CreateBeside(const Place& place, const char* prefix, const char* tag, mode_t mode, std::string* name) {
+int CreateBeside(const Place& place, const char* prefix, const char* tag, const char* ending, mode_t mode,
+                 std::string* name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    *name = NameBeside(place.name, prefix, tag);
+    *name = NameBeside(place.name, prefix, tag, ending);
     const int fd = openat(place.folder->get(), name->c_str(),
                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
@@ -217,7 +256,7 @@ bool HoldTemporary(int fd) {
 // A temporary of ours beside the file, held while written.
 int CreateTemporary(const Place& place, mode_t mode, std::string* name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const int fd = CreateBeside(place, kTemporaryPrefix, kTemporaryTag, mode, name);
+    const int fd = CreateBeside(place, kTemporaryPrefix, kTemporaryTag, kTemporaryEnding, mode, name);
     if (fd < 0 || HoldTemporary(fd)) return fd;
     close(fd);
   }
@@ -287,16 +326,38 @@ bool CopyAccessList(const Place& place, int to) {
   return get(list.data(), list.size()) == size && fsetxattr(to, kName, list.data(), list.size(), 0) == 0;
 }
 
+// A new file under a name that has none, written in place: where the folder takes no
+// temporary that a rename could name, or no rename. Removed again on a failure.
+Result<> WriteNew(const Place& place, Bytes bytes, const SaveFaults* faults) {
+  const int folder = place.folder->get();
+  Descriptor file(
+      openat(folder, place.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+  if (!file.Valid()) return LastFailure();
+  Result<> written = WriteAndSync(file.get(), bytes, faults);
+  if (written && !file.Close()) written = LastFailure();
+  if (!written) {
+    unlinkat(folder, place.name.c_str(), 0);
+    return written;
+  }
+  SyncFolder(place);
+  return {};
+}
+
 // A new file that replaces the old one (of status `old`, if there is one) once whole. An
-// empty optional where the new file could not be what the old one was.
+// empty optional where the new file could not be what the old one was, or the file system
+// cannot put it in the old one's place: then the file is written in place.
 std::optional<Result<>> Replace(const Place& place, Bytes bytes, const struct stat* old,
-                                const SaveFaults* faults) {
+                                const SaveFaults* faults, bool unnamed = true) {
   const mode_t mode = old ? 0600 : 0666;  // a new file's mode as the umask makes it
   const int folder = place.folder->get();
   // Unnamed until whole, where the system allows: a crash leaves nothing behind. Naming it
   // then takes /proc, which a chroot may lack.
   static const bool canName = access("/proc/self/fd", X_OK) == 0;
-  int fd = canName ? openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode) : -1;
+  int fd = -1;
+  if (unnamed && canName) {
+    const int refused = RefusedByTest(testing::RefusedCall::UnnamedFile);
+    fd = refused ? Refuse(refused) : openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  }
   std::string temporary;
   if (fd < 0) fd = CreateTemporary(place, mode, &temporary);
   Descriptor file(fd);
@@ -306,6 +367,8 @@ std::optional<Result<>> Replace(const Place& place, Bytes bytes, const struct st
   };
   if (!file.Valid()) {
     if (old) return std::nullopt;
+    // A folder that takes no second file: the new one written under its own name.
+    if (LacksTheCall(errno)) return WriteNew(place, bytes, faults);
     return LastFailure();
   }
   if (old) {
@@ -325,18 +388,32 @@ std::optional<Result<>> Replace(const Place& place, Bytes bytes, const struct st
   if (temporary.empty()) {
     // Held before it has a name, so that no other run takes it for one left behind.
     flock(file.get(), LOCK_EX);
-    temporary = NameBeside(place.name, kTemporaryPrefix, kTemporaryTag);
+    temporary = TemporaryName(place.name);
     const std::string self = "/proc/self/fd/" + std::to_string(file.get());
-    if (linkat(AT_FDCWD, self.c_str(), folder, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    const int refused = RefusedByTest(testing::RefusedCall::NamingUnnamed);
+    if ((refused ? Refuse(refused)
+                 : linkat(AT_FDCWD, self.c_str(), folder, temporary.c_str(), AT_SYMLINK_FOLLOW)) != 0) {
       temporary.clear();
+      // A file system that makes unnamed files but cannot name them: a named temporary.
+      if (LacksTheCall(errno)) return Replace(place, bytes, old, nullptr, false);
       return LastFailure();
     }
   }
   if (faults && faults->named) faults->named();
   // The lock outlives the close, which shows a late write error, until the rename.
   const Descriptor lock(dup(file.get()));
-  if (!file.Close() || renameat(folder, temporary.c_str(), folder, place.name.c_str()) != 0)
-    return failed(LastFailure());
+  if (!file.Close()) return failed(LastFailure());
+  const int refused = RefusedByTest(testing::RefusedCall::Rename);
+  if ((refused ? Refuse(refused) : renameat(folder, temporary.c_str(), folder, place.name.c_str())) != 0) {
+    const int error = errno;
+    failed(std::nullopt);
+    // A file system without renames: written in place, an old file as a new one.
+    if (LacksTheCall(error)) {
+      if (old) return std::nullopt;
+      return WriteNew(place, bytes, nullptr);
+    }
+    return Failure{ErrorReason(error)};
+  }
   SyncFolder(place);
   return Result<>();
 }
@@ -344,12 +421,21 @@ std::optional<Result<>> Replace(const Place& place, Bytes bytes, const struct st
 // Over the old content of the file itself, which keeps everything else it had. The old
 // content stays in memory and, where the folder allows, in a copy beside the file that
 // outlives even a crash; any failure puts it back.
-Result<> WriteInPlace(const Place& place, Bytes bytes, const SaveFaults* faults) {
+const char* const kKeptReason = "to je ena od datotek, ki jih program bere, zato je ne prepiše";
+
+bool IsKept(const struct stat& status, const KeptFiles& kept) {
+  const FileIdentity identity = posix::StatusFrom(status).identity;
+  return std::find(kept.begin(), kept.end(), identity) != kept.end();
+}
+
+Result<> WriteInPlace(const Place& place, Bytes bytes, const SaveFaults* faults, const KeptFiles& kept) {
   Descriptor file(openat(place.folder->get(), place.name.c_str(),
                          O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW));
   struct stat status {};
   if (!file.Valid() || fstat(file.get(), &status) != 0) return LastFailure();
   if (std::string why = posix::NotRegularReason(status.st_mode); !why.empty()) return Failure{why};
+  // Looked at again on the file opened: the name may lead to another meanwhile.
+  if (IsKept(status, kept)) return Failure{kKeptReason};
   std::vector<std::byte> old;
   for (;;) {
     const std::size_t start = old.size();
@@ -363,7 +449,7 @@ Result<> WriteInPlace(const Place& place, Bytes bytes, const SaveFaults* faults)
 
   std::string copy;
   {
-    Descriptor copyFile(CreateBeside(place, "", ".kopija-", 0600, &copy));
+    Descriptor copyFile(CreateBeside(place, "", ".kopija-", "", 0600, &copy));
     if (!copyFile.Valid()) {
       copy.clear();
     } else if (!WriteAndSync(copyFile.get(), old, nullptr) || !copyFile.Close()) {
@@ -386,8 +472,7 @@ Result<> WriteInPlace(const Place& place, Bytes bytes, const SaveFaults* faults)
   // below the old file's size, the rest could not be written again.
   const auto restore = [&] {
     const Bytes changed = Bytes(old).first(std::min(reached, old.size()));
-    return WriteAll(file.get(), changed, nullptr) && ftruncate(file.get(), static_cast<off_t>(old.size())) == 0 &&
-           fsync(file.get()) == 0;
+    return WriteAll(file.get(), changed, nullptr) && CutTo(file.get(), old.size()) && fsync(file.get()) == 0;
   };
   if (restore()) {
     dropCopy();
@@ -417,14 +502,16 @@ std::optional<std::vector<std::byte>> ReadWhole(int folder, const std::string& n
   }
 }
 
-Result<> WriteAt(const Place& place, Bytes bytes, const SaveFaults* faults) {
+Result<> WriteAt(const Place& place, Bytes bytes, const SaveFaults* faults, const KeptFiles& kept) {
   const int folder = place.folder->get();
   struct stat old {};
   if (fstatat(folder, place.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno != ENOENT) return LastFailure();
     return *Replace(place, bytes, nullptr, faults);
   }
+  // By its type, before anything opens it: a FIFO or a device may block or act.
   if (std::string why = posix::NotRegularReason(old.st_mode); !why.empty()) return Failure{why};
+  if (IsKept(old, kept)) return Failure{kKeptReason};
   // Also for root, who may write anyway: the mode says the file is to stay as it is.
   if ((old.st_mode & 0222) == 0) return Failure{"datoteka je samo za branje"};
   if (faccessat(folder, place.name.c_str(), W_OK, AT_EACCESS) != 0) {
@@ -435,7 +522,7 @@ Result<> WriteAt(const Place& place, Bytes bytes, const SaveFaults* faults) {
   if (old.st_nlink == 1) {
     if (std::optional<Result<>> replaced = Replace(place, bytes, &old, faults)) return *replaced;
   }
-  return WriteInPlace(place, bytes, faults);
+  return WriteInPlace(place, bytes, faults, kept);
 }
 
 // What a staged file holds on this system: where it goes, and its temporary, locked.
@@ -453,11 +540,28 @@ struct Held {
 
 }  // namespace
 
-Result<> WriteFileSafely(const std::filesystem::path& path, Bytes bytes, const SaveFaults* faults) {
+Result<> WriteFileSafely(const std::filesystem::path& path, Bytes bytes, const SaveFaults* faults,
+                         const KeptFiles& kept) {
+  const StopsDeferred deferred;
   const Result<Place> place = Reach(path.native());
   if (!place) return Failure{place.Reason()};
   RemoveLeftTemporaries(*place);
-  return WriteAt(*place, bytes, faults);
+  return WriteAt(*place, bytes, faults, kept);
+}
+
+namespace testing {
+
+void RefuseForTests(RefusedCall call, int error) { g_refused[static_cast<std::size_t>(call)] = error; }
+
+}  // namespace testing
+
+GatheredWrites::GatheredWrites(KeptFiles kept) : m_kept(std::move(kept)) {
+  // Each staged file holds its temporary's lock open: a round before they take a quarter
+  // of the descriptors the process may have.
+  struct rlimit limit {};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    m_roundFiles =
+        std::clamp<std::size_t>(static_cast<std::size_t>(limit.rlim_cur) / 4, 1, kGatheredRoundFiles);
 }
 
 GatheredWrites::~GatheredWrites() {
@@ -468,19 +572,37 @@ GatheredWrites::~GatheredWrites() {
 }
 
 Result<> GatheredWrites::Write(const std::filesystem::path& path, Bytes bytes) {
-  const Result<Place> place = Reach(path.native());
+  const StopsDeferred deferred;
+  Result<Place> place = Reach(path.native());
   if (!place) return platform::Failure{place.Reason()};
-  // Looked for once a folder in a batch.
+  // Looked for once a folder in a batch, and held open once for all its files.
   struct stat folder {};
-  if (fstat(place->folder->get(), &folder) == 0 && m_looked.insert({folder.st_dev, folder.st_ino}).second)
-    RemoveLeftTemporaries(*place);
+  if (fstat(place->folder->get(), &folder) == 0) {
+    const std::pair<std::uint64_t, std::uint64_t> identity{folder.st_dev, folder.st_ino};
+    if (m_looked.insert(identity).second) RemoveLeftTemporaries(*place);
+    std::shared_ptr<void>& open = m_folders[identity];
+    if (open)
+      place->folder = std::static_pointer_cast<Descriptor>(open);
+    else
+      open = place->folder;
+  }
   struct stat old {};
   if (fstatat(place->folder->get(), place->name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
-    return WriteAt(*place, bytes, nullptr);
+    return WriteAt(*place, bytes, nullptr, m_kept);
   auto held = std::make_shared<Held>();
   held->place = *place;
-  Descriptor file(CreateTemporary(*place, 0666, &held->temporary));
-  if (!file.Valid()) return LastFailure();
+  int fd = CreateTemporary(*place, 0666, &held->temporary);
+  if (fd < 0 && errno == EMFILE && !m_staged.empty()) {
+    // The descriptors ran out all the same (others hold some): this round first.
+    PlaceRound();
+    fd = CreateTemporary(*place, 0666, &held->temporary);
+  }
+  Descriptor file(fd);
+  if (!file.Valid()) {
+    // A folder that takes no second file: written under its own name at once.
+    if (LacksTheCall(errno)) return WriteNew(*place, bytes, nullptr);
+    return LastFailure();
+  }
   Result<> written = WriteAll(file.get(), bytes, nullptr);
   held->lock = dup(file.get());
   if (written && !file.Close()) written = LastFailure();
@@ -494,7 +616,37 @@ Result<> GatheredWrites::Write(const std::filesystem::path& path, Bytes bytes) {
   return {};
 }
 
+namespace {
+
+// The temporary `held` under its name, never over a file that came meanwhile: EEXIST then.
+// Where the file system has no rename that keeps a file, a link and the temporary's removal;
+// where it has no links either, a rename once the name was seen free.
+bool NameWithoutReplacing(const Held& held) {
+  const int folder = held.place.folder->get();
+  const char* from = held.temporary.c_str();
+  const char* to = held.place.name.c_str();
+  int refused = RefusedByTest(testing::RefusedCall::RenameNoReplace);
+  if ((refused ? Refuse(refused) : renameat2(folder, from, folder, to, RENAME_NOREPLACE)) == 0) return true;
+  if (!LacksTheCall(errno)) return false;
+  refused = RefusedByTest(testing::RefusedCall::Link);
+  if ((refused ? Refuse(refused) : linkat(folder, from, folder, to, 0)) == 0) {
+    unlinkat(folder, from, 0);
+    return true;
+  }
+  if (!LacksTheCall(errno)) return false;
+  struct stat status {};
+  if (fstatat(folder, to, &status, AT_SYMLINK_NOFOLLOW) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  refused = RefusedByTest(testing::RefusedCall::Rename);
+  return (refused ? Refuse(refused) : renameat(folder, from, folder, to)) == 0;
+}
+
+}  // namespace
+
 void GatheredWrites::PlaceRound() {
+  const StopsDeferred deferred;
   // One flush of each file system the files are on, instead of one wait a file.
   std::map<std::pair<dev_t, ino_t>, int> folders;
   for (const Staged& staged : m_staged) {
@@ -514,13 +666,13 @@ void GatheredWrites::PlaceRound() {
       unlinkat(folder, held.temporary.c_str(), 0);
       continue;
     }
-    // Never over a file that came meanwhile: that one is written safely instead.
-    if (renameat2(folder, held.temporary.c_str(), folder, held.place.name.c_str(), RENAME_NOREPLACE) == 0)
-      continue;
+    if (NameWithoutReplacing(held)) continue;
     std::string why = ErrorReason(errno);
-    if (errno == EEXIST) {
+    // A file that came meanwhile is written safely instead; so is the picture where the
+    // file system has no rename at all.
+    if (errno == EEXIST || LacksTheCall(errno)) {
       const std::optional<std::vector<std::byte>> content = ReadWhole(folder, held.temporary);
-      why = content ? WriteFileSafely(staged.path, *content).Reason() : ErrorReason(errno);
+      why = content ? WriteFileSafely(staged.path, *content, nullptr, m_kept).Reason() : ErrorReason(errno);
     }
     unlinkat(folder, held.temporary.c_str(), 0);
     if (!why.empty()) m_failures.push_back({staged.path, why});
@@ -528,6 +680,7 @@ void GatheredWrites::PlaceRound() {
   // The new names on the disk too.
   for (const auto& [identity, folder] : folders) fsync(folder);
   m_staged.clear();
+  m_folders.clear();
 }
 
 }  // namespace tavorin::platform

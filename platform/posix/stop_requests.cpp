@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <mutex>
 
 namespace tavorin::platform {
 
@@ -70,7 +71,68 @@ Result<> Catch() {
   return {};
 }
 
+// The deferral of StopsDeferred: how many live, and the actions they took the place of.
+std::mutex g_deferMutex;
+int g_deferring = 0;
+std::array<struct sigaction, kStopSignals.size()> g_deferredActions{};
+std::array<bool, kStopSignals.size()> g_replaced{};
+volatile std::sig_atomic_t g_deferred = 0;
+// This thread's: how deep its deferrals nest, and its mask before the outermost.
+thread_local int t_deferring = 0;
+thread_local sigset_t t_maskBefore;
+
+void OnDeferredStop(int signal) {
+  if (g_deferred == 0) g_deferred = signal;
+}
+
+sigset_t StopSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signal : kStopSignals) sigaddset(&set, signal);
+  return set;
+}
+
 }  // namespace
+
+StopsDeferred::StopsDeferred() {
+  const sigset_t stops = StopSet();
+  // This thread's at once; another thread's would end the process, hence the handler.
+  if (t_deferring++ == 0) pthread_sigmask(SIG_BLOCK, &stops, &t_maskBefore);
+  const std::lock_guard lock(g_deferMutex);
+  if (g_deferring++ > 0) return;
+  for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
+    g_replaced[i] = false;
+    if (sigaction(kStopSignals[i], nullptr, &g_deferredActions[i]) != 0) continue;
+    const struct sigaction& before = g_deferredActions[i];
+    if ((before.sa_flags & SA_SIGINFO) != 0 || before.sa_handler != SIG_DFL) continue;
+    struct sigaction deferring {};
+    deferring.sa_handler = OnDeferredStop;
+    deferring.sa_flags = SA_RESTART;
+    deferring.sa_mask = stops;
+    g_replaced[i] = sigaction(kStopSignals[i], &deferring, nullptr) == 0;
+  }
+}
+
+StopsDeferred::~StopsDeferred() {
+  int deferred = 0;
+  {
+    const std::lock_guard lock(g_deferMutex);
+    if (--g_deferring == 0) {
+      for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
+        // Unless the program set its own meanwhile.
+        struct sigaction now {};
+        if (g_replaced[i] && sigaction(kStopSignals[i], nullptr, &now) == 0 &&
+            now.sa_handler == OnDeferredStop)
+          sigaction(kStopSignals[i], &g_deferredActions[i], nullptr);
+      }
+      deferred = g_deferred;
+      g_deferred = 0;
+    }
+  }
+  if (--t_deferring == 0) pthread_sigmask(SIG_SETMASK, &t_maskBefore, nullptr);
+  // What came meanwhile, now with the action it would have had.
+  if (deferred != 0) raise(deferred);
+}
 
 Result<> CatchStopRequests() {
   // Once, whoever asks first; a static's start is safe against threads.

@@ -13,7 +13,7 @@ struct Reason {
   const char* words;
 };
 
-constexpr std::array<Reason, 21> kReasons{{
+constexpr std::array<Reason, 22> kReasons{{
     {ENOENT, "datoteke ali mape na tej poti ni"},
     {ENOTDIR, "datoteke ali mape na tej poti ni"},
     {EACCES, "za to ni dovoljenja"},
@@ -34,6 +34,7 @@ constexpr std::array<Reason, 21> kReasons{{
     {ENOMEM, "ni dovolj pomnilnika"},
     {ESTALE, "omrežna mapa ni več dosegljiva"},
     {ENXIO, "naprave ni"},
+    {EBADF, "izhod je zaprt"},
     {EINVAL, "ime ni veljavno"},
     {EAGAIN, "sistem je preobremenjen; poskusi znova"},
 }};

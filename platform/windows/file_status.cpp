@@ -18,8 +18,8 @@ namespace {
 constexpr std::size_t kNameMax = 255;  // UTF-16 units of one name, as NTFS allows
 
 bool StartsWith(const std::wstring& text, std::wstring_view start) {
-  return CompareStringOrdinal(text.data(), static_cast<int>(std::min(text.size(), start.size())), start.data(),
-                              static_cast<int>(start.size()), TRUE) == CSTR_EQUAL;
+  return CompareStringOrdinal(text.data(), static_cast<int>(std::min(text.size(), start.size())),
+                              start.data(), static_cast<int>(start.size()), TRUE) == CSTR_EQUAL;
 }
 
 bool IsDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/safe_save.h"
 
+#include "platform/refused_for_tests.h"
+#include "platform/stop_requests.h"
 #include "platform/windows/windows_file.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <optional>
 #include <random>
 #include <vector>
@@ -18,6 +22,34 @@ using windows::LastFailure;
 
 constexpr std::size_t kChunk = 64 * 1024;
 constexpr char kReadOnlyReason[] = "datoteka je samo za branje";
+constexpr char kKeptReason[] = "to je ena od datotek, ki jih program bere, zato je ne prepiše";
+constexpr wchar_t kTemporaryTag[] = L".tavorin-";
+constexpr wchar_t kTemporaryEnding[] = L".tmp";
+constexpr std::size_t kRandomLength = 12;  // about 62 bits: no user names a file so by chance
+
+// The calls the tests make fail, as a file system that does not have them.
+std::array<std::atomic<int>, testing::kRefusedCalls> g_refused{};
+
+// False with the error a test set for a rename; true where the rename is to be made.
+bool RenameAllowed() {
+  const int refused = g_refused[static_cast<std::size_t>(testing::RefusedCall::Rename)].load();
+  if (refused != 0) SetLastError(static_cast<DWORD>(refused));
+  return refused == 0;
+}
+
+BOOL Move(const std::wstring& from, const std::wstring& to) {
+  return RenameAllowed() && MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH);
+}
+
+// Errors of a file system that lacks the call, not of its arguments or rights.
+bool LacksTheCall(DWORD error) {
+  return error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED ||
+         error == ERROR_INVALID_PARAMETER || error == ERROR_CALL_NOT_IMPLEMENTED;
+}
+
+bool IsKept(const BY_HANDLE_FILE_INFORMATION& info, const KeptFiles& kept) {
+  return std::find(kept.begin(), kept.end(), windows::StatusFrom(info).identity) != kept.end();
+}
 
 void HalfDone(const SaveFaults* faults) {
   if (faults && faults->halfDone) faults->halfDone();
@@ -71,35 +103,36 @@ std::optional<std::vector<std::byte>> ReadWhole(HANDLE file) {
   }
 }
 
-// A 32-bit random number in base 36.
+// kRandomLength random letters and digits.
 std::wstring RandomTag() {
+  static constexpr wchar_t kBase36[] = L"0123456789abcdefghijklmnopqrstuvwxyz";
   thread_local std::mt19937 generator{std::random_device{}()};
-  std::uint32_t value = static_cast<std::uint32_t>(generator());
-  std::wstring digits;
-  do {
-    digits.insert(digits.begin(), L"0123456789abcdefghijklmnopqrstuvwxyz"[value % 36]);
-    value /= 36;
-  } while (value != 0);
+  std::uniform_int_distribution<std::size_t> digit(0, std::size(kBase36) - 2);
+  std::wstring digits(kRandomLength, L'0');
+  for (wchar_t& c : digits) c = kBase36[digit(generator)];
   return digits;
 }
 
-// A name beside `target` that no file has yet: `prefix`, the target's name, `tag`, random;
-// the target's name cut short where the whole would be longer than a name may be.
-std::wstring NameBeside(const std::wstring& target, const wchar_t* prefix, const wchar_t* tag) {
+// A name beside `target` that no file has yet: `prefix`, the target's name, `tag`, random,
+// `ending`; the target's name cut short where the whole would be longer than a name may be.
+std::wstring NameBeside(const std::wstring& target, const wchar_t* prefix, const wchar_t* tag,
+                        const wchar_t* ending) {
   constexpr std::size_t kNameMax = 255;  // UTF-16 units
-  constexpr std::size_t kRandomMax = 7;  // a 32-bit number in base 36
   const std::size_t start = target.rfind(L'\\') + 1;
-  const std::wstring prefixText(prefix), tagText(tag);
-  std::size_t room = std::min(target.size() - start, kNameMax - prefixText.size() - tagText.size() - kRandomMax);
+  const std::wstring prefixText(prefix), tagText(tag), endingText(ending);
+  std::size_t room = std::min(target.size() - start, kNameMax - prefixText.size() - tagText.size() -
+                                                         kRandomLength - endingText.size());
   // Never half a character.
   if (room > 0 && room < target.size() - start && IS_HIGH_SURROGATE(target[start + room - 1])) --room;
-  return target.substr(0, start) + prefixText + target.substr(start, room) + tagText + RandomTag();
+  return target.substr(0, start) + prefixText + target.substr(start, room) + tagText + RandomTag() +
+         endingText;
 }
 
 // A new file beside `target` with a name of its own, open for writing.
-Handle CreateBeside(const std::wstring& target, const wchar_t* prefix, const wchar_t* tag, std::wstring* name) {
+Handle CreateBeside(const std::wstring& target, const wchar_t* prefix, const wchar_t* tag,
+                    const wchar_t* ending, std::wstring* name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    *name = NameBeside(target, prefix, tag);
+    *name = NameBeside(target, prefix, tag, ending);
     // CREATE_NEW follows no link planted under the name: an existing name fails.
     Handle file(CreateFileW(name->c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -120,7 +153,7 @@ bool MarkForDeletion(HANDLE file, bool remove) {
 class Temporary final {
  public:
   Result<> Create(const std::wstring& target) {
-    m_file = CreateBeside(target, L".", L".tavorin-", &m_name).Release();
+    m_file = CreateBeside(target, L".", kTemporaryTag, kTemporaryEnding, &m_name).Release();
     if (m_file == INVALID_HANDLE_VALUE) return LastFailure();
     // Where the file system cannot, it is removed by the destructor instead.
     m_pending = MarkForDeletion(m_file, true);
@@ -192,8 +225,8 @@ Result<Target> Find(const std::filesystem::path& path) {
   const DWORD attributes = GetFileAttributesW(target.name.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
     std::wstring final(32768, L'\0');
-    const DWORD size =
-        GetFinalPathNameByHandleW(file.get(), final.data(), static_cast<DWORD>(final.size()), FILE_NAME_NORMALIZED);
+    const DWORD size = GetFinalPathNameByHandleW(file.get(), final.data(), static_cast<DWORD>(final.size()),
+                                                 FILE_NAME_NORMALIZED);
     if (size == 0 || size >= final.size()) return LastFailure();
     final.resize(size);
     target.name = final;
@@ -201,16 +234,41 @@ Result<Target> Find(const std::filesystem::path& path) {
   return target;
 }
 
+// A new file under its own name, written in place: where the file system has no rename.
+// Removed again on a failure.
+// `bytes` into the new file `name`, closed; the file removed again where that fails.
+Result<> FillNew(Handle& file, const std::wstring& name, Bytes bytes, bool flush) {
+  if (!file.Valid()) return LastFailure();
+  Result<> written = flush ? WriteAndFlush(file.get(), bytes, nullptr) : WriteAll(file.get(), bytes, nullptr);
+  if (written && !file.Close()) written = LastFailure();
+  if (!written) {
+    file.Close();
+    DeleteFileW(name.c_str());
+  }
+  return written;
+}
+
+Result<> WriteNew(const std::wstring& target, Bytes bytes) {
+  Handle file(CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  return FillNew(file, target, bytes, true);
+}
+
 // A new file under a name that has none: moved there only when whole, never over a file.
 // Nothing where a file came meanwhile.
-std::optional<Result<>> PlaceNew(Temporary& temporary, const std::wstring& target) {
+std::optional<Result<>> PlaceNew(Temporary& temporary, const std::wstring& target, Bytes bytes) {
   if (!temporary.Keep()) return LastFailure();
-  if (MoveFileExW(temporary.name().c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+  if (Move(temporary.name(), target)) {
     temporary.Placed();
     return Result<>();
   }
   const DWORD error = GetLastError();
   if (CameMeanwhile(error)) return std::nullopt;
+  if (LacksTheCall(error)) {
+    DeleteFileW(temporary.name().c_str());
+    temporary.Placed();
+    return WriteNew(target, bytes);
+  }
   return PlacingFailure(error, target);
 }
 
@@ -224,14 +282,15 @@ std::optional<Result<>> Replace(const std::wstring& target, Bytes bytes, const S
   if (Result<> written = WriteAndFlush(temporary.get(), bytes, nullptr); !written) return written;
   HalfDone(faults);
   if (!temporary.Keep()) return LastFailure();
-  if (ReplaceFileW(target.c_str(), temporary.name().c_str(), nullptr, 0, nullptr, nullptr)) {
+  if (RenameAllowed() &&
+      ReplaceFileW(target.c_str(), temporary.name().c_str(), nullptr, 0, nullptr, nullptr)) {
     temporary.Placed();
     return Result<>();
   }
   const DWORD error = GetLastError();
   if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
     // The old file is gone and the new one still has its temporary name.
-    if (MoveFileExW(temporary.name().c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    if (Move(temporary.name(), target)) {
       temporary.Placed();
       return Result<>();
     }
@@ -246,7 +305,8 @@ std::optional<Result<>> Replace(const std::wstring& target, Bytes bytes, const S
 // Over the old content of the file itself, which keeps everything else it had. The old
 // content stays in memory and, where the folder allows, in a copy beside the file that
 // outlives even a crash; any failure puts it back.
-Result<> WriteInPlace(const std::wstring& target, Bytes bytes, const SaveFaults* faults) {
+Result<> WriteInPlace(const std::wstring& target, Bytes bytes, const SaveFaults* faults,
+                      const KeptFiles& kept) {
   // Others may go on reading it, but not writing.
   const Handle file(CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -254,12 +314,14 @@ Result<> WriteInPlace(const std::wstring& target, Bytes bytes, const SaveFaults*
   BY_HANDLE_FILE_INFORMATION info{};
   if (!GetFileInformationByHandle(file.get(), &info)) return LastFailure();
   if (std::string why = windows::NotRegularReason(file.get(), info); !why.empty()) return Failure{why};
+  // Looked at again on the file opened: the name may lead to another meanwhile.
+  if (IsKept(info, kept)) return Failure{kKeptReason};
   const std::optional<std::vector<std::byte>> old = ReadWhole(file.get());
   if (!old) return LastFailure();
 
   std::wstring copy;
   {
-    Handle copyFile = CreateBeside(target, L"", L".kopija-", &copy);
+    Handle copyFile = CreateBeside(target, L"", L".kopija-", L"", &copy);
     if (!copyFile.Valid()) {
       copy.clear();
     } else if (!WriteAndFlush(copyFile.get(), *old, nullptr) || !copyFile.Close()) {
@@ -289,32 +351,44 @@ Result<> WriteInPlace(const std::wstring& target, Bytes bytes, const SaveFaults*
   return Failure{why};
 }
 
-Result<> WriteExisting(const Target& target, Bytes bytes, const SaveFaults* faults) {
+Result<> WriteExisting(const Target& target, Bytes bytes, const SaveFaults* faults, const KeptFiles& kept) {
+  if (IsKept(*target.info, kept)) return Failure{kKeptReason};
   // Checked here: Wine run as root opens such a file for writing all the same.
   if (target.info->dwFileAttributes & FILE_ATTRIBUTE_READONLY) return Failure{kReadOnlyReason};
   if (target.info->nNumberOfLinks == 1) {
     if (std::optional<Result<>> replaced = Replace(target.name, bytes, faults)) return *replaced;
   }
-  return WriteInPlace(target.name, bytes, faults);
+  return WriteInPlace(target.name, bytes, faults, kept);
 }
 
 }  // namespace
 
-Result<> WriteFileSafely(const std::filesystem::path& path, Bytes bytes, const SaveFaults* faults) {
+Result<> WriteFileSafely(const std::filesystem::path& path, Bytes bytes, const SaveFaults* faults,
+                         const KeptFiles& kept) {
+  const StopsDeferred deferred;
   const Result<Target> target = Find(path);
   if (!target) return Failure{target.Reason()};
-  if (target->info) return WriteExisting(*target, bytes, faults);
+  if (target->info) return WriteExisting(*target, bytes, faults, kept);
   Temporary temporary;
   if (Result<> created = temporary.Create(target->name); !created) return created;
   if (Result<> written = WriteAndFlush(temporary.get(), bytes, nullptr); !written) return written;
   HalfDone(faults);
-  if (std::optional<Result<>> placed = PlaceNew(temporary, target->name)) return *placed;
+  if (std::optional<Result<>> placed = PlaceNew(temporary, target->name, bytes)) return *placed;
   // A file came meanwhile: it is saved as an old one.
   const Result<Target> now = Find(path);
   if (!now) return Failure{now.Reason()};
   if (!now->info) return FailureOf(ERROR_FILE_NOT_FOUND);
-  return WriteExisting(*now, bytes, nullptr);
+  return WriteExisting(*now, bytes, nullptr, kept);
 }
+
+namespace testing {
+
+void RefuseForTests(RefusedCall call, int error) { g_refused[static_cast<std::size_t>(call)] = error; }
+
+}  // namespace testing
+
+// No descriptor is held while a file waits for its round.
+GatheredWrites::GatheredWrites(KeptFiles kept) : m_kept(std::move(kept)) {}
 
 GatheredWrites::~GatheredWrites() {
   for (const Staged& staged : m_staged) DeleteFileW(staged.temporary.c_str());
@@ -322,17 +396,11 @@ GatheredWrites::~GatheredWrites() {
 
 Result<> GatheredWrites::Write(const std::filesystem::path& path, Bytes bytes) {
   const Result<Target> target = Find(path);
-  if (!target || target->info) return WriteFileSafely(path, bytes);
+  if (!target || target->info) return WriteFileSafely(path, bytes, nullptr, m_kept);
+  const StopsDeferred deferred;
   std::wstring temporary;
-  Handle file = CreateBeside(target->name, L".", L".tavorin-", &temporary);
-  if (!file.Valid()) return LastFailure();
-  Result<> written = WriteAll(file.get(), bytes, nullptr);
-  if (written && !file.Close()) written = LastFailure();
-  if (!written) {
-    file.Close();
-    DeleteFileW(temporary.c_str());
-    return written;
-  }
+  Handle file = CreateBeside(target->name, L".", kTemporaryTag, kTemporaryEnding, &temporary);
+  if (Result<> written = FillNew(file, temporary, bytes, false); !written) return written;
   if (m_staged.empty()) m_roundStarted = std::chrono::steady_clock::now();
   m_staged.push_back({path, target->name, temporary, nullptr});
   if (RoundDue()) PlaceRound();
@@ -340,27 +408,33 @@ Result<> GatheredWrites::Write(const std::filesystem::path& path, Bytes bytes) {
 }
 
 void GatheredWrites::PlaceRound() {
+  const StopsDeferred deferred;
   std::vector<Failure>& failures = m_failures;
   // Every file on the disk first, then every name.
   std::vector<std::string> flushErrors;
   for (const Staged& staged : m_staged) {
     const Handle file(CreateFileW(staged.temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    flushErrors.push_back(file.Valid() && FlushFileBuffers(file.get()) ? std::string() : LastFailure().reason);
+    flushErrors.push_back(file.Valid() && FlushFileBuffers(file.get()) ? std::string()
+                                                                       : LastFailure().reason);
   }
   for (std::size_t i = 0; i < m_staged.size(); ++i) {
     const Staged& staged = m_staged[i];
     std::string why = flushErrors[i];
-    if (why.empty() && !MoveFileExW(staged.temporary.c_str(), staged.target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    if (why.empty() && !Move(staged.temporary.native(), staged.target.native())) {
       const DWORD error = GetLastError();
       why = PlacingFailure(error, staged.target.native()).reason;
-      // Never over a file that came meanwhile: that one is written safely instead.
-      if (CameMeanwhile(error)) {
-        const Handle file(CreateFileW(staged.temporary.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+      // Never over a file that came meanwhile: that one is written safely instead; so is
+      // the file where the file system has no rename.
+      if (CameMeanwhile(error) || LacksTheCall(error)) {
+        Handle file(CreateFileW(staged.temporary.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         const std::optional<std::vector<std::byte>> content =
             file.Valid() ? ReadWhole(file.get()) : std::nullopt;
-        why = content ? WriteFileSafely(staged.path, *content).Reason() : LastFailure().reason;
+        file.Close();
+        DeleteFileW(staged.temporary.c_str());
+        why =
+            content ? WriteFileSafely(staged.path, *content, nullptr, m_kept).Reason() : LastFailure().reason;
       }
     }
     DeleteFileW(staged.temporary.c_str());

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <mutex>
 
 namespace tavorin::platform {
 
@@ -52,7 +53,34 @@ Result<> Catch() {
   return {};
 }
 
+// The deferral of StopsDeferred: how many live, and an event set while none does.
+std::mutex g_fluxMutex;
+int g_inFlux = 0;
+HANDLE g_settled = nullptr;
+
+// Called before the program's own handler and the system's: holds the event back until the
+// names are settled, then lets it go on to them.
+BOOL WINAPI WaitForTheNames(DWORD) {
+  if (g_settled) WaitForSingleObject(g_settled, kClosingWaitMs);
+  return FALSE;
+}
+
 }  // namespace
+
+StopsDeferred::StopsDeferred() {
+  const std::lock_guard lock(g_fluxMutex);
+  if (g_inFlux++ > 0) return;
+  if (!g_settled) g_settled = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+  if (g_settled) ResetEvent(g_settled);
+  SetConsoleCtrlHandler(WaitForTheNames, TRUE);
+}
+
+StopsDeferred::~StopsDeferred() {
+  const std::lock_guard lock(g_fluxMutex);
+  if (--g_inFlux > 0) return;
+  SetConsoleCtrlHandler(WaitForTheNames, FALSE);
+  if (g_settled) SetEvent(g_settled);
+}
 
 Result<> CatchStopRequests() {
   // Once, whoever asks first; a static's start is safe against threads.

@@ -1,0 +1,4 @@
+// Planted: a standard stream to a file.
+#include <fstream>
+
+void Stream() { std::ofstream out("figures.tsv"); }

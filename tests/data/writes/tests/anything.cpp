@@ -1,0 +1,4 @@
+// Planted: tests write what they like.
+#include <fstream>
+
+void Test() { std::ofstream out("x"); }
