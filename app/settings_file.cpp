@@ -43,6 +43,7 @@ struct IniLine {
   qsizetype start = 0;
   qsizetype length = 0;
   qsizetype equals = -1;
+  bool openQuote = false;  // it runs to the end of the text inside quotes
 };
 
 // The next line from `pos`, cut as QSettings cuts them: a quoted part goes on over line ends,
@@ -83,6 +84,7 @@ bool NextLine(QByteArrayView data, qsizetype& pos, IniLine& line) {
     }
   }
   pos = i;
+  line.openQuote = inQuotes;
   line.start = start;
   line.length = i - start;
   return line.length > 0;
@@ -147,6 +149,12 @@ struct IniValue {
   QStringList list;
 };
 
+// The last item taken into a list.
+IniValue Ended(IniValue& value) {
+  if (value.isList) value.list << value.text;
+  return std::move(value);
+}
+
 // A value as QSettings unescapes it: a list where an unquoted ',' parts it, quotes keep
 // blanks and commas, C escapes (\n, \x41, \101, \\, \") stand for their character, and a
 // backslash before a line end joins the lines.
@@ -167,7 +175,7 @@ IniValue UnescapedValue(QByteArrayView value) {
     const char c = value[i];
     if (c == '\\') {
       ++i;
-      if (i >= size) break;
+      if (i >= size) return Ended(result);  // a last backslash keeps the blanks before it
       const char escaped = value[i++];
       static constexpr char kEscapes[][2] = {{'a', '\a'}, {'b', '\b'},  {'f', '\f'}, {'n', '\n'},
                                              {'r', '\r'}, {'t', '\t'},  {'v', '\v'}, {'"', '"'},
@@ -221,8 +229,7 @@ IniValue UnescapedValue(QByteArrayView value) {
     }
   }
   if (!quoted) ChopBlanks(text, chopLimit);
-  if (result.isList) result.list << text;
-  return result;
+  return Ended(result);
 }
 
 // A stored string as QSettings' value gives it back as text: "@@" stands for "@", "@String()"
@@ -407,6 +414,7 @@ QByteArray WithIniGeneralList(QByteArrayView ini, QStringView key, const QString
   }
   general += kEndOfLine;
   QByteArray others;
+  QByteArray last;  // a line whose quote never closes: any line after it would join it
   bool inGeneral = true;
   IniLine line;
   for (qsizetype pos = 0; NextLine(ini, pos, line);) {
@@ -415,10 +423,15 @@ QByteArray WithIniGeneralList(QByteArrayView ini, QStringView key, const QString
       inGeneral = IsGeneralHeader(text);
       if (!inGeneral) others += kEndOfLine + text.toByteArray() + kEndOfLine;
     } else if (line.equals >= 0 && !(inGeneral && IsKey(ini, line, key))) {
-      (inGeneral ? general : others) += text.toByteArray() + kEndOfLine;
+      if (line.openQuote) {
+        last = (inGeneral && !others.isEmpty() ? "[General]" + QByteArray(kEndOfLine) : QByteArray()) +
+               text.toByteArray();
+      } else {
+        (inGeneral ? general : others) += text.toByteArray() + kEndOfLine;
+      }
     }
   }
-  return general + others;
+  return general + others + last;
 }
 
 }  // namespace tavorin
