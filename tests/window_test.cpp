@@ -42,6 +42,7 @@
 #include <QScreen>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -1593,6 +1594,27 @@ class WindowTest final : public QObject {
     QFile::remove(printer.path);
     Find<QAction>("NatisniDelovniList1")->trigger();
     QVERIFY(!QFileInfo::exists(printer.path));
+  }
+
+  void aPreviewWritesNoFileAndItsPrintDoes() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(Path("predogled.pdf"));
+    QPrintPreviewWidget preview(&printer);
+    int drawn = 0;
+    connect(&preview, &QPrintPreviewWidget::paintRequested, this, [&](QPrinter* target) {
+      ++drawn;
+      QVERIFY(PrintPagesOn(*target, [](QPagedPaintDevice& device) {
+        return PrintChart(ChartState{}, DefaultChartImageHeight, device);
+      }));
+    });
+    preview.updatePreview();
+    QCOMPARE(drawn, 1);
+    QCOMPARE(preview.pageCount(), 1);
+    QVERIFY(!QFileInfo::exists(printer.outputFileName()));
+    preview.print();
+    QCOMPARE(drawn, 2);
+    QVERIFY(Bytes(printer.outputFileName()).startsWith("%PDF-"));
   }
 
   void printToAFileGoesThroughTheSafeWrite_data() {
