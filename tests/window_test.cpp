@@ -39,7 +39,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPrintPreviewWidget>
@@ -47,6 +46,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
@@ -138,8 +138,8 @@ class FullDisk final {
   FullDisk(Kind kind, const QString& folder, const QString& oldFile, const QByteArray& oldBytes)
       : m_folder(folder) {
     QDir().mkpath(folder);
-    m_mounted =
-        kind == Tmpfs && mount("tavorin-test", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=256k") == 0;
+    m_mounted = kind == Tmpfs &&
+                mount("tavorin-test", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=256k") == 0;
     if (kind == Tmpfs && !m_mounted) return;
     {
       QFile file(oldFile);
@@ -1138,7 +1138,8 @@ class WindowTest final : public QObject {
     if (watch) QVERIFY2(!watch->Released(), "the program waited on the FIFO");
     // Said once, not at every file opened; the window goes on.
     QTRY_COMPARE(m_dialogs.errors.size(), 1);
-    QVERIFY2(m_dialogs.errors.front().contains(QStringLiteral("nedavnih")), qPrintable(m_dialogs.errors.front()));
+    QVERIFY2(m_dialogs.errors.front().contains(QStringLiteral("nedavnih")),
+             qPrintable(m_dialogs.errors.front()));
     QVERIFY(m_form->isVisible());
   }
 
@@ -1622,7 +1623,8 @@ class WindowTest final : public QObject {
     QTest::addColumn<QString>("target");
     for (const char* command : {"Natisni1", "NatisniDelovniList1"}) {
       for (const char* target : {"a FIFO", "a planted link", "a full disk", "a file-size limit"})
-        QTest::addRow("%s, %s", command, target) << QString::fromLatin1(command) << QString::fromLatin1(target);
+        QTest::addRow("%s, %s", command, target)
+            << QString::fromLatin1(command) << QString::fromLatin1(target);
     }
   }
 
@@ -1660,7 +1662,8 @@ class WindowTest final : public QObject {
       kept = printer.path = in("usb/izpis.pdf");
       keptBytes = "%PDF-1.4 the old page\n";
       const bool tmpfs = target == u"a full disk";
-      full = std::make_unique<FullDisk>(tmpfs ? FullDisk::Tmpfs : FullDisk::SizeLimit, in("usb"), kept, keptBytes);
+      full = std::make_unique<FullDisk>(tmpfs ? FullDisk::Tmpfs : FullDisk::SizeLimit, in("usb"), kept,
+                                        keptBytes);
       if (!full->Made())
         QSKIP(tmpfs ? "a tmpfs can be mounted by root only" : "no file-size limit could be set");
     }
