@@ -35,7 +35,8 @@ constexpr Qt::CaseSensitivity kKeyCase = Qt::CaseInsensitive;
 constexpr Qt::CaseSensitivity kKeyCase = Qt::CaseSensitive;
 #endif
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// The blanks that QSettings skips before a line; not \v nor \f.
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // One line of INI text: where it starts in the text, how long it is, where its first '='
 // outside quotes stands (-1 for none).

@@ -156,7 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"UnclosedSection", "[General\nnedavne=/a.tvr\n"},
         HostileCase{"InvalidUtf8", "[General]\nnedavne=/\xff\xfe\xc3.tvr, /\xe2\x82.tvr\n"},
         HostileCase{"NulBytes", QByteArray("[General]\nnedavne=/a\0b.tvr\n", 27)},
-        HostileCase{"TrailingBackslash", "[General]\nnedavne=/a.tvr\\"}),
+        HostileCase{"TrailingBackslash", "[General]\nnedavne=/a.tvr\\"},
+        HostileCase{"VerticalTabAndFormFeed",
+                    "[x]\n\v[General]\n\fnedavne=/a.tvr\n[General]\n\vnedavne\f=\v/b\f\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Random INI-like text from the characters that mean something to the format.
@@ -166,7 +168,7 @@ TEST(SettingsFile, RandomTextReadsAndIsWrittenOverAsWithQSettings) {
   static constexpr const char* kPieces[] = {
       "[General]", "[x]",        "\n",  "\r\n", "nedavne", "=",      ",",  ", ",     "\"",
       "\\",        "\\x4",       "\\0", "\\n",  ";",       " ",      "\t", "/a.tvr", "@",
-      "@@",        "@Invalid()", "é",   "\xff", "%",       "%U0041", "]"};
+      "@@",        "@Invalid()", "é",   "\xff", "%",       "%U0041", "]",  "\v",     "\f"};
   for (int round = 0; round < 2000; ++round) {
     QByteArray ini = "[General]\nnedavne=";
     const int pieces = random.bounded(1, 60);
