@@ -1561,20 +1561,10 @@ class WindowTest final : public QObject {
   void printWorksheetTakesSeveralFilesAndTellsTheOneThatFails() {
     QFETCH(bool, letters);
     QFETCH(int, pages);
-    class PdfPrinter final : public ChartPrinter {
-     public:
-      QString path;
-      void Print(const PrintFunction& print) override {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        print(printer);
-      }
-    };
     WriteFile("a.tvr", "Prvi\r\n1\r\n15\r\n");
     WriteFile("b.tvr", "Drugi\r\n1\r\n-3\r\n");
     Start();
-    PdfPrinter printer;
+    PdfFilePrinter printer;
     printer.path = Path("list.pdf");
     m_form->SetPrinter(printer);
     QCOMPARE(Find<QAction>("NatisniDelovniList1")->text(), QStringLiteral("Natisni delovni list ..."));
