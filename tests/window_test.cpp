@@ -1060,6 +1060,20 @@ class WindowTest final : public QObject {
     QVERIFY(!Find<QMenu>("Nedavne1")->isEnabled());
   }
 
+  void aListThatQSettingsWroteStillReads() {
+    const QStringList files{Path("a, b.tvr"), Path("\"Čakovec\".tvr"), Path(" presledek .tvr")};
+    for (const QString& file : files) WriteFile(qPrintable(QFileInfo(file).fileName()), "Kraj\r\n1\r\n");
+    UserSettings().setValue(u"nedavne"_s, files);
+    Start();
+    QStringList listed;
+    for (qsizetype i = 0; i < files.size(); ++i) listed << QStringLiteral("%1 %2").arg(i + 1).arg(files[i]);
+    QCOMPARE(MenuTexts("Nedavne1"), listed);
+    // Written by the window, QSettings reads it as before.
+    MenuItem("Nedavne1", listed[2])->trigger();
+    QCOMPARE((*m_document).FileName(), files[2]);
+    QCOMPARE(UserSettings().value(u"nedavne"_s).toStringList(), (QStringList{files[2], files[0], files[1]}));
+  }
+
   void aHostileSettingsFileNeitherStopsNorSlowsTheStart_data() {
     QTest::addColumn<QString>("kind");
     QTest::newRow("a FIFO") << u"fifo"_s;
