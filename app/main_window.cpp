@@ -124,7 +124,7 @@ void TForm1::SetUpForm() {
   SetUpHistory();
   new MenuFocusReturn(*menuBar());
   m_files.SetFileUsed([this](const QString& path) {
-    m_recent.Add(path);
+    RecentStored(m_recent.Add(path));
     ShowRecentFiles();
   });
   connect(m_ui->Nedavne1, &QMenu::aboutToShow, this, &TForm1::ShowRecentFiles);
@@ -482,9 +482,15 @@ void TForm1::ShowRecentFiles() {
   menu->setEnabled(!files.isEmpty());
 }
 
+void TForm1::RecentStored(const Expected<>& stored) {
+  if (stored || m_recentFailureShown) return;
+  m_recentFailureShown = true;
+  ReportError(stored.Reason());
+}
+
 void TForm1::OpenRecent(const QString& path) {
   if (!QFileInfo::exists(path)) {
-    m_recent.Remove(path);
+    RecentStored(m_recent.Remove(path));
     ShowRecentFiles();
     ShowNote(menuBar(), menuBar()->rect(),
              QStringLiteral("Datoteke »%1« ni več, zato je odstranjena s seznama nedavnih datotek.")
@@ -546,10 +552,10 @@ void TForm1::Natisni1Click() {
   PrintPages([&](QPagedPaintDevice& printer) { return PrintChart(chart, height, printer); });
 }
 
-void TForm1::PrintPages(const std::function<Expected<>(QPagedPaintDevice&)>& draw) {
+void TForm1::PrintPages(const DrawPages& draw) {
   ++m_openDialogs;
-  m_printer->Print([this, &draw](QPagedPaintDevice& printer) {
-    if (const Expected<> printed = draw(printer); !printed) ReportError(printed.Reason());
+  m_printer->Print([this, &draw](QPrinter& printer) {
+    if (const Expected<> printed = PrintPagesOn(printer, draw); !printed) ReportError(printed.Reason());
   });
   --m_openDialogs;
   ScheduleErrors();

@@ -93,13 +93,15 @@ class TForm1 final : public QMainWindow {
   // "Nedavne datoteke" as the settings hold it now: another window may have changed them.
   void ShowRecentFiles();
   void OpenRecent(const QString& path);
+  // A list that could not be stored is said once a run: the window goes on without it.
+  void RecentStored(const Expected<>& stored);
   void Shani1Click();
   void Shranikot1Click();
   void ShraniSliko1Click();
   void Natisni1Click();
   // The print dialog, for pages that `draw` puts on the printer; what fails there is said
   // once the dialog has closed.
-  void PrintPages(const std::function<Expected<>(QPagedPaintDevice&)>& draw);
+  void PrintPages(const DrawPages& draw);
   // "Natisni delovni list ...": several chart files on the pages of one print.
   void AddWorksheetCommand();
   void PrintWorksheetClick();
@@ -138,6 +140,7 @@ class TForm1 final : public QMainWindow {
   FileCommands m_files{m_document, m_commandDialogs};
   ChartClipboard& m_clipboard;
   RecentFiles m_recent;
+  bool m_recentFailureShown = false;
 
   QStringList m_pendingErrors;
   QString m_standingFailure;  // of the last redraw, until one succeeds

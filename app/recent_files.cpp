@@ -1,48 +1,56 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/recent_files.h"
 
+#include "app/settings_file.h"
+
+#include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace tavorin {
 
 namespace {
 
-constexpr char kKey[] = "nedavne";
-
-QSettings Settings() {
-  return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tavorin"),
-                   QStringLiteral("tavorin"));
-}
+constexpr char16_t kKey[] = u"nedavne";
 
 // One spelling a file, so that the same file is never listed twice.
 QString Absolute(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
 
-}  // namespace
-
-QStringList RecentFiles::Files() const {
-  QStringList files = Settings().value(QLatin1StringView(kKey)).toStringList();
+QStringList Listed(QStringList files) {
   files.removeAll(QString());
   files.removeDuplicates();
-  return files.mid(0, MaxFiles);  // a list edited by hand may be longer
+  return files.mid(0, RecentFiles::MaxFiles);  // a list edited by hand may be longer
 }
 
-void RecentFiles::Add(const QString& path) {
-  QStringList files = Files();
+}  // namespace
+
+RecentFiles::RecentFiles() : m_file(UserSettingsFile()) {}
+
+QStringList RecentFiles::Files() const {
+  const Expected<QByteArray> settings = ReadSettingsFile(m_file);
+  return settings ? Listed(IniGeneralList(*settings, kKey)) : QStringList();
+}
+
+Expected<> RecentFiles::Add(const QString& path) { return Change(path, true); }
+
+Expected<> RecentFiles::Remove(const QString& path) { return Change(path, false); }
+
+Expected<> RecentFiles::Change(const QString& path, bool add) {
+  const auto failed = [this](const QString& why) {
+    return Error{QStringLiteral("Seznama nedavnih datotek ni mogoče shraniti v »%1«: %2")
+                     .arg(QDir::toNativeSeparators(m_file), why)};
+  };
+  // Read afresh: another window may have changed the list.
+  const Expected<QByteArray> settings = ReadSettingsFile(m_file);
+  if (!settings) return failed(settings.Reason());
+  QStringList files = Listed(IniGeneralList(*settings, kKey));
   const QString file = Absolute(path);
-  files.removeAll(file);
-  files.prepend(file);
-  Store(files.mid(0, MaxFiles));
-}
-
-void RecentFiles::Remove(const QString& path) {
-  QStringList files = Files();
-  if (files.removeAll(Absolute(path)) > 0) Store(files);
-}
-
-void RecentFiles::Store(const QStringList& files) {
-  QSettings settings = Settings();
-  settings.setValue(QLatin1StringView(kKey), files);
+  if (files.removeAll(file) == 0 && !add) return {};
+  if (add) files.prepend(file);
+  const QByteArray changed = WithIniGeneralList(*settings, kKey, files.mid(0, MaxFiles));
+  if (changed == *settings) return {};
+  if (const Expected<> written = WriteSettingsFile(m_file, changed); !written)
+    return failed(written.Reason());
+  return {};
 }
 
 }  // namespace tavorin

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Printing: the chart on a page at its true size, centred, read back with poppler.
 
+#include "app/chart_printer.h"
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
 #include "pictures/picture_file.h"
@@ -41,28 +42,32 @@ class Print : public ::testing::TestWithParam<PrintCase> {
   QTemporaryDir m_dir;
 };
 
-TEST_P(Print, PageHoldsTheChartAtItsTrueSizeInTheMiddle) {
-  const PrintCase& c = GetParam();
+// The case's chart printed to the PDF file `pdf`: by Qt itself, or through the window's
+// print path, which draws in memory and writes the file through the safe write.
+void PrintCaseTo(const PrintCase& c, const QString& pdf, bool throughTheSafeWrite) {
   ChartState state;
   ASSERT_TRUE(LoadChartFile(TestDataPath(QStringLiteral("golden/ljubljana.tvr")), state));
-  const QString pdf = m_dir.filePath(QStringLiteral("print.pdf"));
-  {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    printer.setPageSize(QPageSize(c.paper));
-    printer.setPageOrientation(c.orientation);
-    printer.setPageMargins(c.margins, QPageLayout::Millimeter);
-    ASSERT_TRUE(PrintChart(state, c.height, printer));
-  }
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(pdf);
+  printer.setPageSize(QPageSize(c.paper));
+  printer.setPageOrientation(c.orientation);
+  printer.setPageMargins(c.margins, QPageLayout::Millimeter);
+  const auto draw = [&](QPagedPaintDevice& device) { return PrintChart(state, c.height, device); };
+  ASSERT_TRUE(throughTheSafeWrite ? PrintPagesOn(printer, draw) : draw(printer));
+}
 
+// One page, the chart at its true size in the middle of the paper.
+void ExpectThePage(const PrintCase& c, const QString& pdf, const QTemporaryDir& dir) {
+  ChartState state;
+  ASSERT_TRUE(LoadChartFile(TestDataPath(QStringLiteral("golden/ljubljana.tvr")), state));
   const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
   EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info;
 
   RunTool(QStringLiteral("pdftoppm"),
           {QStringLiteral("-r"), QString::number(kReadDpi), QStringLiteral("-png"),
-           QStringLiteral("-singlefile"), pdf, m_dir.filePath(QStringLiteral("page"))});
-  const QImage page(m_dir.filePath(QStringLiteral("page.png")));
+           QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
+  const QImage page(dir.filePath(QStringLiteral("page.png")));
   ASSERT_FALSE(page.isNull());
   const QSizeF paper = QPageSize(c.paper).size(QPageSize::Millimeter);
   const QSizeF paperMm = c.orientation == QPageLayout::Landscape ? paper.transposed() : paper;
@@ -88,6 +93,29 @@ TEST_P(Print, PageHoldsTheChartAtItsTrueSizeInTheMiddle) {
     right = x;
   }
   EXPECT_NEAR((right - left) * 25.4 / kReadDpi, 191 * 25.4 / 96, 0.3) << c.name;
+}
+
+TEST_P(Print, PageHoldsTheChartAtItsTrueSizeInTheMiddle) {
+  const QString pdf = m_dir.filePath(QStringLiteral("print.pdf"));
+  PrintCaseTo(GetParam(), pdf, false);
+  ExpectThePage(GetParam(), pdf, m_dir);
+}
+
+// Printed to a file as the window prints: the page Qt would have written, with its paper,
+// orientation, margins and resolution.
+TEST_P(Print, ToAFileThroughTheSafeWriteTheSamePage) {
+  const QString pdf = m_dir.filePath(QStringLiteral("print.pdf"));
+  PrintCaseTo(GetParam(), pdf, true);
+  ExpectThePage(GetParam(), pdf, m_dir);
+  const QString qt = m_dir.filePath(QStringLiteral("qt.pdf"));
+  PrintCaseTo(GetParam(), qt, false);
+  const auto pageSize = [](const QString& file) {
+    return QRegularExpression(QStringLiteral("Page size:.*\\n"))
+        .match(RunTool(QStringLiteral("pdfinfo"), {file}))
+        .captured();
+  };
+  EXPECT_FALSE(pageSize(pdf).isEmpty());
+  EXPECT_EQ(pageSize(pdf), pageSize(qt));
 }
 
 INSTANTIATE_TEST_SUITE_P(

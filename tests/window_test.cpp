@@ -32,19 +32,21 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
@@ -54,8 +56,21 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace tavorin {
 
@@ -70,6 +85,108 @@ class FakeClipboard final : public ChartClipboard {
   void SetImage(const QImage& i) override {
     image = i;
     ++copies;
+  }
+};
+
+// The other end of a FIFO, opened once the program has waited on it a while: the test then
+// fails where the program would hang.
+class FifoWatch final {
+ public:
+  explicit FifoWatch(const QString& fifo) : m_fifo(QFile::encodeName(fifo)) {
+    m_thread = std::thread([this] {
+      for (int i = 0; i < 30 && !m_done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      // A writer waiting in open() gets a reader that drains it; a waiting reader a writer
+      // that closes at once; again and again, so that a wrong program fails but goes on.
+      while (!m_done) {
+        int fd = open(m_fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+          // Nothing to read and no writer: the end of the file at once.
+          char drained[4096];
+          for (int i = 0; i < 50 && read(fd, drained, sizeof drained) != 0; ++i) {
+            m_released = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          }
+          close(fd);
+        }
+        fd = open(m_fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+          m_released = true;
+          close(fd);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+    });
+  }
+  ~FifoWatch() {
+    m_done = true;
+    m_thread.join();
+  }
+  bool Released() const { return m_released; }
+
+ private:
+  QByteArray m_fifo;
+  std::atomic<bool> m_done{false};
+  std::atomic<bool> m_released{false};
+  std::thread m_thread;
+};
+
+// A folder with no room for a printed page: on a small tmpfs filled up (root only), or
+// under a file-size limit of this process; Made() tells whether it could be made.
+class FullDisk final {
+ public:
+  enum Kind { Tmpfs, SizeLimit };
+  FullDisk(Kind kind, const QString& folder, const QString& oldFile, const QByteArray& oldBytes)
+      : m_folder(folder) {
+    QDir().mkpath(folder);
+    m_mounted = kind == Tmpfs &&
+                mount("tavorin-test", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=256k") == 0;
+    if (kind == Tmpfs && !m_mounted) return;
+    {
+      QFile file(oldFile);
+      if (!file.open(QIODevice::WriteOnly) || file.write(oldBytes) != oldBytes.size()) return;
+    }
+    if (m_mounted) {
+      QFile filler(QDir(folder).filePath(QStringLiteral("filler")));
+      if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return;
+      const QByteArray block(512, 'x');
+      while (filler.write(block) == block.size()) {
+      }
+      m_made = true;
+      return;
+    }
+    // Room for the old file, not for a page.
+    m_signal = signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &m_limit);
+    const rlimit small{4096, m_limit.rlim_max};
+    m_limited = m_made = setrlimit(RLIMIT_FSIZE, &small) == 0;
+  }
+  ~FullDisk() {
+    if (m_mounted) umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+    if (m_limited) {
+      setrlimit(RLIMIT_FSIZE, &m_limit);
+      signal(SIGXFSZ, m_signal);
+    }
+  }
+  bool Made() const { return m_made; }
+
+ private:
+  QString m_folder;
+  bool m_mounted = false;
+  bool m_made = false;
+  bool m_limited = false;
+  rlimit m_limit{};
+  sighandler_t m_signal = SIG_DFL;
+};
+
+// Prints to the PDF file a user chose in the print dialog.
+class PdfFilePrinter final : public ChartPrinter {
+ public:
+  QString path;
+  void Print(const PrintFunction& print) override {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    print(printer);
   }
 };
 
@@ -137,6 +254,15 @@ class WindowTest final : public QObject {
   }
 
   QString Path(const char* name) const { return m_dir.filePath(QLatin1StringView(name)); }
+
+  // Where the program keeps the user's settings in this test.
+  QString SettingsFile() const { return m_settings.filePath(u"tavorin/tavorin.ini"_s); }
+
+  // What kind of file `path` names, a link not followed; 0 for none.
+  static mode_t TypeOf(const QString& path) {
+    struct stat status {};
+    return lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
+  }
 
   // Presses keys as the window system delivers them, so menu shortcuts and popups take
   // their part: "5 Alt+M Down Return Shift+Tab". A name ending in "@menu" goes to the window
@@ -226,6 +352,10 @@ class WindowTest final : public QObject {
   void initTestCase() {
     QVERIFY(m_settings.isValid());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+    // The same folder for the program's own reading and writing of the settings file.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_settings.path()));
+    // A FIFO's reader that goes first must not end the test.
+    signal(SIGPIPE, SIG_IGN);
     QCoreApplication::setApplicationVersion(QStringLiteral("9.8.7"));
   }
 
@@ -233,7 +363,8 @@ class WindowTest final : public QObject {
     if (m_form) m_document->SetModified(false);  // closes without asking
     m_form.reset();
     m_document.reset();
-    UserSettings().clear();
+    // Not through QSettings: a test may have left a settings file it cannot read.
+    QVERIFY(QDir(QFileInfo(SettingsFile()).path()).removeRecursively());
     m_dialogs = ScriptedDialogs();
     m_clipboard = FakeClipboard();
   }
@@ -871,7 +1002,7 @@ class WindowTest final : public QObject {
     QFETCH(QStringList, added);
     QFETCH(QStringList, listed);
     RecentFiles recent;
-    for (const QString& name : added) recent.Add(m_dir.filePath(name));
+    for (const QString& name : added) QVERIFY(recent.Add(m_dir.filePath(name)));
     QStringList expected;
     for (const QString& name : listed) expected << QDir::cleanPath(m_dir.filePath(name));
     QCOMPARE(recent.Files(), expected);
@@ -927,6 +1058,103 @@ class WindowTest final : public QObject {
     Start();
     QVERIFY(MenuTexts("Nedavne1").isEmpty());
     QVERIFY(!Find<QMenu>("Nedavne1")->isEnabled());
+  }
+
+  void aListThatQSettingsWroteStillReads() {
+    const QStringList files{Path("a, b.tvr"), Path("\"Čakovec\".tvr"), Path(" presledek .tvr")};
+    for (const QString& file : files) WriteFile(qPrintable(QFileInfo(file).fileName()), "Kraj\r\n1\r\n");
+    UserSettings().setValue(u"nedavne"_s, files);
+    Start();
+    QStringList listed;
+    for (qsizetype i = 0; i < files.size(); ++i) listed << QStringLiteral("%1 %2").arg(i + 1).arg(files[i]);
+    QCOMPARE(MenuTexts("Nedavne1"), listed);
+    // Written by the window, QSettings reads it as before.
+    MenuItem("Nedavne1", listed[2])->trigger();
+    QCOMPARE((*m_document).FileName(), files[2]);
+    QCOMPARE(UserSettings().value(u"nedavne"_s).toStringList(), (QStringList{files[2], files[0], files[1]}));
+  }
+
+  void aHostileSettingsFileNeitherStopsNorSlowsTheStart_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a FIFO") << u"fifo"_s;
+    QTest::newRow("a link to a FIFO") << u"link to a fifo"_s;
+    QTest::newRow("1 GiB") << u"huge"_s;
+  }
+
+  void aHostileSettingsFileNeitherStopsNorSlowsTheStart() {
+    QFETCH(QString, kind);
+    QVERIFY(QDir().mkpath(QFileInfo(SettingsFile()).path()));
+    const QString fifo = kind == u"link to a fifo" ? Path("cev") : SettingsFile();
+    const auto removed = qScopeGuard([&] {
+      QFile::remove(SettingsFile());
+      QFile::remove(fifo);
+    });
+    QStringList listed;
+    std::optional<FifoWatch> watch;
+    if (kind == u"huge") {
+      // The list, then zeros up to 1 GiB (a sparse file: no disk is used).
+      const QByteArray start = "[General]\nnedavne=" + QFile::encodeName(Path("a.tvr")) + "\n";
+      QFile file(SettingsFile());
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      QCOMPARE(file.write(start), start.size());
+      QVERIFY(file.resize(qint64(1) << 30));
+      listed << u"1 "_s + QDir::toNativeSeparators(Path("a.tvr"));
+    } else {
+      QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+      if (fifo != SettingsFile()) QVERIFY(QFile::link(fifo, SettingsFile()));
+      watch.emplace(fifo);
+    }
+    QElapsedTimer started;
+    started.start();
+    Start();
+    QVERIFY2(started.elapsed() < 3000, qPrintable(QStringLiteral("%1 ms to start").arg(started.elapsed())));
+    if (watch) QVERIFY2(!watch->Released(), "the start waited on the FIFO");
+    QCOMPARE(MenuTexts("Nedavne1"), listed);
+    QVERIFY(m_dialogs.errors.isEmpty());
+  }
+
+  void theRecentListReplacesOnlyARegularFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a link to a device") << u"device"_s;
+    QTest::newRow("a link to a FIFO") << u"fifo"_s;
+  }
+
+  void theRecentListReplacesOnlyARegularFile() {
+    QFETCH(QString, kind);
+    QVERIFY(QDir().mkpath(QFileInfo(SettingsFile()).path()));
+    const QString target = Path(kind == u"device" ? "nicle" : "cev");
+    const auto removed = qScopeGuard([&] {
+      QFile::remove(SettingsFile());
+      QFile::remove(target);
+    });
+    std::optional<FifoWatch> watch;
+    if (kind == u"device") {
+      // A copy of /dev/zero.
+      if (mknod(QFile::encodeName(target).constData(), S_IFCHR | 0666, makedev(1, 5)) != 0)
+        QSKIP("a device node can be made by root only (CAP_MKNOD)");
+    } else {
+      QCOMPARE(mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+      watch.emplace(target);
+    }
+    const mode_t type = TypeOf(target);
+    QVERIFY(QFile::link(target, SettingsFile()));
+    WriteFile("a.tvr", "Koper\r\n1\r\n");
+    WriteFile("b.tvr", "Bled\r\n1\r\n");
+    Start();
+    for (const char* name : {"a.tvr", "b.tvr"}) {
+      m_dialogs.openPaths = {Path(name)};
+      Find<QAction>("Odpri1")->trigger();
+    }
+    QCOMPARE((*m_document).FileName(), Path("b.tvr"));
+    QCOMPARE(TypeOf(target), type);
+    QCOMPARE(TypeOf(SettingsFile()), mode_t(S_IFLNK));
+    QCOMPARE(QFile::symLinkTarget(SettingsFile()), target);
+    if (watch) QVERIFY2(!watch->Released(), "the program waited on the FIFO");
+    // Said once, not at every file opened; the window goes on.
+    QTRY_COMPARE(m_dialogs.errors.size(), 1);
+    QVERIFY2(m_dialogs.errors.front().contains(QStringLiteral("nedavnih")),
+             qPrintable(m_dialogs.errors.front()));
+    QVERIFY(m_form->isVisible());
   }
 
   void helpMenu_data() {
@@ -1347,20 +1575,10 @@ class WindowTest final : public QObject {
   void printWorksheetTakesSeveralFilesAndTellsTheOneThatFails() {
     QFETCH(bool, letters);
     QFETCH(int, pages);
-    class PdfPrinter final : public ChartPrinter {
-     public:
-      QString path;
-      void Print(const PrintFunction& print) override {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        print(printer);
-      }
-    };
     WriteFile("a.tvr", "Prvi\r\n1\r\n15\r\n");
     WriteFile("b.tvr", "Drugi\r\n1\r\n-3\r\n");
     Start();
-    PdfPrinter printer;
+    PdfFilePrinter printer;
     printer.path = Path("list.pdf");
     m_form->SetPrinter(printer);
     QCOMPARE(Find<QAction>("NatisniDelovniList1")->text(), QStringLiteral("Natisni delovni list ..."));
@@ -1381,6 +1599,98 @@ class WindowTest final : public QObject {
     QFile::remove(printer.path);
     Find<QAction>("NatisniDelovniList1")->trigger();
     QVERIFY(!QFileInfo::exists(printer.path));
+  }
+
+  void aPreviewWritesNoFileAndItsPrintDoes() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(Path("predogled.pdf"));
+    QPrintPreviewWidget preview(&printer);
+    int drawn = 0;
+    connect(&preview, &QPrintPreviewWidget::paintRequested, this, [&](QPrinter* target) {
+      ++drawn;
+      QVERIFY(PrintPagesOn(*target, [](QPagedPaintDevice& device) {
+        return PrintChart(ChartState{}, DefaultChartImageHeight, device);
+      }));
+    });
+    preview.updatePreview();
+    QCOMPARE(drawn, 1);
+    QCOMPARE(preview.pageCount(), 1);
+    QVERIFY(!QFileInfo::exists(printer.outputFileName()));
+    preview.print();
+    QCOMPARE(drawn, 2);
+    QVERIFY(Bytes(printer.outputFileName()).startsWith("%PDF-"));
+  }
+
+  void printToAFileGoesThroughTheSafeWrite_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("target");
+    for (const char* command : {"Natisni1", "NatisniDelovniList1"}) {
+      for (const char* target : {"a FIFO", "a planted link", "a full disk", "a file-size limit"})
+        QTest::addRow("%s, %s", command, target)
+            << QString::fromLatin1(command) << QString::fromLatin1(target);
+    }
+  }
+
+  void printToAFileGoesThroughTheSafeWrite() {
+    QFETCH(QString, command);
+    QFETCH(QString, target);
+    WriteFile("k.tvr", "Kraj\r\n1\r\n15\r\n");
+    QTemporaryDir place(Path("tiskXXXXXX"));  // this row's own
+    const auto in = [&](const char* name) { return place.filePath(QLatin1StringView(name)); };
+    PdfFilePrinter printer;
+    QString kept;  // a file that must stay as it was
+    QByteArray keptBytes;
+    std::optional<FifoWatch> watch;
+    std::unique_ptr<FullDisk> full;
+    if (target == u"a FIFO") {
+      printer.path = in("izpis.pdf");
+      QCOMPARE(mkfifo(QFile::encodeName(printer.path).constData(), 0600), 0);
+      watch.emplace(printer.path);
+    } else if (target == u"a planted link") {
+      if (geteuid() != 0) QSKIP("a link owned by another user can be made by root only (lchown)");
+      // A pupil's link, in a class folder that all may write, to the teacher's file.
+      const QString folder = in("razred");
+      QVERIFY(QDir().mkdir(folder));
+      QCOMPARE(chmod(QFile::encodeName(folder).constData(), 01777), 0);
+      kept = in("ocene.tvr");
+      keptBytes = "Ocene\r\n1\r\n";
+      QFile file(kept);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      QCOMPARE(file.write(keptBytes), keptBytes.size());
+      file.close();
+      printer.path = folder + u"/tavorin.pdf"_s;
+      QVERIFY(QFile::link(kept, printer.path));
+      QCOMPARE(lchown(QFile::encodeName(printer.path).constData(), 4242, 4242), 0);
+    } else {
+      kept = printer.path = in("usb/izpis.pdf");
+      keptBytes = "%PDF-1.4 the old page\n";
+      const bool tmpfs = target == u"a full disk";
+      full = std::make_unique<FullDisk>(tmpfs ? FullDisk::Tmpfs : FullDisk::SizeLimit, in("usb"), kept,
+                                        keptBytes);
+      if (!full->Made())
+        QSKIP(tmpfs ? "a tmpfs can be mounted by root only" : "no file-size limit could be set");
+    }
+    Start({Path("k.tvr")});
+    m_form->SetPrinter(printer);
+    if (command == u"NatisniDelovniList1") {
+      m_dialogs.manyPaths = {QStringList{Path("k.tvr")}};
+      m_dialogs.answers = {Answer::No};
+    }
+    Find<QAction>(qPrintable(command))->trigger();
+    QTRY_COMPARE(m_dialogs.errors.size(), 1);
+    QVERIFY2(m_dialogs.errors.front().contains(u"»"_s + QDir::toNativeSeparators(printer.path) + u"«"_s),
+             qPrintable(m_dialogs.errors.front()));
+    if (watch) {
+      QVERIFY2(!watch->Released(), "the print waited on the FIFO");
+      QCOMPARE(TypeOf(printer.path), mode_t(S_IFIFO));
+    }
+    QVERIFY(m_dialogs.errors.front().contains(QRegularExpression(u"«.*: \\S"_s)));  // and why
+    if (target == u"a planted link") QCOMPARE(TypeOf(printer.path), mode_t(S_IFLNK));
+    if (!kept.isEmpty()) QCOMPARE(Bytes(kept), keptBytes);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_dialogs.errors.size(), 1);
+    QVERIFY(!(*m_document).Modified());
   }
 
   void figuresBesideTheChart_data() {
