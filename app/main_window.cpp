@@ -282,7 +282,6 @@ void TForm1::FormCreate(const QStringList& files) {
   if (!files.isEmpty()) m_files.OpenAtStart(files.front());
   Redraw();
   UpdateCaption();
-  m_document.SetModified(false);
 }
 
 void TForm1::ShowChart() {

@@ -5,7 +5,7 @@
 #include "app/chart_printer.h"
 #include "app/recent_files.h"
 #include "chart_file/file_commands.h"
-#include "document/chart_history.h"
+#include "document/chart_document.h"
 
 #include <QMainWindow>
 
@@ -132,7 +132,7 @@ class TForm1 final : public QMainWindow {
   };
 
   ChartDocument& m_document;
-  ChartHistory m_history{m_document};
+  ChartHistory& m_history{m_document.History()};
   ChartDialogs& m_dialogs;
   CommandDialogs m_commandDialogs{*this};
   FileCommands m_files{m_document, m_commandDialogs};

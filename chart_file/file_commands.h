@@ -62,8 +62,8 @@ class FileCommands final {
   CommandResult SaveAs();
   // Whether the window may close (Done), after asking about unsaved changes.
   CommandResult MayClose();
-  // A chart brought back from its recovery copy: unsaved, under its file name. The file may
-  // have changed since, so a save over it asks first.
+  // A chart brought back from its recovery copy: unsaved whatever is undone, under its file
+  // name. The file there may be another or changed since, so a save over it asks first.
   void OpenRecovered(const ChartState& chart, const QString& fileName);
   // The file named on the command line. A path with no file there yet names a new chart.
   void OpenAtStart(const QString& path);
