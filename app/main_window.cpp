@@ -399,6 +399,10 @@ std::optional<QStringList> TForm1::CommandDialogs::OpenPaths() {
   return Modal([](ChartDialogs& dialogs) { return dialogs.OpenPaths(); });
 }
 
+Choice TForm1::CommandDialogs::Choose(const QString& question, const QStringList& items) {
+  return Modal([&](ChartDialogs& dialogs) { return dialogs.Choose(question, items); });
+}
+
 std::optional<QString> TForm1::CommandDialogs::SavePath(const QString& suggested) {
   return Modal([&](ChartDialogs& dialogs) { return dialogs.SavePath(suggested); });
 }

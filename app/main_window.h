@@ -123,6 +123,7 @@ class TForm1 final : public QMainWindow {
     std::optional<QString> SavePath(const QString& suggested) override;
     std::optional<QString> SavePicturePath() override;
     std::optional<QStringList> OpenPaths() override;
+    Choice Choose(const QString& question, const QStringList& items) override;
     void ShowError(const QString& message) override { m_form.ReportError(message); }
 
    private:

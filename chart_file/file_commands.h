@@ -21,6 +21,12 @@ inline constexpr char16_t AskSaveNewChart[] = u"Ali želiš shraniti ta tavorin?
 
 enum class Answer { Yes, No, Cancel };
 
+// The answer to a question about several things at once: Yes with the one chosen.
+struct Choice {
+  Answer answer = Answer::Cancel;
+  int chosen = 0;  // an index into the list asked about
+};
+
 // The dialogs the commands need; the window shows real ones, tests script them.
 class ChartDialogs {
  public:
@@ -36,6 +42,13 @@ class ChartDialogs {
   virtual std::optional<QString> SavePicturePath() = 0;
   // Several chart files to open together, or nothing when cancelled (or not offered).
   virtual std::optional<QStringList> OpenPaths() { return std::nullopt; }
+  // A question about a list, one of which Yes takes; closing it otherwise is Cancel (as is a
+  // list not offered).
+  virtual Choice Choose(const QString& question, const QStringList& items) {
+    (void)question;
+    (void)items;
+    return {};
+  }
   virtual void ShowError(const QString& message) = 0;
 };
 

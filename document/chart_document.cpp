@@ -4,7 +4,8 @@
 namespace tavorin {
 
 ChartDocument::ChartDocument(QObject* parent) : QObject(parent) {
-  connect(&m_history.Stack(), &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
+  connect(&m_history.Stack(), &QUndoStack::cleanChanged, this,
+          [this](bool clean) { emit modifiedChanged(!clean); });
 }
 
 void ChartDocument::ApplyCell(int month, int row, const QString& text) {
