@@ -261,6 +261,15 @@ TEST_F(RecoveryCopyTest, AFolderThatCannotBeMadeIsToldOnce) {
   document.MarkSaved();
 }
 
+// A row's name as GoogleTest takes it.
+template <typename Info>
+std::string TestName(const Info& info) {
+  std::string name = info.param.name;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
 bool PlantBytes(const QString& path, const QByteArray& bytes, QFile::Permissions mode) {
   WriteTestFile(path, bytes);
   return QFile::setPermissions(path, mode);
@@ -378,12 +387,8 @@ const PlantCase kPlanted[] = {
      false, false, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Files, PlantedCopies, ::testing::ValuesIn(kPlanted), [](const auto& info) {
-  std::string name = info.param.name;
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Files, PlantedCopies, ::testing::ValuesIn(kPlanted),
+                         TestName<::testing::TestParamInfo<PlantCase>>);
 
 TEST_F(PlantedTest, AChartNearTheReadersLimitIsStillOffered) {
   // The largest chart a save writes, and so a window holds, with the copy's lines after it.
@@ -453,12 +458,8 @@ const FolderCase kFolders[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Folders, UntrustedFolder, ::testing::ValuesIn(kFolders), [](const auto& info) {
-  std::string name = info.param.name;
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Folders, UntrustedFolder, ::testing::ValuesIn(kFolders),
+                         TestName<::testing::TestParamInfo<FolderCase>>);
 
 TEST_F(RecoveryCopyTest, AFolderOthersMayOnlyReadBecomesTheUsersAlone) {
   ASSERT_TRUE(QDir().mkpath(Folder()));
