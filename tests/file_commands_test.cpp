@@ -410,8 +410,7 @@ TEST_P(ChangedOnDisk, AsksBeforeOverwritingAnotherWrite) {
       ASSERT_EQ(m_files.Open(), CommandResult::Done);
     }
     ASSERT_EQ(m_document.FileName(), path);
-    m_document.History().SetCell(1, TemperatureRow,
-                                 m_document.Chart().temperatures[0] + u'7');  // a change of the user
+    m_document.History().SetCell(1, TemperatureRow, m_document.Chart().temperatures[0] + u'7');  // a change of the user
     const ChartState mine = m_document.Chart();
     c.meanwhile(path);
     const QByteArray theirs = QFile::exists(path) ? ReadTestFile(path) : QByteArray();
@@ -447,8 +446,8 @@ TEST_P(ChangedOnDisk, AsksBeforeOverwritingAnotherWrite) {
 
 const OnDiskCase kOnDisk[] = {
     {"Unchanged", [](const QString&) {}, false},
-    {"WrittenByAnother", [](const QString& path) { ASSERT_TRUE(SaveChartFile(path, ChartWith({u"9"}, {}))); },
-     true},
+    {"WrittenByAnother",
+     [](const QString& path) { ASSERT_TRUE(SaveChartFile(path, ChartWith({u"9"}, {}))); }, true},
     {"OnlyItsTimeChanged",
      [](const QString& path) {
        const timespec times[2] = {{0, UTIME_NOW}, {1'000'000'000, 0}};
@@ -459,7 +458,8 @@ const OnDiskCase kOnDisk[] = {
     {"Removed", [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); }, false},
     {"NewChartNoFileAppearing", [](const QString&) {}, false, true},
     {"NewChartWhileAFileAppeared",
-     [](const QString& path) { ASSERT_TRUE(SaveChartFile(path, ChartWith({u"9"}, {}))); }, true, true},
+     [](const QString& path) { ASSERT_TRUE(SaveChartFile(path, ChartWith({u"9"}, {}))); }, true,
+     true},
 };
 
 std::vector<OnDiskRow> OnDiskRows() {
@@ -556,35 +556,17 @@ TEST_P(FileUsed, IsToldOfWhatWasReadOrWritten) {
   WriteFile("a.tvr", "A\r\n1\r\n");
   WriteFile("b.tvr", "B\r\n1\r\n");
   std::vector<std::string> used;
-  m_files.SetFileUsed(
-      [&used](const QString& path) { used.push_back(QFileInfo(path).fileName().toStdString()); });
+  m_files.SetFileUsed([&used](const QString& path) { used.push_back(QFileInfo(path).fileName().toStdString()); });
   GetParam().run(QDir(m_dir.path()), m_files, m_dialogs);
   EXPECT_EQ(used, GetParam().used);
 }
 
 const UsedCase kUsed[] = {
-    {"open",
-     [](auto& t, auto& f, auto& d) {
-       d.openPaths = {t.filePath(QStringLiteral("a.tvr"))};
-       f.Open();
-     },
-     {"a.tvr"}},
-    {"open_fails",
-     [](auto& t, auto& f, auto& d) {
-       d.openPaths = {t.filePath(QStringLiteral("ni.tvr"))};
-       f.Open();
-     },
-     {}},
+    {"open", [](auto& t, auto& f, auto& d) { d.openPaths = {t.filePath(QStringLiteral("a.tvr"))}; f.Open(); }, {"a.tvr"}},
+    {"open_fails", [](auto& t, auto& f, auto& d) { d.openPaths = {t.filePath(QStringLiteral("ni.tvr"))}; f.Open(); }, {}},
     {"copy", [](auto& t, auto& f, auto&) { f.OpenCopy(t.filePath(QStringLiteral("a.tvr"))); }, {}},
-    {"dropped",
-     [](auto& t, auto& f, auto&) { f.OpenDropped(t.filePath(QStringLiteral("b.tvr"))); },
-     {"b.tvr"}},
-    {"save_as",
-     [](auto& t, auto& f, auto& d) {
-       d.savePaths = {t.filePath(QStringLiteral("c.tvr"))};
-       f.Save();
-     },
-     {"c.tvr"}},
+    {"dropped", [](auto& t, auto& f, auto&) { f.OpenDropped(t.filePath(QStringLiteral("b.tvr"))); }, {"b.tvr"}},
+    {"save_as", [](auto& t, auto& f, auto& d) { d.savePaths = {t.filePath(QStringLiteral("c.tvr"))}; f.Save(); }, {"c.tvr"}},
     {"save_again",
      [](auto& t, auto& f, auto& d) {
        d.savePaths = {t.filePath(QStringLiteral("c.tvr"))};
@@ -592,12 +574,7 @@ const UsedCase kUsed[] = {
        f.Save();
      },
      {"c.tvr", "c.tvr"}},
-    {"save_fails",
-     [](auto& t, auto& f, auto& d) {
-       d.savePaths = {t.filePath(QStringLiteral("ni/c.tvr"))};
-       f.SaveAs();
-     },
-     {}},
+    {"save_fails", [](auto& t, auto& f, auto& d) { d.savePaths = {t.filePath(QStringLiteral("ni/c.tvr"))}; f.SaveAs(); }, {}},
     {"start", [](auto& t, auto& f, auto&) { f.OpenAtStart(t.filePath(QStringLiteral("a.tvr"))); }, {"a.tvr"}},
     {"start_new", [](auto& t, auto& f, auto&) { f.OpenAtStart(t.filePath(QStringLiteral("nov.tvr"))); }, {}},
 };
@@ -679,8 +656,7 @@ TEST_P(CommandEnd, TellsCancelledFromFailed) {
     m_dialogs.savePaths.push_back(chosen);
   }
   EXPECT_EQ((m_files.*c.command)(), c.ended);
-  EXPECT_EQ(m_dialogs.errors.size(), c.ended == CommandResult::Failed ? 1 : 0)
-      << m_dialogs.errors.join(u'\n');
+  EXPECT_EQ(m_dialogs.errors.size(), c.ended == CommandResult::Failed ? 1 : 0) << m_dialogs.errors.join(u'\n');
 }
 
 const std::optional<QString> kNoFolder = QStringLiteral("ni/mape/a.tvr");

@@ -41,6 +41,22 @@ void Wait(int ms) {
   while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// A window that starts: its chart, its recovery copy, its dialogs and what it was told.
+struct NewWindow {
+  ChartDocument document;
+  RecoveryCopy copy;
+  ScriptedDialogs dialogs;
+  QStringList notes;
+
+  explicit NewWindow(const QString& folder) : copy(document, folder) {
+    copy.SetFailureShown([this](const QString& note) { notes << note; });
+  }
+  ~NewWindow() { document.MarkSaved(); }
+  void Offer(const std::function<void(const RecoveredChart&)>& open = [](const RecoveredChart&) {}) {
+    copy.OfferLeftCopies(dialogs, open);
+  }
+};
+
 struct CopyCase {
   const char* name;
   const char16_t* fileName;
@@ -298,13 +314,11 @@ class PlantedTest : public RecoveryCopyTest {
   };
   Offered Offer(Answer answer = Answer::Cancel) {
     Offered offered;
-    ChartDocument document;
-    RecoveryCopy copy(document, Folder());
-    copy.SetFailureShown([&](const QString& note) { offered.notes << note; });
-    ScriptedDialogs dialogs;
-    dialogs.answers = {answer, answer, answer};
-    copy.OfferLeftCopies(dialogs, [&](const RecoveredChart& chart) { offered.opened = chart; });
-    offered.questions = dialogs.questions;
+    NewWindow window(Folder());
+    window.dialogs.answers = {answer, answer, answer};
+    window.Offer([&](const RecoveredChart& chart) { offered.opened = chart; });
+    offered.questions = window.dialogs.questions;
+    offered.notes = window.notes;
     return offered;
   }
 };
@@ -418,21 +432,16 @@ TEST_P(UntrustedFolder, IsRefusedWithOneNote) {
   QFile::setPermissions(left, kOwn);
   const QStringList before = FolderEntries(Folder());
 
-  ChartDocument document;
-  RecoveryCopy copy(document, Folder());
-  QStringList notes;
-  copy.SetFailureShown([&](const QString& note) { notes << note; });
-  ScriptedDialogs dialogs;
-  dialogs.answers = {Answer::Yes};
-  copy.OfferLeftCopies(dialogs, [](const RecoveredChart&) {});
-  Edit(document, QStringLiteral("3"));
-  copy.WriteNow();
-  copy.WriteNow();
-  EXPECT_EQ(dialogs.questions, QStringList());
+  NewWindow window(Folder());
+  window.dialogs.answers = {Answer::Yes};
+  window.Offer();
+  Edit(window.document, QStringLiteral("3"));
+  window.copy.WriteNow();
+  window.copy.WriteNow();
+  EXPECT_EQ(window.dialogs.questions, QStringList());
   EXPECT_EQ(FolderEntries(Folder()), before);
-  ASSERT_EQ(notes.size(), 1) << notes.join(u'\n');
-  EXPECT_TRUE(notes.front().contains(QDir::toNativeSeparators(Folder()))) << notes.front();
-  Saved(document);
+  ASSERT_EQ(window.notes.size(), 1) << window.notes.join(u'\n');
+  EXPECT_TRUE(window.notes.front().contains(QDir::toNativeSeparators(Folder()))) << window.notes.front();
 }
 
 const FolderCase kFolders[] = {
@@ -542,24 +551,19 @@ TEST_F(RecoveryCopyTest, DaKeepsTheOldCopyUntilTheNewOneIsInPlace) {
   rlimit limited = before;
   limited.rlim_cur = 150 * 512;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  ChartDocument document;
-  RecoveryCopy copy(document, Folder());
-  QStringList notes;
-  copy.SetFailureShown([&](const QString& note) { notes << note; });
-  ScriptedDialogs dialogs;
-  dialogs.answers = {Answer::Yes};
-  copy.OfferLeftCopies(
-      dialogs, [&](const RecoveredChart& chart) { document.ReplaceUnsaved(chart.chart, chart.fileName); });
+  NewWindow window(Folder());
+  window.dialogs.answers = {Answer::Yes};
+  window.Offer(
+      [&](const RecoveredChart& chart) { window.document.ReplaceUnsaved(chart.chart, chart.fileName); });
   setrlimit(RLIMIT_FSIZE, &before);
   signal(SIGXFSZ, oldHandler);
-  EXPECT_EQ(dialogs.questions.size(), 1);
-  EXPECT_EQ(notes.size(), 1);
+  EXPECT_EQ(window.dialogs.questions.size(), 1);
+  EXPECT_EQ(window.notes.size(), 1) << "the failed write is told";
   EXPECT_TRUE(QFileInfo::exists(old)) << "the work exists nowhere";
   // Once the window's own copy is written, the old one goes.
-  copy.WriteNow();
-  EXPECT_TRUE(QFileInfo::exists(copy.Path()));
+  window.copy.WriteNow();
+  EXPECT_TRUE(QFileInfo::exists(window.copy.Path()));
   EXPECT_FALSE(QFileInfo::exists(old));
-  Saved(document);
 }
 
 TEST_F(RecoveryCopyTest, SeveralLeftCopiesAreOfferedInOneList) {
