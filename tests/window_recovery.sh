@@ -4,7 +4,7 @@
 # change is kept within 2 s; a second window does not offer a running window's copy; after
 # SIGKILL, SIGTERM and a killed X server (half a second after the change) the next start
 # asks, "Da" brings the change back under the chart's name, still unsaved after a key and
-# Ctrl+Z, and a save writes it into the file.
+# Ctrl+Z, and a save writes it into the file; two left copies are offered in one list.
 set -euo pipefail
 binary=$1
 chart=$2
@@ -100,4 +100,21 @@ wait "$pid" || status=$?
 [ "$(copy_count)" = 1 ] || fail "$(copy_count) copies after the X server went, not 1"
 export DISPLAY=$main_display
 recover "killed X server" 7
+# Two copies left: one list offers them, and "Ne" lets both go.
+start_and_type 9
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null || true
+left=$(find "$copies" -maxdepth 1 -name 'obnova-*.tvr')
+cp -p "$left" "${left%.tvr}-druga.tvr"
+"$binary" 2>>"$work/stderr" &
+pid=$!
+pids+=("$pid")
+wait_boxes "$pid" 1
+to_box "$pid" key alt+n
+wait_boxes "$pid" 0
+sleep 0.5
+[ "$(boxes "$pid")" = 0 ] || fail "a second box after the list"
+[ "$(copy_count)" = 0 ] || fail "$(copy_count) copies after \"Ne\" to the list, not 0"
+to_window "$(main_window "$pid")" key ctrl+q
+wait_end "$pid" || fail "the window after the list ended with status $?"
 echo "the copy came back after SIGKILL, SIGTERM and a killed X server, and not while its window ran"
