@@ -290,19 +290,26 @@ void RecoveryCopy::OfferLeftCopies(ChartDialogs& dialogs,
     const platform::Result<std::vector<std::byte>> bytes =
         name ? platform::ReadPrivateFile(*name, MaxRecoveryCopyBytes)
              : platform::Result<std::vector<std::byte>>(platform::Failure{name.Reason()});
+    const auto removed = [&](const QString& why) {
+      QFile::remove(path);
+      note(QStringLiteral("Obnovitvena kopija »%1« je odstranjena: %2.").arg(Native(path), why));
+    };
     if (!bytes) {
-      note(QStringLiteral("Obnovitvena kopija »%1« ni ponujena: %2")
-               .arg(Native(path), ReasonText(bytes.Reason())));
+      const QString why = ReasonText(bytes.Reason());
+      // The user's own that cannot be read (or is larger than any copy) goes; what the user may
+      // not trust stays where it is.
+      if (lock && name && platform::TrustPrivateFile(*name)) {
+        removed(QStringLiteral("ni je mogoče prebrati (%1)").arg(why));
+      } else {
+        note(QStringLiteral("Obnovitvena kopija »%1« ni ponujena: %2").arg(Native(path), why));
+      }
       continue;
     }
     std::optional<RecoveredChart> copy = ReadRecoveryCopy(
         QByteArrayView(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size())));
     if (!copy) {
       // Empty where its window was killed while writing it first; nothing to bring back.
-      if (!lock) continue;
-      QFile::remove(path);
-      note(QStringLiteral("Obnovitvena kopija »%1« je bila prazna ali poškodovana, zato je odstranjena.")
-               .arg(Native(path)));
+      if (lock) removed(QStringLiteral("bila je prazna ali poškodovana"));
       continue;
     }
     if (!hadLock && copy->machine == machine && copy->process > 0 &&

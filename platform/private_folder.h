@@ -22,6 +22,10 @@ Result<> MakePrivateFolder(const std::filesystem::path& folder);
 // a device), and no larger than `limit` bytes; otherwise the reason.
 Result<std::vector<std::byte>> ReadPrivateFile(const std::filesystem::path& path, std::uint64_t limit);
 
+// Whether `path` (a link not followed) names a regular file of the user's that no one else
+// may write: what the user may remove where ReadPrivateFile cannot read it.
+Result<> TrustPrivateFile(const std::filesystem::path& path);
+
 // Whether the process `id` runs on this machine.
 bool ProcessRuns(std::int64_t id);
 

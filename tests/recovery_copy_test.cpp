@@ -385,6 +385,12 @@ const PlantCase kPlanted[] = {
      false, true, true},
     // A window killed while it wrote its first copy.
     {"empty", [](const QString& p, const QString&) { return PlantBytes(p, {}, kOwn); }, false, false, true},
+    {"larger than any copy",
+     [](const QString& p, const QString&) {
+       return PlantBytes(p, CopyBytes(QStringLiteral("/tmp/Celje.tvr")), kOwn) &&
+              QFile::resize(p, MaxRecoveryCopyBytes + 1);
+     },
+     false, false, true},
     {"damaged", [](const QString& p, const QString&) { return PlantBytes(p, "Kraj\r\n1\r\n", kOwn); }, false,
      false, true},
     {"name with a NUL",

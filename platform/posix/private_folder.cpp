@@ -22,6 +22,13 @@ std::string NotPrivateReason(const struct stat& status, bool folder) {
   return {};
 }
 
+// Why the file a name leads to (not followed) is not to be read, or empty.
+std::string UntrustedReason(const struct stat& named) {
+  if (S_ISLNK(named.st_mode)) return "to je simbolna povezava";
+  if (std::string why = posix::NotRegularReason(named.st_mode); !why.empty()) return why;
+  return NotPrivateReason(named, false);
+}
+
 }  // namespace
 
 Result<> MakePrivateFolder(const std::filesystem::path& folder) {
@@ -49,9 +56,8 @@ Result<> MakePrivateFolder(const std::filesystem::path& folder) {
 Result<std::vector<std::byte>> ReadPrivateFile(const std::filesystem::path& path, std::uint64_t limit) {
   struct stat named {};
   if (lstat(path.c_str(), &named) != 0) return posix::LastFailure();
-  if (S_ISLNK(named.st_mode)) return Failure{"to je simbolna povezava"};
   // Looked at before opening: opening a device or a FIFO may block or do something.
-  if (std::string why = posix::NotRegularReason(named.st_mode); !why.empty()) return Failure{why};
+  if (std::string why = UntrustedReason(named); !why.empty()) return Failure{why};
   const posix::Descriptor file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!file.Valid()) return posix::LastFailure();
   struct stat status {};
@@ -74,6 +80,13 @@ Result<std::vector<std::byte>> ReadPrivateFile(const std::filesystem::path& path
   }
   bytes.resize(filled);
   return bytes;
+}
+
+Result<> TrustPrivateFile(const std::filesystem::path& path) {
+  struct stat named {};
+  if (lstat(path.c_str(), &named) != 0) return posix::LastFailure();
+  if (std::string why = UntrustedReason(named); !why.empty()) return Failure{why};
+  return {};
 }
 
 bool ProcessRuns(std::int64_t id) {

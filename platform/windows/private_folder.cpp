@@ -49,6 +49,14 @@ Result<std::vector<std::byte>> ReadPrivateFile(const std::filesystem::path& path
   return bytes;
 }
 
+Result<> TrustPrivateFile(const std::filesystem::path& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return windows::LastFailure();
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return Failure{"to je simbolna povezava"};
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Failure{"to ni navadna datoteka"};
+  return {};
+}
+
 bool ProcessRuns(std::int64_t id) {
   if (id <= 0 || id > 0xFFFFFFFF) return false;
   const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
