@@ -8,6 +8,8 @@ ChartDocument::ChartDocument(QObject* parent) : QObject(parent) {
           [this](bool clean) { emit modifiedChanged(!clean); });
 }
 
+ChartDocument::~ChartDocument() { disconnect(&m_history.Stack(), nullptr, this, nullptr); }
+
 void ChartDocument::ApplyCell(int month, int row, const QString& text) {
   QString& cell = Cell(m_chart, month, row);
   if (cell == text) return;

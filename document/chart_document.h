@@ -18,6 +18,8 @@ class ChartDocument final : public QObject {
   Q_OBJECT
  public:
   explicit ChartDocument(QObject* parent = nullptr);
+  // Its history's stack, cleared as it goes, announces nothing through a document half gone.
+  ~ChartDocument() override;
 
   const ChartState& Chart() const { return m_chart; }
   const QString& FileName() const { return m_fileName; }
