@@ -183,37 +183,28 @@ bool RecoveryCopy::WriteNow() {
     Remove();
     return true;
   }
-  QString failure = m_folderFailure;
-  if (!failure.isEmpty()) {
-  } else if (!m_lock->isLocked()) {
-    failure = FailureMessage(m_path, QStringLiteral("mape ni mogoče uporabiti"));
-  } else {
-    const QString& fileName = m_document.FileName();
-    const Expected<QByteArray> bytes = RecoveryCopyBytes(
-        {m_document.Chart(), fileName.isEmpty() ? fileName : QFileInfo(fileName).absoluteFilePath(),
-         QDateTime::currentDateTime(), QSysInfo::machineHostName(), QCoreApplication::applicationPid()});
-    // Private by its folder, which is the user's alone.
-    const platform::Result<std::filesystem::path> name = SystemPath(m_path);
-    const platform::Result<> saved = !bytes
-                                         ? platform::Result<>(platform::Failure{bytes.Reason().toStdString()})
-                                     : name ? platform::WriteFileSafely(*name, AsBytes(*bytes))
-                                            : platform::Result<>(platform::Failure{name.Reason()});
-    if (!bytes) {
-      failure = FailureMessage(m_path, bytes.Reason());
-    } else if (!saved) {
-      failure = FailureMessage(m_path, ReasonText(saved.Reason()));
-    }
-  }
+  const QString failure = Write();
   m_sinceWritten.start();
-  if (failure.isEmpty() && !m_adopted.isEmpty()) {
-    // This window's copy holds the chart brought back: the old one may go.
-    QFile::remove(m_adopted);
-    if (!m_adoptedLock) QFile::remove(m_adopted + kLockSuffix);
-    m_adoptedLock.reset();
-    m_adopted.clear();
-  }
+  // This window's copy holds the chart brought back: the old one may go.
+  if (failure.isEmpty()) RemoveAdopted();
   Tell(failure);
   return failure.isEmpty();
+}
+
+QString RecoveryCopy::Write() const {
+  if (!m_folderFailure.isEmpty()) return m_folderFailure;
+  if (!m_lock->isLocked()) return FailureMessage(m_path, QStringLiteral("mape ni mogoče uporabiti"));
+  const QString& fileName = m_document.FileName();
+  const Expected<QByteArray> bytes = RecoveryCopyBytes(
+      {m_document.Chart(), fileName.isEmpty() ? fileName : QFileInfo(fileName).absoluteFilePath(),
+       QDateTime::currentDateTime(), QSysInfo::machineHostName(), QCoreApplication::applicationPid()});
+  if (!bytes) return FailureMessage(m_path, bytes.Reason());
+  // Private by its folder, which is the user's alone.
+  const platform::Result<std::filesystem::path> name = SystemPath(m_path);
+  if (!name) return FailureMessage(m_path, ReasonText(name.Reason()));
+  if (const platform::Result<> saved = platform::WriteFileSafely(*name, AsBytes(*bytes)); !saved)
+    return FailureMessage(m_path, ReasonText(saved.Reason()));
+  return {};
 }
 
 void RecoveryCopy::Tell(const QString& failure) {
@@ -231,12 +222,16 @@ void RecoveryCopy::Discard() {
 void RecoveryCopy::Remove() {
   m_sinceWritten.invalidate();
   if (QFileInfo::exists(m_path)) QFile::remove(m_path);
-  if (!m_adopted.isEmpty()) {
-    QFile::remove(m_adopted);
-    if (!m_adoptedLock) QFile::remove(m_adopted + kLockSuffix);
-    m_adoptedLock.reset();
-    m_adopted.clear();
-  }
+  RemoveAdopted();
+}
+
+void RecoveryCopy::RemoveAdopted() {
+  if (m_adopted.isEmpty()) return;
+  QFile::remove(m_adopted);
+  // Another machine's lock was never this window's to let go.
+  if (!m_adoptedLock) QFile::remove(m_adopted + kLockSuffix);
+  m_adoptedLock.reset();
+  m_adopted.clear();
 }
 
 void RecoveryCopy::OfferLeftCopies(ChartDialogs& dialogs,

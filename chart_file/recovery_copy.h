@@ -103,8 +103,11 @@ class RecoveryCopy final {
 
  private:
   void Changed();
+  // Why the copy could not be written, or empty.
+  QString Write() const;
   void Tell(const QString& failure);  // a failure to keep the copy, once
   void Remove();
+  void RemoveAdopted();
 
   ChartDocument& m_document;
   QString m_folder;
