@@ -31,15 +31,19 @@ start_and_type() {
   [ "$(copy_count)" = 1 ] || fail "$(copy_count) recovery copies 3 s after the change, not 1"
   [ "$(stat -c %a "$copies")" = 700 ] || fail "the folder of the copies is not the user's alone"
 }
-# The next start asks; "Da" and a save (its question about the file on disk answered "Da")
-# write the change into the chart file.
-recover() {
+# Starts the program without a chart and answers its offer with key $1.
+answer_offer() {
   "$binary" 2>>"$work/stderr" &
   pid=$!
   pids+=("$pid")
   wait_boxes "$pid" 1
-  to_box "$pid" key alt+d
+  to_box "$pid" key "$1"
   wait_boxes "$pid" 0
+}
+# The next start asks; "Da" and a save (its question about the file on disk answered "Da")
+# write the change into the chart file.
+recover() {
+  answer_offer alt+d
   [ "$(xdotool getwindowname "$(main_window "$pid")")" = "Tavorin - chart " ] || fail "$1: not under its name"
   # Never saved as it stands: a key taken back leaves it unsaved, its copy kept.
   to_window "$(main_window "$pid")" type 8
@@ -106,12 +110,7 @@ kill -KILL "$pid"
 wait "$pid" 2>/dev/null || true
 left=$(find "$copies" -maxdepth 1 -name 'obnova-*.tvr')
 cp -p "$left" "${left%.tvr}-druga.tvr"
-"$binary" 2>>"$work/stderr" &
-pid=$!
-pids+=("$pid")
-wait_boxes "$pid" 1
-to_box "$pid" key alt+n
-wait_boxes "$pid" 0
+answer_offer alt+n
 sleep 0.5
 [ "$(boxes "$pid")" = 0 ] || fail "a second box after the list"
 [ "$(copy_count)" = 0 ] || fail "$(copy_count) copies after \"Ne\" to the list, not 0"
