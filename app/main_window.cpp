@@ -282,7 +282,6 @@ void TForm1::FormCreate(const QStringList& files) {
   if (!files.isEmpty()) m_files.OpenAtStart(files.front());
   Redraw();
   UpdateCaption();
-  m_document.SetModified(false);
 }
 
 void TForm1::ShowChart() {
@@ -398,6 +397,10 @@ std::optional<QString> TForm1::CommandDialogs::OpenPath() {
 
 std::optional<QStringList> TForm1::CommandDialogs::OpenPaths() {
   return Modal([](ChartDialogs& dialogs) { return dialogs.OpenPaths(); });
+}
+
+Choice TForm1::CommandDialogs::Choose(const QString& question, const QStringList& items) {
+  return Modal([&](ChartDialogs& dialogs) { return dialogs.Choose(question, items); });
 }
 
 std::optional<QString> TForm1::CommandDialogs::SavePath(const QString& suggested) {

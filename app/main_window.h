@@ -5,7 +5,7 @@
 #include "app/chart_printer.h"
 #include "app/recent_files.h"
 #include "chart_file/file_commands.h"
-#include "document/chart_history.h"
+#include "document/chart_document.h"
 
 #include <QMainWindow>
 
@@ -125,6 +125,7 @@ class TForm1 final : public QMainWindow {
     std::optional<QString> SavePath(const QString& suggested) override;
     std::optional<QString> SavePicturePath() override;
     std::optional<QStringList> OpenPaths() override;
+    Choice Choose(const QString& question, const QStringList& items) override;
     void ShowError(const QString& message) override { m_form.ReportError(message); }
 
    private:
@@ -134,7 +135,7 @@ class TForm1 final : public QMainWindow {
   };
 
   ChartDocument& m_document;
-  ChartHistory m_history{m_document};
+  ChartHistory& m_history{m_document.History()};
   ChartDialogs& m_dialogs;
   CommandDialogs m_commandDialogs{*this};
   FileCommands m_files{m_document, m_commandDialogs};

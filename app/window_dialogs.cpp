@@ -4,9 +4,15 @@
 #include "chart_file/chart_file.h"
 #include "chart_file/save_questions.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavorin {
 
@@ -73,6 +79,39 @@ std::optional<QStringList> WindowDialogs::OpenPaths() {
   dialog.setFileMode(QFileDialog::ExistingFiles);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles();
+}
+
+Choice WindowDialogs::Choose(const QString& question, const QStringList& items) {
+  QDialog dialog(m_parent);
+  dialog.setWindowTitle(QStringLiteral("Tavorin"));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* text = new QLabel(question, &dialog);
+  auto* list = new QListWidget(&dialog);
+  text->setBuddy(list);
+  list->addItems(items);
+  list->setCurrentRow(0);
+  auto* buttons = new QDialogButtonBox(&dialog);
+  QPushButton* yes = buttons->addButton(QStringLiteral("&Da"), QDialogButtonBox::AcceptRole);
+  QPushButton* no = buttons->addButton(QStringLiteral("&Ne"), QDialogButtonBox::DestructiveRole);
+  buttons->addButton(u'&' + QString::fromUtf16(CancelAnswer), QDialogButtonBox::RejectRole);
+  yes->setDefault(true);
+  layout->addWidget(text);
+  layout->addWidget(list);
+  layout->addWidget(buttons);
+  QAbstractButton* clicked = nullptr;
+  QObject::connect(buttons, &QDialogButtonBox::clicked, &dialog, [&](QAbstractButton* button) {
+    clicked = button;
+    dialog.done(button == yes || button == no ? QDialog::Accepted : QDialog::Rejected);
+  });
+  // A double click takes the item as "Da" does.
+  QObject::connect(list, &QListWidget::itemActivated, &dialog, [&] {
+    clicked = yes;
+    dialog.accept();
+  });
+  dialog.exec();
+  if (clicked == yes) return {Answer::Yes, std::max(0, list->currentRow())};
+  if (clicked == no) return {Answer::No, 0};
+  return {};
 }
 
 std::optional<QString> WindowDialogs::SavePath(const QString& suggested) {

@@ -18,6 +18,7 @@ class WindowDialogs final : public ChartDialogs {
   std::optional<QString> SavePath(const QString& suggested) override;
   std::optional<QString> SavePicturePath() override;
   std::optional<QStringList> OpenPaths() override;
+  Choice Choose(const QString& question, const QStringList& items) override;
   void ShowError(const QString& message) override;
 
  private:

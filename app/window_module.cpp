@@ -12,7 +12,17 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <cstdlib>
+
 namespace {
+
+// The window while it runs: Qt ends the program with exit() where the display breaks (its X11
+// connection), and the chart's recovery copy is written on the way out.
+tavorin::TForm1* runningForm = nullptr;
+
+void WriteRecoveryOnExit() {
+  if (runningForm) runningForm->WriteRecoveryNow();
+}
 
 // A log-out through the session manager, SIGTERM, SIGHUP and SIGINT end the program: the
 // chart's recovery copy is written first.
@@ -55,9 +65,14 @@ int Run(const QStringList& arguments, const QHash<QString, QString>& undecodable
   form.FormCreate(files);
   form.KeepRecoveryCopy(tavorin::RecoveryFolder());
   KeepTheChartWhenEnded(form);
+  runningForm = &form;
+  static const bool hooked = std::atexit(WriteRecoveryOnExit) == 0;
+  (void)hooked;
   form.show();
   form.OfferRecovery();
-  return QApplication::exec();
+  const int status = QApplication::exec();
+  runningForm = nullptr;
+  return status;
 }
 
 constexpr tavorin::WindowEntry kEntry{MakeApplication, Run};

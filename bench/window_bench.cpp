@@ -53,7 +53,7 @@ class WindowBench final : public QObject {
       QTest::keyClick(editor, Qt::Key_5);
       QTest::keyClick(editor, Qt::Key_Backspace);
     }
-    document.SetModified(false);
+    document.MarkSaved();
   }
 
   // One keystroke at the end of a long caption or cell, to the new picture: how long a
@@ -83,7 +83,7 @@ class WindowBench final : public QObject {
       field->setText(text);
       field->setFocus();
     } else {
-      document.SetCell(1, TemperatureRow, text);
+      document.History().SetCell(1, TemperatureRow, text);
     }
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     QVERIFY(editor);
@@ -93,7 +93,7 @@ class WindowBench final : public QObject {
       QTest::keyClick(editor, Qt::Key_5);
       QTest::keyClick(editor, Qt::Key_Backspace);
     }
-    document.SetModified(false);
+    document.MarkSaved();
   }
 
   void drawChartTwice() {

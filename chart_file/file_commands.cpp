@@ -64,8 +64,9 @@ CommandResult FileCommands::MaySaveOverOwnFile() {
   const QString& path = m_document.FileName();
   if (!QFileInfo::exists(path) || TakeChartFileStamp(path) == m_stamp) return CommandResult::Done;
   // With no stamp there was no file when the chart got its name: one has appeared.
-  return m_dialogs.Confirm(m_stamp ? ChangedOnDiskQuestion(path) : ReplaceQuestion(path)) ? CommandResult::Done
-                                                                                         : CommandResult::Cancelled;
+  return m_dialogs.Confirm(m_stamp ? ChangedOnDiskQuestion(path) : ReplaceUnchosenQuestion(path))
+             ? CommandResult::Done
+             : CommandResult::Cancelled;
 }
 
 CommandResult FileCommands::SaveChangesFirst() { return AskToSave(AskSaveBeforeNew); }
@@ -114,7 +115,7 @@ CommandResult FileCommands::Save() {
   if (m_document.FileName().isEmpty()) return SaveAs();
   if (const CommandResult mayWrite = MaySaveOverOwnFile(); mayWrite != CommandResult::Done) return mayWrite;
   if (const CommandResult saved = SaveTo(m_document.FileName()); saved != CommandResult::Done) return saved;
-  m_document.SetModified(false);
+  m_document.MarkSaved();
   return CommandResult::Done;
 }
 
@@ -131,7 +132,7 @@ CommandResult FileCommands::SaveAs() {
   m_stamp = TakeChartFileStamp(*path);
   m_document.SetFileName(*path);
   if (const CommandResult saved = SaveTo(*path); saved != CommandResult::Done) return saved;
-  m_document.SetModified(false);
+  m_document.MarkSaved();
   return CommandResult::Done;
 }
 
@@ -141,8 +142,7 @@ CommandResult FileCommands::MayClose() {
 
 void FileCommands::OpenRecovered(const ChartState& chart, const QString& fileName) {
   m_stamp.reset();
-  m_document.Replace(chart, fileName);
-  m_document.SetModified(true);
+  m_document.ReplaceUnsaved(chart, fileName);
 }
 
 void FileCommands::OpenAtStart(const QString& path) {

@@ -21,6 +21,12 @@ inline constexpr char16_t AskSaveNewChart[] = u"Ali želiš shraniti ta tavorin?
 
 enum class Answer { Yes, No, Cancel };
 
+// The answer to a question about several things at once: Yes with the one chosen.
+struct Choice {
+  Answer answer = Answer::Cancel;
+  int chosen = 0;  // an index into the list asked about
+};
+
 // The dialogs the commands need; the window shows real ones, tests script them.
 class ChartDialogs {
  public:
@@ -36,6 +42,13 @@ class ChartDialogs {
   virtual std::optional<QString> SavePicturePath() = 0;
   // Several chart files to open together, or nothing when cancelled (or not offered).
   virtual std::optional<QStringList> OpenPaths() { return std::nullopt; }
+  // A question about a list, one of which Yes takes; closing it otherwise is Cancel (as is a
+  // list not offered).
+  virtual Choice Choose(const QString& question, const QStringList& items) {
+    (void)question;
+    (void)items;
+    return {};
+  }
   virtual void ShowError(const QString& message) = 0;
 };
 
@@ -62,8 +75,8 @@ class FileCommands final {
   CommandResult SaveAs();
   // Whether the window may close (Done), after asking about unsaved changes.
   CommandResult MayClose();
-  // A chart brought back from its recovery copy: unsaved, under its file name. The file may
-  // have changed since, so a save over it asks first.
+  // A chart brought back from its recovery copy: unsaved whatever is undone, under its file
+  // name. The file there may be another or changed since, so a save over it asks first.
   void OpenRecovered(const ChartState& chart, const QString& fileName);
   // The file named on the command line. A path with no file there yet names a new chart.
   void OpenAtStart(const QString& path);

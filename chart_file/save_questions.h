@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDir>
 #include <QFileInfo>
 #include <QString>
 
@@ -12,6 +13,14 @@ namespace tavorin {
 // or the command is cancelled.
 inline QString ReplaceQuestion(const QString& path) {
   return QStringLiteral("Datoteka »%1« že obstaja. Jo zamenjam?").arg(QFileInfo(path).fileName());
+}
+
+// The same for a file the user chose in no dialog (a name from the command line or from a
+// recovery copy): its folder is named too.
+inline QString ReplaceUnchosenQuestion(const QString& path) {
+  const QFileInfo file(path);
+  return QStringLiteral("Datoteka »%1« v mapi »%2« že obstaja. Jo zamenjam?")
+      .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
 }
 
 inline QString ChangedOnDiskQuestion(const QString& path) {

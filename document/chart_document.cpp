@@ -3,36 +3,39 @@
 
 namespace tavorin {
 
-void ChartDocument::SetCell(int month, int row, const QString& text) {
+ChartDocument::ChartDocument(QObject* parent) : QObject(parent) {
+  connect(&m_history.Stack(), &QUndoStack::cleanChanged, this,
+          [this](bool clean) { emit modifiedChanged(!clean); });
+}
+
+ChartDocument::~ChartDocument() { disconnect(&m_history.Stack(), nullptr, this, nullptr); }
+
+void ChartDocument::ApplyCell(int month, int row, const QString& text) {
   QString& cell = Cell(m_chart, month, row);
   if (cell == text) return;
   cell = text;
   emit cellChanged(month, row);
   emit chartChanged();
-  SetModified(true);
 }
 
-void ChartDocument::SetCells(const std::vector<CellText>& cells) {
+void ChartDocument::ApplyCells(const std::vector<CellText>& cells) {
   for (const CellText& cell : cells) Cell(m_chart, cell.month, cell.row) = cell.text;
   emit cellsChanged();
   emit chartChanged();
-  SetModified(true);
 }
 
-void ChartDocument::SetCaption(const QString& caption) {
+void ChartDocument::ApplyCaption(const QString& caption) {
   if (m_chart.caption == caption) return;
   m_chart.caption = caption;
   emit captionChanged(caption);
   emit chartChanged();
-  SetModified(true);
 }
 
-void ChartDocument::SetScaleMode(int scaleMode) {
+void ChartDocument::ApplyPreset(int scaleMode) {
   m_chart.ScaleMode = scaleMode;
   ApplyScaleMode(scaleMode, m_chart.params);
   emit scaleModeChanged(scaleMode);
   emit chartChanged();
-  SetModified(true);
 }
 
 void ChartDocument::RestoreScale(int scaleMode, const ScaleParams& params) {
@@ -40,7 +43,6 @@ void ChartDocument::RestoreScale(int scaleMode, const ScaleParams& params) {
   m_chart.params = params;
   emit scaleModeChanged(scaleMode);
   emit chartChanged();
-  SetModified(true);
 }
 
 void ChartDocument::Replace(const ChartState& chart, const QString& fileName) {
@@ -49,7 +51,12 @@ void ChartDocument::Replace(const ChartState& chart, const QString& fileName) {
   emit chartReplaced();
   emit cellsChanged();
   emit chartChanged();
-  SetModified(false);
+  m_history.Restart(true);
+}
+
+void ChartDocument::ReplaceUnsaved(const ChartState& chart, const QString& fileName) {
+  Replace(chart, fileName);
+  m_history.Restart(false);
 }
 
 void ChartDocument::SetFileName(const QString& fileName) {
@@ -58,10 +65,6 @@ void ChartDocument::SetFileName(const QString& fileName) {
   emit fileNameChanged(fileName);
 }
 
-void ChartDocument::SetModified(bool modified) {
-  if (m_modified == modified) return;
-  m_modified = modified;
-  emit modifiedChanged(modified);
-}
+void ChartDocument::MarkSaved() { m_history.MarkSaved(); }
 
 }  // namespace tavorin

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "chart/chart_state.h"
+#include "document/chart_history.h"
 
 #include <QObject>
 #include <QString>
@@ -10,39 +11,33 @@
 
 namespace tavorin {
 
-// One cell's new text, for changes of several cells at once.
-struct CellText {
-  int month;  // 1 to 12
-  int row;    // TemperatureRow or PrecipitationRow
-  QString text;
-};
-
-// The one owner of the chart state, the chart's file name and its unsaved-changes flag.
-// Every change goes through its methods and is announced by a signal; it knows nothing of
-// what shows it.
+// The one owner of the chart state, the chart's file name and its history, which says what
+// is unsaved. Every change goes through its history or its methods and is announced by a
+// signal; it knows nothing of what shows it.
 class ChartDocument final : public QObject {
   Q_OBJECT
  public:
-  using QObject::QObject;
+  explicit ChartDocument(QObject* parent = nullptr);
+  // Its history's stack, cleared as it goes, announces nothing through a document half gone.
+  ~ChartDocument() override;
 
   const ChartState& Chart() const { return m_chart; }
   const QString& FileName() const { return m_fileName; }
-  bool Modified() const { return m_modified; }
+  // Unsaved changes: the history is not where the chart was last opened, made or saved.
+  bool Modified() const { return !m_history.Stack().isClean(); }
 
-  // The user's edits: each one is kept as unsaved.
-  void SetCell(int month, int row, const QString& text);
-  // Several cells at once, as a paste sets them: one change.
-  void SetCells(const std::vector<CellText>& cells);
-  void SetCaption(const QString& caption);
-  void SetScaleMode(int scaleMode);
-  // The scale as it was before a preset, for undoing it: the mode may name no preset.
-  void RestoreScale(int scaleMode, const ScaleParams& params);
+  // The user's edits, each kept as a step and unsaved.
+  ChartHistory& History() { return m_history; }
 
   // The whole chart replaced by one that stands in `fileName` (empty for a new chart), with
-  // nothing unsaved.
+  // nothing unsaved and a fresh history.
   void Replace(const ChartState& chart, const QString& fileName);
+  // The same for a chart that no file holds as it is (brought back from its recovery copy):
+  // unsaved whatever is undone, until a save.
+  void ReplaceUnsaved(const ChartState& chart, const QString& fileName);
   void SetFileName(const QString& fileName);
-  void SetModified(bool modified);
+  // The chart as it stands now is in its file.
+  void MarkSaved();
 
  signals:
   // Whatever the chart's picture shows changed: a cell, the caption, the preset, or all.
@@ -56,9 +51,18 @@ class ChartDocument final : public QObject {
   void modifiedChanged(bool modified);
 
  private:
+  // The steps of the history, done and undone.
+  friend class ChartHistory;
+  void ApplyCell(int month, int row, const QString& text);
+  void ApplyCells(const std::vector<CellText>& cells);
+  void ApplyCaption(const QString& caption);
+  void ApplyPreset(int scaleMode);
+  // The scale as it was before a preset: the mode may name no preset.
+  void RestoreScale(int scaleMode, const ScaleParams& params);
+
   ChartState m_chart;
   QString m_fileName;
-  bool m_modified = false;
+  ChartHistory m_history{*this};
 };
 
 }  // namespace tavorin

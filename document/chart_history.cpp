@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/chart_history.h"
 
+#include "document/chart_document.h"
+
 #include <QUndoCommand>
 
 namespace tavorin {
@@ -9,8 +11,10 @@ namespace {
 
 enum StepKind { CellStep = 1, CaptionStep };
 
+}  // namespace
+
 // Texts of cells before and after a change.
-class CellsCommand final : public QUndoCommand {
+class ChartHistory::CellsCommand final : public QUndoCommand {
  public:
   CellsCommand(ChartDocument& document, std::vector<CellText> after, int step)
       : m_document(document), m_after(std::move(after)), m_step(step) {
@@ -33,9 +37,9 @@ class CellsCommand final : public QUndoCommand {
  private:
   void Apply(const std::vector<CellText>& cells) {
     if (cells.size() == 1) {
-      m_document.SetCell(cells[0].month, cells[0].row, cells[0].text);
+      m_document.ApplyCell(cells[0].month, cells[0].row, cells[0].text);
     } else {
-      m_document.SetCells(cells);
+      m_document.ApplyCells(cells);
     }
   }
 
@@ -45,13 +49,13 @@ class CellsCommand final : public QUndoCommand {
   int m_step;  // -1: never merged
 };
 
-class CaptionCommand final : public QUndoCommand {
+class ChartHistory::CaptionCommand final : public QUndoCommand {
  public:
   CaptionCommand(ChartDocument& document, QString after, int step)
       : m_document(document), m_before(document.Chart().caption), m_after(std::move(after)), m_step(step) {}
   int id() const override { return CaptionStep; }
-  void redo() override { m_document.SetCaption(m_after); }
-  void undo() override { m_document.SetCaption(m_before); }
+  void redo() override { m_document.ApplyCaption(m_after); }
+  void undo() override { m_document.ApplyCaption(m_before); }
   bool mergeWith(const QUndoCommand* other) override {
     const auto* next = static_cast<const CaptionCommand*>(other);
     if (next->m_step != m_step) return false;
@@ -67,14 +71,14 @@ class CaptionCommand final : public QUndoCommand {
   int m_step;
 };
 
-class PresetCommand final : public QUndoCommand {
+class ChartHistory::PresetCommand final : public QUndoCommand {
  public:
   PresetCommand(ChartDocument& document, int after)
       : m_document(document),
         m_beforeMode(document.Chart().ScaleMode),
         m_beforeParams(document.Chart().params),
         m_after(after) {}
-  void redo() override { m_document.SetScaleMode(m_after); }
+  void redo() override { m_document.ApplyPreset(m_after); }
   void undo() override { m_document.RestoreScale(m_beforeMode, m_beforeParams); }
 
  private:
@@ -84,20 +88,18 @@ class PresetCommand final : public QUndoCommand {
   int m_after;
 };
 
-}  // namespace
+ChartHistory::ChartHistory(ChartDocument& document) : m_document(document) {}
 
-ChartHistory::ChartHistory(ChartDocument& document, QObject* parent) : QObject(parent), m_document(document) {
-  connect(&m_document, &ChartDocument::chartReplaced, this, [this] {
-    m_stack.clear();
-    EndStep();
-  });
-  // Saved: this is the state without changes. Back at it, nothing is left to save.
-  connect(&m_document, &ChartDocument::modifiedChanged, this, [this](bool modified) {
-    if (modified) return;
-    m_stack.setClean();
-    EndStep();
-  });
-  connect(&m_stack, &QUndoStack::cleanChanged, this, [this](bool clean) { m_document.SetModified(!clean); });
+void ChartHistory::Restart(bool saved) {
+  m_stack.clear();
+  if (!saved) m_stack.resetClean();
+  EndStep();
+}
+
+// Saved: this is the state without changes. Back at it, nothing is left to save.
+void ChartHistory::MarkSaved() {
+  m_stack.setClean();
+  EndStep();
 }
 
 void ChartHistory::SetCell(int month, int row, const QString& text) {

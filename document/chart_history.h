@@ -1,22 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "document/chart_document.h"
-
 #include <QObject>
+#include <QString>
 #include <QUndoStack>
 
 #include <vector>
 
 namespace tavorin {
 
-// The chart's undo history. The user's changes come here and reach the document as steps:
-// the typing of one cell visit, a paste, a caption edit, a preset. A new or opened chart
-// starts a fresh history, and the document is unmodified exactly where it was last saved.
+class ChartDocument;
+
+// One cell's new text, for changes of several cells at once.
+struct CellText {
+  int month;  // 1 to 12
+  int row;    // TemperatureRow or PrecipitationRow
+  QString text;
+};
+
+// The chart's undo history, owned by its document: the user's changes come here and reach
+// the document as steps (the typing of one cell visit, a paste, a caption edit, a preset).
+// It alone knows what is unsaved: the chart is unsaved exactly while the stack stands
+// anywhere but at its clean index, where the chart was last opened, made or saved.
 class ChartHistory final : public QObject {
   Q_OBJECT
  public:
-  explicit ChartHistory(ChartDocument& document, QObject* parent = nullptr);
+  explicit ChartHistory(ChartDocument& document);
 
   // Changes of one cell, or of the caption, up to the next EndStep are one step; a change
   // that brings the text back to where its step began leaves no step.
@@ -32,8 +41,18 @@ class ChartHistory final : public QObject {
   void Redo();
 
   QUndoStack& Stack() { return m_stack; }
+  const QUndoStack& Stack() const { return m_stack; }
 
  private:
+  friend class ChartDocument;
+  class CellsCommand;
+  class CaptionCommand;
+  class PresetCommand;
+
+  // A chart replaced: a fresh history, saved where it starts; or with no saved state at all.
+  void Restart(bool saved);
+  void MarkSaved();
+
   ChartDocument& m_document;
   QUndoStack m_stack;
   int m_step = 0;  // which typed step a change belongs to

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The chart's undo history on a document alone, without a window.
 
-#include "document/chart_history.h"
+#include "document/chart_document.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ class History : public ::testing::TestWithParam<HistoryCase> {};
 
 TEST_P(History, KeepsItsStepsAndTheSavedState) {
   ChartDocument document;
-  ChartHistory history(document);
+  ChartHistory& history = document.History();
   ChartState start = ChartWith({u"1"}, {u"10"});
   start.caption = QStringLiteral("Kraj");
   start.ScaleMode = 7;  // a file's mode that names no preset
@@ -85,20 +85,20 @@ const HistoryCase kCases[] = {
     {"SavedStateIsUnmodified",
      [](ChartDocument& d, ChartHistory& h) {
        h.SetCell(1, TemperatureRow, k2);
-       d.SetModified(false);
+       d.MarkSaved();
      },
      1, false, [](const ChartState& c) { return c.temperatures[0] == k2; }},
     {"UndoneBehindTheSavedStateIsModified",
      [](ChartDocument& d, ChartHistory& h) {
        h.SetCell(1, TemperatureRow, k2);
-       d.SetModified(false);
+       d.MarkSaved();
        h.Undo();
      },
      0, true, [](const ChartState& c) { return c.temperatures[0] == u"1"; }},
     {"TypingAfterTheSaveIsAStepOfItsOwn",
      [](ChartDocument& d, ChartHistory& h) {
        h.SetCell(1, TemperatureRow, k2);
-       d.SetModified(false);
+       d.MarkSaved();
        h.SetCell(1, TemperatureRow, k25);
        h.Undo();
      },

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The chart document announces each change by its signals and keeps the unsaved flag itself.
+// The chart document announces each change by its signals; its history says what is unsaved.
 
 #include "document/chart_document.h"
 #include "test_support.h"
+#include "unsaved_step.h"
 
 #include <gtest/gtest.h>
 
@@ -52,31 +53,31 @@ TEST_P(DocumentChange, IsAnnouncedOnceAndSetsTheFlagAsItShould) {
 
 const ChangeCase kChanges[] = {
     {"Cell",
-     [](ChartDocument& d) { d.SetCell(2, TemperatureRow, QStringLiteral("3")); },
+     [](ChartDocument& d) { d.History().SetCell(2, TemperatureRow, QStringLiteral("3")); },
      {{"cell", 1}, {"chart", 1}, {"modified", 1}},
      true},
     {"CellToTheSameText",
-     [](ChartDocument& d) { d.SetCell(1, TemperatureRow, QStringLiteral("1")); },
+     [](ChartDocument& d) { d.History().SetCell(1, TemperatureRow, QStringLiteral("1")); },
      {},
      false},
     {"Cells",
      [](ChartDocument& d) {
-       d.SetCells({{1, PrecipitationRow, QStringLiteral("5")}, {2, TemperatureRow, {}}});
+       d.History().SetCells({{1, PrecipitationRow, QStringLiteral("5")}, {2, TemperatureRow, {}}});
      },
      {{"cells", 1}, {"chart", 1}, {"modified", 1}},
      true},
     {"Caption",
-     [](ChartDocument& d) { d.SetCaption(QStringLiteral("Bled")); },
+     [](ChartDocument& d) { d.History().SetCaption(QStringLiteral("Bled")); },
      {{"caption", 1}, {"chart", 1}, {"modified", 1}},
      true},
-    {"CaptionToTheSameText", [](ChartDocument& d) { d.SetCaption(QStringLiteral("Kraj")); }, {}, false},
+    {"CaptionToTheSameText", [](ChartDocument& d) { d.History().SetCaption(QStringLiteral("Kraj")); }, {}, false},
     {"Preset",
-     [](ChartDocument& d) { d.SetScaleMode(3); },
+     [](ChartDocument& d) { d.History().SetScaleMode(3); },
      {{"preset", 1}, {"chart", 1}, {"modified", 1}},
      true},
     {"Replaced",
      [](ChartDocument& d) {
-       d.SetModified(true);
+       MarkUnsaved(d);
        d.Replace(ChartState{}, {});
      },
      {{"replaced", 1}, {"cells", 1}, {"chart", 1}, {"name", 1}, {"modified", 2}},
@@ -90,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, DocumentChange, ::testing::ValuesIn(kChanges),
 
 TEST(Document, APresetChangeAppliesItsScaleParameters) {
   ChartDocument document;
-  document.SetScaleMode(2);
+  document.History().SetScaleMode(2);
   EXPECT_EQ(document.Chart().ScaleMode, 2);
   EXPECT_EQ(document.Chart().params, *PresetParams(2));
 }

@@ -7,6 +7,7 @@
 #include "document/chart_document.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
+#include "unsaved_step.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,12 +84,12 @@ class FileCommandsTest : public ::testing::Test {
 
 TEST_F(FileCommandsTest, EachEditOfTheUserIsKeptAsUnsavedAndRedrawn) {
   const std::pair<const char*, std::function<void(ChartDocument&)>> edits[] = {
-      {"cell", [](ChartDocument& d) { d.SetCell(3, PrecipitationRow, QStringLiteral("40")); }},
-      {"caption", [](ChartDocument& d) { d.SetCaption(QStringLiteral("Novo")); }},
-      {"preset", [](ChartDocument& d) { d.SetScaleMode(3); }},
+      {"cell", [](ChartDocument& d) { d.History().SetCell(3, PrecipitationRow, QStringLiteral("40")); }},
+      {"caption", [](ChartDocument& d) { d.History().SetCaption(QStringLiteral("Novo")); }},
+      {"preset", [](ChartDocument& d) { d.History().SetScaleMode(3); }},
   };
   for (const auto& [name, edit] : edits) {
-    m_document.SetModified(false);
+    m_document.MarkSaved();
     const ChartState before = m_document.Chart();
     const int redraws = m_view.redraws;
     edit(m_document);
@@ -102,16 +103,16 @@ TEST_F(FileCommandsTest, EachEditOfTheUserIsKeptAsUnsavedAndRedrawn) {
 }
 
 TEST_F(FileCommandsTest, AnEditThatCannotBeDrawnIsStillKept) {
-  m_document.SetModified(false);
-  m_document.SetCell(1, TemperatureRow, QStringLiteral("1e400"));  // drawing is the window's
+  m_document.MarkSaved();
+  m_document.History().SetCell(1, TemperatureRow, QStringLiteral("1e400"));  // drawing is the window's
   EXPECT_EQ(m_document.Chart().temperatures[0], QStringLiteral("1e400"));
   EXPECT_TRUE(m_document.Modified());
 }
 
 TEST_F(FileCommandsTest, AnEditThatChangesNothingIsNoChange) {
-  m_document.SetModified(false);
-  m_document.SetCell(1, TemperatureRow, m_document.Chart().temperatures[0]);
-  m_document.SetCaption(m_document.Chart().caption);
+  m_document.MarkSaved();
+  m_document.History().SetCell(1, TemperatureRow, m_document.Chart().temperatures[0]);
+  m_document.History().SetCaption(m_document.Chart().caption);
   EXPECT_FALSE(m_document.Modified());
   EXPECT_EQ(m_view.redraws, 0);
 }
@@ -127,7 +128,7 @@ TEST_F(FileCommandsTest, NewWithoutChangesAsksNothing) {
 }
 
 TEST_F(FileCommandsTest, NewAnsweredNoDropsTheChanges) {
-  m_document.SetModified(true);
+  MarkUnsaved(m_document);
   m_dialogs.answers = {Answer::No};
   EXPECT_EQ(m_files.New(), CommandResult::Done);
   EXPECT_EQ(m_dialogs.questions, QStringList{kAskNew});
@@ -136,7 +137,7 @@ TEST_F(FileCommandsTest, NewAnsweredNoDropsTheChanges) {
 }
 
 TEST_F(FileCommandsTest, NewAnsweredYesSavesToTheChartsFileFirst) {
-  m_document.SetModified(true);
+  MarkUnsaved(m_document);
   m_document.SetFileName(Path("a.tvr"));
   const ChartState before = m_document.Chart();
   m_dialogs.answers = {Answer::Yes};
@@ -147,7 +148,7 @@ TEST_F(FileCommandsTest, NewAnsweredYesSavesToTheChartsFileFirst) {
 }
 
 TEST_F(FileCommandsTest, NewAnsweredYesWithoutAFileAsksWhere) {
-  m_document.SetModified(true);
+  MarkUnsaved(m_document);
   const ChartState before = m_document.Chart();
   m_dialogs.answers = {Answer::Yes};
   m_dialogs.savePaths = {Path("novi.tvr")};
@@ -158,7 +159,7 @@ TEST_F(FileCommandsTest, NewAnsweredYesWithoutAFileAsksWhere) {
 
 TEST_F(FileCommandsTest, NewIsCancelledByAnUnansweredQuestionOrACancelledSaveDialog) {
   for (const bool closeQuestion : {true, false}) {
-    m_document.SetModified(true);
+    MarkUnsaved(m_document);
     const ChartState before = m_document.Chart();
     m_dialogs.answers = {closeQuestion ? Answer::Cancel : Answer::Yes};  // Yes, then no file chosen
     EXPECT_NE(m_files.New(), CommandResult::Done);
@@ -171,7 +172,7 @@ TEST_F(FileCommandsTest, NewIsCancelledByAnUnansweredQuestionOrACancelledSaveDia
 }
 
 TEST_F(FileCommandsTest, NewStopsAtAFailedSave) {
-  m_document.SetModified(true);
+  MarkUnsaved(m_document);
   m_document.SetFileName(Path("ni/mape/a.tvr"));
   const ChartState before = m_document.Chart();
   m_dialogs.answers = {Answer::Yes};
@@ -199,7 +200,7 @@ TEST_F(FileCommandsTest, OpenReadsTheFileIntoAnEmptiedChart) {
 
 TEST_F(FileCommandsTest, OpenAsksAboutUnsavedChangesFirst) {
   WriteFile("k.tvr", "Koper\r\n1\r\n");
-  m_document.SetModified(true);
+  MarkUnsaved(m_document);
   m_dialogs.answers = {Answer::Cancel};
   EXPECT_NE(m_files.Open(), CommandResult::Done);
   EXPECT_EQ(m_dialogs.questions, QStringList{kAskNew});
@@ -236,7 +237,7 @@ TEST_F(FileCommandsTest, OpenCancelledChangesNothing) {
 
 TEST_F(FileCommandsTest, AChartThatCannotBeDrawnStillOpensAsItStands) {
   WriteFile("v.tvr", "Kraj\r\n1\r\n1e400\r\n");
-  m_document.SetModified(true);
+  MarkUnsaved(m_document);
   m_dialogs.answers = {Answer::No};
   m_dialogs.openPaths = {Path("v.tvr")};
   EXPECT_EQ(m_files.Open(), CommandResult::Done);
@@ -249,7 +250,7 @@ TEST_F(FileCommandsTest, AChartThatCannotBeDrawnStillOpensAsItStands) {
 
 TEST_F(FileCommandsTest, SaveWithAFileWritesWithoutADialog) {
   m_document.SetFileName(Path("a.tvr"));
-  m_document.SetModified(true);
+  MarkUnsaved(m_document);
   m_view.caption = QStringLiteral("unchanged");
   EXPECT_EQ(m_files.Save(), CommandResult::Done);
   EXPECT_EQ(m_dialogs.saveDialogs, 0);
@@ -259,7 +260,7 @@ TEST_F(FileCommandsTest, SaveWithAFileWritesWithoutADialog) {
 }
 
 TEST_F(FileCommandsTest, SaveWithoutAFileIsSaveAs) {
-  m_document.SetModified(true);
+  MarkUnsaved(m_document);
   m_dialogs.savePaths = {Path("Ljubljana.tvr")};
   EXPECT_EQ(m_files.Save(), CommandResult::Done);
   EXPECT_EQ(m_dialogs.saveDialogs, 1);
@@ -270,7 +271,7 @@ TEST_F(FileCommandsTest, SaveWithoutAFileIsSaveAs) {
 }
 
 TEST_F(FileCommandsTest, SaveCancelledDoesNothing) {
-  m_document.SetModified(true);
+  MarkUnsaved(m_document);
   EXPECT_NE(m_files.Save(), CommandResult::Done);
   EXPECT_TRUE(m_document.Modified());
   EXPECT_EQ(m_document.FileName(), QString());
@@ -317,7 +318,7 @@ TEST_P(Replacing, AnExistingFileIsReplacedOnlyOnYes) {
     m_dir.swap(dir);
     WriteFile("a.tvr", "old");
     m_document.SetFileName({});
-    m_document.SetModified(true);
+    MarkUnsaved(m_document);
     const ChartState before = m_document.Chart();
     m_dialogs = ScriptedDialogs();
     m_dialogs.answers = save.first;
@@ -400,7 +401,7 @@ TEST_P(ChangedOnDisk, AsksBeforeOverwritingAnotherWrite) {
     m_dir.swap(dir);
     const QString path = Path("a.tvr");
     m_dialogs = ScriptedDialogs();
-    m_document.SetModified(false);  // as the last round's "Ne" left it
+    m_document.MarkSaved();  // as the last round's "Ne" left it
     if (c.onStartUp) {
       m_files.OpenAtStart(path);
     } else {
@@ -409,7 +410,7 @@ TEST_P(ChangedOnDisk, AsksBeforeOverwritingAnotherWrite) {
       ASSERT_EQ(m_files.Open(), CommandResult::Done);
     }
     ASSERT_EQ(m_document.FileName(), path);
-    m_document.SetCell(1, TemperatureRow, m_document.Chart().temperatures[0] + u'7');  // a change of the user
+    m_document.History().SetCell(1, TemperatureRow, m_document.Chart().temperatures[0] + u'7');  // a change of the user
     const ChartState mine = m_document.Chart();
     c.meanwhile(path);
     const QByteArray theirs = QFile::exists(path) ? ReadTestFile(path) : QByteArray();
@@ -421,7 +422,7 @@ TEST_P(ChangedOnDisk, AsksBeforeOverwritingAnotherWrite) {
 
     QStringList questions = m_dialogs.questions;
     if (!save.first.empty()) questions.removeFirst();
-    const QString question = c.onStartUp ? ReplaceQuestion(path) : ChangedOnDiskQuestion(path);
+    const QString question = c.onStartUp ? ReplaceUnchosenQuestion(path) : ChangedOnDiskQuestion(path);
     EXPECT_EQ(questions, c.asked ? QStringList{question} : QStringList());
     EXPECT_EQ(m_dialogs.saveDialogs, 0);
     const bool written = !c.asked || answer == Answer::Yes;
@@ -429,7 +430,7 @@ TEST_P(ChangedOnDisk, AsksBeforeOverwritingAnotherWrite) {
       EXPECT_EQ(Saved("a.tvr"), mine);
       if (save.keepsName) {  // its own write is no change
         const qsizetype asked = m_dialogs.questions.size();
-        m_document.SetCell(2, TemperatureRow, QStringLiteral("8"));
+        m_document.History().SetCell(2, TemperatureRow, QStringLiteral("8"));
         EXPECT_EQ(m_files.Save(), CommandResult::Done);
         EXPECT_EQ(m_dialogs.questions.size(), asked);
       }
@@ -481,7 +482,7 @@ std::string OnDiskRowName(const ::testing::TestParamInfo<OnDiskRow>& info) {
 INSTANTIATE_TEST_SUITE_P(Changes, ChangedOnDisk, ::testing::ValuesIn(OnDiskRows()), OnDiskRowName);
 
 TEST_F(FileCommandsTest, AFailedSaveShowsItsErrorAndKeepsTheFlag) {
-  m_document.SetModified(true);
+  MarkUnsaved(m_document);
   m_dialogs.savePaths = {Path("ni/mape/a.tvr")};
   EXPECT_NE(m_files.SaveAs(), CommandResult::Done);
   EXPECT_EQ(m_dialogs.errors.size(), 1);
@@ -495,7 +496,7 @@ TEST_F(FileCommandsTest, AFailedSaveShowsItsErrorAndKeepsTheFlag) {
 
 TEST_F(FileCommandsTest, ADroppedChartOpensAfterTheQuestion) {
   WriteFile("k.tvr", "Koper\r\n3\r\n");
-  m_document.SetModified(true);
+  MarkUnsaved(m_document);
   m_dialogs.answers = {Answer::Cancel, Answer::No};
   EXPECT_NE(m_files.OpenDropped(Path("k.tvr")), CommandResult::Done);
   EXPECT_EQ(m_document.Chart().caption, QStringLiteral("Staro"));
@@ -515,7 +516,7 @@ TEST_F(FileCommandsTest, ACopyOpensUnnamedAndItsSaveAsksWhere) {
   EXPECT_EQ(m_view.caption, QStringLiteral("Tavorin"));
   EXPECT_FALSE(m_document.Modified());
 
-  m_document.SetCell(2, TemperatureRow, QStringLiteral("7"));
+  m_document.History().SetCell(2, TemperatureRow, QStringLiteral("7"));
   m_dialogs.savePaths = {Path("moj.tvr")};
   EXPECT_EQ(m_files.Save(), CommandResult::Done);
   EXPECT_EQ(m_dialogs.saveDialogs, 1);
@@ -528,13 +529,13 @@ TEST_F(FileCommandsTest, ACopyOpensUnnamedAndItsSaveAsksWhere) {
 
 TEST_F(FileCommandsTest, ACopyWaitsForTheQuestionAndAFileThatCannotBeRead) {
   WriteFile("primer.tvr", "Koper\r\n3\r\n");
-  m_document.SetModified(true);
+  MarkUnsaved(m_document);
   m_dialogs.answers = {Answer::Cancel};
   EXPECT_EQ(m_files.OpenCopy(Path("primer.tvr")), CommandResult::Cancelled);
   EXPECT_EQ(m_document.Chart().caption, QStringLiteral("Staro"));
   EXPECT_EQ(m_dialogs.questions, QStringList{kAskNew});
 
-  m_document.SetModified(false);
+  m_document.MarkSaved();
   EXPECT_EQ(m_files.OpenCopy(Path("ni.tvr")), CommandResult::Failed);
   EXPECT_EQ(m_dialogs.errors.size(), 1);
   EXPECT_EQ(m_document.Chart().caption, QStringLiteral("Staro"));
@@ -598,7 +599,7 @@ class Closing : public FileCommandsTest, public ::testing::WithParamInterface<Cl
 
 TEST_P(Closing, AsksWhatItMustAndStaysOpenWhenItShould) {
   const CloseCase& c = GetParam();
-  m_document.SetModified(c.modified);
+  if (c.modified) MarkUnsaved(m_document);
   if (c.hasFile) m_document.SetFileName(Path("a.tvr"));
   m_dialogs.answers = c.answers;
   for (const auto& path : c.savePaths)
@@ -625,7 +626,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileCommandsTest, AFailedSaveOnClosingKeepsTheWindowOpen) {
-  m_document.SetModified(true);
+  MarkUnsaved(m_document);
   m_document.SetFileName(Path("ni/mape/a.tvr"));
   m_dialogs.answers = {Answer::Yes};
   EXPECT_NE(m_files.MayClose(), CommandResult::Done);
@@ -647,7 +648,7 @@ class CommandEnd : public FileCommandsTest, public ::testing::WithParamInterface
 // Cancelled is the user's choice and shows nothing; Failed has shown its error.
 TEST_P(CommandEnd, TellsCancelledFromFailed) {
   const EndCase& c = GetParam();
-  m_document.SetModified(true);
+  MarkUnsaved(m_document);
   m_dialogs.answers = c.answers;
   for (const auto& path : c.paths) {
     const std::optional<QString> chosen = path ? std::optional(Path(path->toLatin1())) : std::nullopt;
@@ -723,6 +724,37 @@ TEST(WindowCaption, NamesTheFileWithoutItsExtension) {
   for (const auto& [path, caption] : cases) {
     EXPECT_EQ(WindowCaption(QString::fromUtf8(path)), QString::fromUtf8(caption)) << path;
   }
+}
+
+}  // namespace
+}  // namespace tavorin
+
+namespace tavorin {
+namespace {
+
+// A chart brought back from its recovery copy was never saved as it stands.
+TEST_F(FileCommandsTest, ARecoveredChartStaysUnsavedWhateverIsUndone) {
+  ChartHistory& history = m_document.History();
+  m_files.OpenRecovered(ChartWith({u"5"}), Path("a.tvr"));
+  history.SetCell(1, TemperatureRow, QStringLiteral("6"));
+  history.EndStep();
+  history.Undo();
+  EXPECT_EQ(m_document.Chart().temperatures[0], QStringLiteral("5"));
+  EXPECT_TRUE(m_document.Modified());
+  EXPECT_EQ(m_files.MayClose(), CommandResult::Cancelled);
+  EXPECT_EQ(m_dialogs.questions, QStringList{kAskChanges});
+}
+
+// The copy may come from another folder than the file now there: the question names it.
+TEST_F(FileCommandsTest, TheSaveAfterARecoveryAsksBeforeReplacingAFileNamingItsFolder) {
+  WriteFile("Koper.tvr", *ChartFileBytes(ChartWith({u"1"})));
+  m_files.OpenRecovered(ChartWith({u"5"}), Path("Koper.tvr"));
+  m_dialogs.answers = {Answer::No};
+  EXPECT_EQ(m_files.Save(), CommandResult::Cancelled);
+  EXPECT_EQ(m_dialogs.questions,
+            QStringList{QStringLiteral("Datoteka »Koper.tvr« v mapi »%1« že obstaja. Jo zamenjam?")
+                            .arg(QDir::toNativeSeparators(m_dir.path()))});
+  EXPECT_EQ(Saved("Koper.tvr").temperatures[0], QStringLiteral("1"));
 }
 
 }  // namespace

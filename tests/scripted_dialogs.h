@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <vector>
 
 namespace tavorin {
 
@@ -18,6 +19,7 @@ class ScriptedDialogs final : public ChartDialogs {
   std::deque<std::optional<QString>> savePaths;
   std::deque<std::optional<QString>> picturePaths;
   std::deque<std::optional<QStringList>> manyPaths;
+  std::deque<int> chosen;  // what Yes to a list takes, the first where unscripted
 
   // Run while an error is shown, or a question asked, as events reach the window behind a
   // real box.
@@ -25,6 +27,7 @@ class ScriptedDialogs final : public ChartDialogs {
   std::function<void()> whileAsking;
 
   QStringList questions;
+  std::vector<QStringList> lists;  // the items of each list asked about
   QStringList errors;
   int openDialogs = 0;
   int saveDialogs = 0;
@@ -50,6 +53,13 @@ class ScriptedDialogs final : public ChartDialogs {
     return Next(savePaths, std::optional<QString>());
   }
   std::optional<QString> SavePicturePath() override { return Next(picturePaths, std::optional<QString>()); }
+  // Takes its answer from the same script as Ask.
+  Choice Choose(const QString& question, const QStringList& items) override {
+    questions << question;
+    lists.push_back(items);
+    const Answer answer = Next(answers, Answer::Cancel);
+    return {answer, Next(chosen, 0)};
+  }
   std::optional<QStringList> OpenPaths() override { return Next(manyPaths, std::optional<QStringList>()); }
   void ShowError(const QString& message) override {
     errors << message;

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The recovery copy of the real program under openbox, with a private data folder: a typed
-# change is kept 2 s after it; a second window does not offer a running window's copy; after
-# SIGKILL, SIGTERM and a killed X server the next start asks, "Da" brings the change back
-# under the chart's name, and a save writes it into the file.
+# change is kept within 2 s; a second window does not offer a running window's copy; after
+# SIGKILL, SIGTERM and a killed X server (half a second after the change) the next start
+# asks, "Da" brings the change back under the chart's name, still unsaved after a key and
+# Ctrl+Z, and a save writes it into the file; two left copies are offered in one list.
 set -euo pipefail
 binary=$1
 chart=$2
@@ -28,18 +29,27 @@ start_and_type() {
   to_window "$(main_window "$pid")" type "$1"
   sleep 3
   [ "$(copy_count)" = 1 ] || fail "$(copy_count) recovery copies 3 s after the change, not 1"
-  [ "$(stat -c %a "$copies"/obnova-*.tvr)" = 600 ] || fail "the copy is not the user's alone"
+  [ "$(stat -c %a "$copies")" = 700 ] || fail "the folder of the copies is not the user's alone"
 }
-# The next start asks; "Da" and a save (its question about the file on disk answered "Da")
-# write the change into the chart file.
-recover() {
+# Starts the program without a chart and answers its offer with key $1.
+answer_offer() {
   "$binary" 2>>"$work/stderr" &
   pid=$!
   pids+=("$pid")
   wait_boxes "$pid" 1
-  to_box "$pid" key alt+d
+  to_box "$pid" key "$1"
   wait_boxes "$pid" 0
+}
+# The next start asks; "Da" and a save (its question about the file on disk answered "Da")
+# write the change into the chart file.
+recover() {
+  answer_offer alt+d
   [ "$(xdotool getwindowname "$(main_window "$pid")")" = "Tavorin - chart " ] || fail "$1: not under its name"
+  # Never saved as it stands: a key taken back leaves it unsaved, its copy kept.
+  to_window "$(main_window "$pid")" type 8
+  to_window "$(main_window "$pid")" key Return ctrl+z
+  sleep 0.5
+  [ "$(copy_count)" = 1 ] || fail "$1: $(copy_count) copies after a key and Ctrl+Z, not 1"
   to_window "$(main_window "$pid")" key ctrl+s
   wait_boxes "$pid" 1
   to_box "$pid" key alt+d
@@ -86,7 +96,7 @@ pid=$!
 pids+=("$pid")
 wait_window "$pid"
 xdotool windowfocus --sync "$(main_window "$pid")" type 7
-sleep 3
+sleep 0.5
 kill -KILL "$xserver"
 status=0
 wait "$pid" || status=$?
@@ -94,4 +104,16 @@ wait "$pid" || status=$?
 [ "$(copy_count)" = 1 ] || fail "$(copy_count) copies after the X server went, not 1"
 export DISPLAY=$main_display
 recover "killed X server" 7
+# Two copies left: one list offers them, and "Ne" lets both go.
+start_and_type 9
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null || true
+left=$(find "$copies" -maxdepth 1 -name 'obnova-*.tvr')
+cp -p "$left" "${left%.tvr}-druga.tvr"
+answer_offer alt+n
+sleep 0.5
+[ "$(boxes "$pid")" = 0 ] || fail "a second box after the list"
+[ "$(copy_count)" = 0 ] || fail "$(copy_count) copies after \"Ne\" to the list, not 0"
+to_window "$(main_window "$pid")" key ctrl+q
+wait_end "$pid" || fail "the window after the list ended with status $?"
 echo "the copy came back after SIGKILL, SIGTERM and a killed X server, and not while its window ran"

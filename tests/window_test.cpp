@@ -360,7 +360,7 @@ class WindowTest final : public QObject {
   }
 
   void cleanup() {
-    if (m_form) m_document->SetModified(false);  // closes without asking
+    if (m_form) m_document->MarkSaved();  // closes without asking
     m_form.reset();
     m_document.reset();
     // Not through QSettings: a test may have left a settings file it cannot read.
@@ -471,7 +471,7 @@ class WindowTest final : public QObject {
       // What the context menu's items call, with no key pressed.
       editor->insert(QStringLiteral("4"));
       if (action == u"redo") editor->undo();
-      (*m_document).SetModified(false);
+      m_document->MarkSaved();
       if (action == u"undo") {
         editor->undo();
       } else {
@@ -1267,7 +1267,7 @@ class WindowTest final : public QObject {
     QTRY_COMPARE(m_dialogs.errors.size(), 1);
     QVERIFY(!QFile::exists(Path("slika.jpg")));
 
-    m_document->SetCell(1, TemperatureRow, QStringLiteral("1e400"));
+    m_document->History().SetCell(1, TemperatureRow, QStringLiteral("1e400"));
     QTRY_COMPARE(m_dialogs.errors.size(), 2);  // the redraw's
     m_dialogs.picturePaths = {Path("slika.png")};
     Find<QAction>("ShraniSliko1")->trigger();
@@ -1326,7 +1326,7 @@ class WindowTest final : public QObject {
     if (!editable) QVERIFY(!m_document->Modified());
     if (editable) QCOMPARE(field->text().size(), length);
     // Another cell edited, the chart saved: the long text is written as it was read.
-    m_document->SetCell(2, TemperatureRow, QStringLiteral("3"));
+    m_document->History().SetCell(2, TemperatureRow, QStringLiteral("3"));
     Find<QAction>("Shani1")->trigger();
     QVERIFY(m_dialogs.errors.isEmpty());
     QVERIFY(Bytes(Path("d.tvr")).startsWith(caption ? file.left(length + 5) : file.left(length + 11)));
@@ -1964,7 +1964,7 @@ class WindowTest final : public QObject {
     form.FormCreate({});
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    document.SetCell(1, TemperatureRow, QStringLiteral("5"));
+    document.History().SetCell(1, TemperatureRow, QStringLiteral("5"));
     bool sawBox = false;
     std::function<void()> closeAgain = [&] {
       if (!qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -1985,7 +1985,7 @@ class WindowTest final : public QObject {
     QVERIFY(form.isVisible());
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(document.Modified());
-    document.SetModified(false);
+    document.MarkSaved();
   }
 
   // The platform's own boxes: the unsaved-changes question with its visible third answer,
