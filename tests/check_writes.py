@@ -12,12 +12,8 @@ SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
 PROGRAM_FOLDERS = {"app", "chart", "chart_file", "document", "lesson", "pictures", "platform"}
 # The gate itself: the only sources that may open a file for writing.
 GATE = {"platform/posix/safe_save.cpp", "platform/windows/safe_save.cpp"}
-# Moved through the gate by a parallel change; to go once it has landed.
-ALLOWED = {
-    "app/recent_files.cpp": "moved through the gate by a parallel change",
-    "app/chart_printer.cpp": "moved through the gate by a parallel change",
-    "chart_file/recovery_copy.cpp": "moved through the gate by a parallel change",
-}
+# The one print dialog: what it would print to a file is drawn in memory and handed to the gate.
+PRINT_DIALOG = ("app/chart_printer.cpp", "a printer or a print dialog that may print to a file")
 
 WRITE_MODES = r"(?:WriteOnly|ReadWrite|Append|Truncate|NewOnly)"
 # (what, pattern over one statement); a statement is the text between ; { and }.
@@ -79,8 +75,8 @@ def main():
     for relative, line, what in write_sites(root):
         if relative in GATE:
             where = "the gate"
-        elif relative in ALLOWED:
-            where = "allowed: " + ALLOWED[relative]
+        elif (relative, what) == PRINT_DIALOG:
+            where = "its file through the gate"
         else:
             where = "OUTSIDE THE GATE"
             outside.append(relative)
