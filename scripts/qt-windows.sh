@@ -71,14 +71,24 @@ if [ -n "$archive" ]; then
   result=$work/qt6-mingw
 else
   for tool in x86_64-w64-mingw32-g++-posix cmake ninja dpkg-source; do
-    command -v "$tool" >/dev/null || fail "no $tool (scripts/install-deps.sh qt-windows)"
+    command -v "$tool" >/dev/null || fail "no $tool (scripts/install-deps.sh windows)"
   done
-  # Debian's source package of the host's very version; apt-get source needs a deb-src entry.
+  # Debian's source package of the host's very version. apt-get source needs deb-src
+  # entries: where there are none, the deb entries of Debian's own archive, as deb-src, in a
+  # file of their own.
   cd "$work"
   if ! apt-get source --download-only "qt6-base=$host_package" >source.log 2>&1; then
-    cat source.log >&2
-    fail "apt-get source qt6-base=$host_package failed: add a deb-src entry for the host's suite" \
-      "(as /etc/apt/sources.list.d/debian.sources, Types: deb deb-src) and run apt-get update"
+    sources=/etc/apt/sources.list.d/tavorin-deb-src.sources
+    grep -qs '^Types:.*deb-src' /etc/apt/sources.list.d/*.sources && fail "$(cat source.log)"
+    [ "$(id -u)" = 0 ] || fail "apt-get source needs deb-src entries: run this as root once, or add them"
+    sed -n '/^Types: deb$/,/^$/p' /etc/apt/sources.list.d/debian.sources 2>/dev/null |
+      sed 's/^Types: deb$/Types: deb-src/' >"$sources.new"
+    [ -s "$sources.new" ] || grep '^deb ' /etc/apt/sources.list 2>/dev/null | sed 's/^deb /deb-src /' >"$sources.new"
+    [ -s "$sources.new" ] || { rm -f "$sources.new"; fail "no deb entries to take deb-src entries from"; }
+    [ "$(head -c 3 "$sources.new")" = deb ] && mv "$sources.new" "${sources%.sources}.list" || mv "$sources.new" "$sources"
+    say "added deb-src entries ($sources or .list); apt-get update"
+    apt-get update -qq
+    apt-get source --download-only "qt6-base=$host_package" >source.log 2>&1 || { cat source.log >&2; fail "apt-get source failed"; }
   fi
   dpkg-source -x --no-check qt6-base_*.dsc source >/dev/null
   # The dfsg tarball leaves out the Wintab SDK headers the windows platform plugin includes:
@@ -141,8 +151,6 @@ TOOLCHAIN
   # The MinGW runtime the DLLs need, beside them, stripped.
   for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
     found=$(x86_64-w64-mingw32-g++-posix -print-file-name="$dll")
-    [ -f "$found" ] || found=$(find /usr/lib/gcc/x86_64-w64-mingw32 /usr/x86_64-w64-mingw32/lib \
-      -name "$dll" -path '*posix*' -o -name "$dll" -path '*/x86_64-w64-mingw32/lib/*' | head -n1)
     [ -f "$found" ] || fail "no $dll of the MinGW-w64 compiler"
     x86_64-w64-mingw32-strip -o "$work/qt6-mingw/bin/$dll" "$found"
   done
