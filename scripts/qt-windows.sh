@@ -8,6 +8,7 @@
 # Environment: TAVORIN_QT_WINDOWS_ARCHIVE (a qt6-mingw-*.tar.xz unpacking to qt6-mingw/),
 # TAVORIN_QT_WINDOWS_CACHE (default ${XDG_CACHE_HOME:-~/.cache}/tavorin), JOBS.
 set -euo pipefail
+root=$(realpath "$(dirname "$0")/..")
 say() { echo "qt-windows: $*" >&2; }
 fail() { say "$*"; exit 1; }
 
@@ -117,18 +118,8 @@ else
 #define API WINAPI
 #endif
 HEADER
-  cat >mingw-w64.cmake <<'TOOLCHAIN'
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-TOOLCHAIN
+  # The project's toolchain; Qt's packages for Windows only from where they are being built.
+  { echo "include($root/cmake/mingw-w64.cmake)"; echo 'set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)'; } >mingw-w64.cmake
   say "configuring Qt $version for Windows (about a minute)"
   cmake -S source -B build -G Ninja -DCMAKE_TOOLCHAIN_FILE="$work/mingw-w64.cmake" \
     -DCMAKE_INSTALL_PREFIX="$work/qt6-mingw" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \

@@ -24,8 +24,9 @@ export WINEPATH=$(winpath "$qt/bin") QT_PLUGIN_PATH=$(winpath "$qt/plugins")
 ready=$SECONDS
 code=0
 # shellcheck disable=SC2086 # CTEST_ARGS is a list of words
-ctest --test-dir "$dir" --output-on-failure -j "$jobs" -DTAVORIN_LINUX_BUILD="$(realpath "$native")" \
-  ${CTEST_ARGS:-} || code=$?
+# The Linux program the exports are compared with: NATIVE_BUILD's.
+cmake -DTAVORIN_LINUX_BUILD="$(realpath "$native")" "$dir" >/dev/null
+ctest --test-dir "$dir" --output-on-failure -j "$jobs" ${CTEST_ARGS:-} || code=$?
 "${wine%64}server" -k 2>/dev/null || true
 echo "windows-wine-test: Xvfb, openbox and the prefix $((ready - start)) s, tests $((SECONDS - ready)) s"
 exit "$code"

@@ -8,13 +8,8 @@ set -euo pipefail
 export BUILD_WIN=$1
 linux=$(realpath "$2")
 source_dir=$(realpath "$3")
-here=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
-source "$here/wine_prefix.sh"
-[ -n "${DISPLAY:-}" ] || source "$here/../xvfb_session.sh"
-program=$wine_build/deploy/tavorin.com
-[ -f "$program" ] || { echo "no $program (make windows)" >&2; exit 1; }
-out=$(mktemp -d "$wine_build/exports.XXXXXX")
-trap 'rm -rf "$out"' EXIT
+source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/wine_prefix.sh"
+start_wine_test
 mkdir "$out/linux" "$out/windows"
 
 # One chart in one format by both programs: a line "same", "DIFFERS" or "FAILS" with why.

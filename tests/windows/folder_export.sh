@@ -8,13 +8,8 @@ export BUILD_WIN=$1
 source_dir=$(realpath "$2")
 count=${3:-200}
 runs=${4:-3}
-here=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
-source "$here/wine_prefix.sh"
-[ -n "${DISPLAY:-}" ] || source "$here/../xvfb_session.sh"
-program=$wine_build/deploy/tavorin.com
-[ -f "$program" ] || { echo "no $program (make windows)" >&2; exit 1; }
-out=$(mktemp -d "$wine_build/folder-export.XXXXXX")
-trap 'rm -rf "$out"' EXIT
+source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/wine_prefix.sh"
+start_wine_test
 
 # The examples again and again, under names of their own.
 examples=("$source_dir"/examples/*.tvr)

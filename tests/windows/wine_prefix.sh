@@ -4,7 +4,7 @@
 # the build folder BUILD_WIN (WINEPREFIX), made once, with the fonts of a school PC in its
 # Fonts folder: "MS Sans Serif" and Tahoma from Debian's fonts-wine; a crash ends the program
 # there rather than waiting in Wine's debugger. Also `winpath`, a Unix path as the Windows
-# program reads it.
+# program reads it, and `start_wine_test` for a test's script.
 wine_build=$(realpath "${BUILD_WIN:?the Windows build folder}")
 wine=$(command -v wine64 || true)
 [ -z "$wine" ] && [ -x /usr/lib/wine/wine64 ] && wine=/usr/lib/wine/wine64
@@ -30,3 +30,18 @@ if [ ! -f "$WINEPREFIX/tavorin-prefix.stamp" ]; then
 fi
 # Z: is the Unix root in every Wine prefix.
 winpath() { local path; path=$(realpath -m "$1"); printf 'Z:%s' "${path//\//\\}"; }
+
+# For a test of the deployed program: `program` (its tavorin.com), `out` (a folder of the
+# test's own in the build folder, removed at the end) and an X display (an Xvfb of the
+# test's own where none is given).
+start_wine_test() {
+  program=$wine_build/deploy/tavorin.com
+  [ -f "$program" ] || { echo "no $program (make windows)" >&2; exit 1; }
+  out=$(mktemp -d "$wine_build/wine-test.XXXXXX")
+  if [ -z "${DISPLAY:-}" ]; then
+    source "$(dirname "${BASH_SOURCE[0]}")/../xvfb_session.sh"
+    trap 'rm -rf "$out"; cleanup' EXIT
+  else
+    trap 'rm -rf "$out"' EXIT
+  fi
+}
