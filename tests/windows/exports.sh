@@ -18,7 +18,7 @@ export_one() {
   name=$(basename "$(dirname "$chart")")-$(basename "$chart" .tvr).$format
   linux_code=0 windows_code=0
   "$linux" --export "$out/linux/$name" "$chart" >"$out/linux/$name.log" 2>&1 || linux_code=$?
-  timeout 600 "$wine" "$program" --export "$(winpath "$out/windows/$name")" "$(winpath "$chart")" \
+  timeout 120 "$wine" "$program" --export "$(winpath "$out/windows/$name")" "$(winpath "$chart")" \
     >"$out/windows/$name.log" 2>&1 </dev/null || windows_code=$?
   if [ "$linux_code" != "$windows_code" ]; then
     echo "FAILS   $name: exit $windows_code on Windows, $linux_code on Linux: $(tr -d '\r' <"$out/windows/$name.log" | head -c 300)"

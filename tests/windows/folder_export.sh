@@ -25,7 +25,7 @@ for format in png bmp svg pdf; do
     rm -rf "$out/pictures"
     mkdir "$out/pictures"
     code=0
-    timeout 600 "$wine" "$program" --export 'Z:'"${out//\//\\}"'\pictures\' --format "$format" chart*.tvr \
+    timeout 300 "$wine" "$program" --export 'Z:'"${out//\//\\}"'\pictures\' --format "$format" chart*.tvr \
       >"$out/log" 2>&1 </dev/null || code=$?
     written=$(find "$out/pictures" -name "*.$format" 2>/dev/null | wc -l || true)
     if [ "$code" = 0 ] && [ "$written" = "$count" ]; then

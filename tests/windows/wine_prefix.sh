@@ -40,7 +40,7 @@ start_wine_test() {
   out=$(mktemp -d "$wine_build/wine-test.XXXXXX")
   if [ -z "${DISPLAY:-}" ]; then
     source "$(dirname "${BASH_SOURCE[0]}")/../xvfb_session.sh"
-    trap 'rm -rf "$out"; cleanup' EXIT
+    trap 'rm -rf "$out"; "${wine%64}server" -k 2>/dev/null; cleanup' EXIT
   else
     trap 'rm -rf "$out"' EXIT
   fi
