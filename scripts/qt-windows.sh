@@ -82,12 +82,16 @@ else
     sources=/etc/apt/sources.list.d/tavorin-deb-src.sources
     grep -qs '^Types:.*deb-src' /etc/apt/sources.list.d/*.sources && fail "$(cat source.log)"
     [ "$(id -u)" = 0 ] || fail "apt-get source needs deb-src entries: run this as root once, or add them"
-    sed -n '/^Types: deb$/,/^$/p' /etc/apt/sources.list.d/debian.sources 2>/dev/null |
+    { sed -n '/^Types: deb$/,/^$/p' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true; } |
       sed 's/^Types: deb$/Types: deb-src/' >"$sources.new"
-    [ -s "$sources.new" ] || grep '^deb ' /etc/apt/sources.list 2>/dev/null | sed 's/^deb /deb-src /' >"$sources.new"
+    [ -s "$sources.new" ] || { grep '^deb ' /etc/apt/sources.list 2>/dev/null || true; } |
+      sed 's/^deb /deb-src /' >"$sources.new"
     [ -s "$sources.new" ] || { rm -f "$sources.new"; fail "no deb entries to take deb-src entries from"; }
-    [ "$(head -c 3 "$sources.new")" = deb ] && mv "$sources.new" "${sources%.sources}.list" || mv "$sources.new" "$sources"
-    say "added deb-src entries ($sources or .list); apt-get update"
+    if [ "$(head -c 3 "$sources.new")" = deb ]; then
+      sources=${sources%.sources}.list  # one-line entries
+    fi
+    mv "$sources.new" "$sources"
+    say "added deb-src entries in $sources; apt-get update"
     apt-get update -qq
     apt-get source --download-only "qt6-base=$host_package" >source.log 2>&1 || { cat source.log >&2; fail "apt-get source failed"; }
   fi

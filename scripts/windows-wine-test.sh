@@ -20,12 +20,14 @@ export BUILD_WIN=$dir
 source tests/windows/wine_prefix.sh
 qt=$(sed -n 's/^CMAKE_PREFIX_PATH:[A-Z]*=//p' "$dir/CMakeCache.txt")
 # The suites run from the build folder: Qt's DLLs and plugins from where Qt is.
-export WINEPATH=$(winpath "$qt/bin") QT_PLUGIN_PATH=$(winpath "$qt/plugins")
+WINEPATH=$(winpath "$qt/bin")
+QT_PLUGIN_PATH=$(winpath "$qt/plugins")
+export WINEPATH QT_PLUGIN_PATH
 ready=$SECONDS
 code=0
-# shellcheck disable=SC2086 # CTEST_ARGS is a list of words
 # The Linux program the exports are compared with: NATIVE_BUILD's.
 cmake -DTAVORIN_LINUX_BUILD="$(realpath "$native")" "$dir" >/dev/null
+# shellcheck disable=SC2086 # CTEST_ARGS is a list of words
 ctest --test-dir "$dir" --output-on-failure -j "$jobs" ${CTEST_ARGS:-} || code=$?
 "${wine%64}server" -k 2>/dev/null || true
 echo "windows-wine-test: Xvfb, openbox and the prefix $((ready - start)) s, tests $((SECONDS - ready)) s"
