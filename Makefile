@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 EXAMPLE    ?= examples/Ljubljana.tvr
 EXPORT_OUT ?= $(BUILD_DIR)/Ljubljana.png
 
-.PHONY: all deps configure build build-release run test test-soft-extended bench bench-export sanitize fuzz package-test tidy windows-test windows-compile clean
+.PHONY: all deps configure build build-release run test test-soft-extended bench bench-export sanitize fuzz package-test tidy windows-test windows-compile windows windows-wine-test clean
 
 all: build
 
@@ -49,6 +49,19 @@ windows-test:
 windows-compile: configure
 	@scripts/install-deps.sh windows
 	JOBS=$(JOBS) scripts/windows-compile.sh $(BUILD_DIR)
+
+# The program for Windows: MinGW-w64 against a Qt for Windows (scripts/qt-windows.sh,
+# from the shared archive where there is one, else built once from Debian's source), deployed
+# in $(WIN_DIR)/deploy with its installer; then its tests under Wine, against the native build.
+WIN_DIR ?= build-win
+TAVORIN_QT_WINDOWS_ARCHIVE ?= $(abspath $(wildcard ../shared/qt-windows/qt6-mingw-6.4.2.tar.xz))
+export TAVORIN_QT_WINDOWS_ARCHIVE
+windows: deps
+	@scripts/install-deps.sh windows
+	JOBS=$(JOBS) scripts/windows-build.sh $(WIN_DIR)
+
+windows-wine-test: windows build
+	JOBS=$(JOBS) scripts/windows-wine-test.sh $(WIN_DIR) $(BUILD_DIR)
 
 # The chart's arithmetic in its software forms, as on targets without an x87 unit or
 # __int128: the core tests (reference charts, mapping, canvases) and the comparison with the unit.
@@ -99,4 +112,4 @@ bench-export: build
 	scripts/bench-export.sh $(BUILD_DIR) $(PAIRS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(RELEASE_DIR) $(SOFT_DIR) $(WINDOWS_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(RELEASE_DIR) $(SOFT_DIR) $(WINDOWS_DIR) $(WIN_DIR)

@@ -10,8 +10,6 @@ set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# No compiler runtime DLLs to carry beside the tests.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 # Debian puts wine64 outside PATH. Its prefix lives in the build folder; no Mono or Gecko
 # installer is asked for, and Wine's own notices stay out of the tests' output.

@@ -1,0 +1,48 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Windows program's own deploy step, run at install time (cmake -P, or install(SCRIPT)):
+# every DLL that FILES import, and those DLLs' imports in turn, copied into FOLDER from
+# DLL_FOLDER (Qt's DLLs and the compiler runtime beside them). An import that is neither
+# there nor one of Windows' own (packaging/windows/system-dlls.txt) fails it: nothing of
+# the build machine's, nor Wine's builtin DLLs, is relied on.
+# Variables: OBJDUMP, FOLDER, DLL_FOLDER, FILES (relative to FOLDER), SYSTEM_DLLS (the list's file).
+file(STRINGS "${SYSTEM_DLLS}" system_dlls REGEX "^[^#]")
+string(TOLOWER "${system_dlls}" system_dlls)
+# Windows finds DLLs whatever their names' case; objdump gives them as the importer wrote them.
+file(GLOB available RELATIVE "${DLL_FOLDER}" "${DLL_FOLDER}/*.dll")
+set(queue ${FILES})
+set(shipped)
+set(unknown)
+while(queue)
+  list(POP_FRONT queue file)
+  execute_process(COMMAND "${OBJDUMP}" -p "${FOLDER}/${file}" OUTPUT_VARIABLE dump COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${dump}")
+  foreach(import IN LISTS imports)
+    string(REGEX REPLACE "^DLL Name: " "" dll "${import}")
+    string(TOLOWER "${dll}" name)
+    list(FIND system_dlls "${name}" known)
+    if(NOT known EQUAL -1 OR name MATCHES "^(api|ext)-ms-win-")
+      continue()
+    endif()
+    set(found)
+    foreach(candidate IN LISTS available)
+      string(TOLOWER "${candidate}" candidate_name)
+      if(candidate_name STREQUAL name)
+        set(found ${candidate})
+      endif()
+    endforeach()
+    list(FIND shipped "${found}" already)
+    if(NOT found)
+      list(APPEND unknown "${dll} (of ${file})")
+    elseif(already EQUAL -1)
+      list(APPEND shipped ${found})
+      file(COPY "${DLL_FOLDER}/${found}" DESTINATION "${FOLDER}")
+      list(APPEND queue ${found})
+    endif()
+  endforeach()
+endwhile()
+if(unknown)
+  list(JOIN unknown ", " unknown)
+  message(FATAL_ERROR "Neither in ${DLL_FOLDER} nor Windows' own: ${unknown}")
+endif()
+list(JOIN shipped " " shipped)
+message(STATUS "Deployed beside the program: ${shipped}")
