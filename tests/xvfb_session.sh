@@ -22,7 +22,7 @@ trap cleanup EXIT
 # one has connected.
 start_xvfb() {
   local log=$work/xvfb$1.log named=$work/display$1
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$named" 2>"$log" &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$named" 2>"$log" &
   xvfb_pid=$!
   pids+=("$xvfb_pid")
   for _ in $(seq 100); do
