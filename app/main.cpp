@@ -157,7 +157,13 @@ int main(int argc, char* argv[]) {
     tavorin::PrintText(stdout, parser.helpText());
     return 0;
   }
-  if (parser.isSet(QStringLiteral("version"))) parser.showVersion();  // ASCII only
+  // Through the program's own output: Qt's showVersion prints nothing on Windows where
+  // standard output is no console.
+  if (parser.isSet(QStringLiteral("version"))) {
+    tavorin::PrintText(
+        stdout, QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion() + u'\n');
+    return 0;
+  }
   if (const tavorin::Expected<> font = tavorin::InstalledBitmapFontReadable(); !font) {
     tavorin::PrintMessage(
         QStringLiteral("pisave klimograma »%1« ni mogoče prebrati (%2): besedilo je narisano v "

@@ -13,6 +13,7 @@
 #include "platform/file_status.h"
 #include "platform/safe_save.h"
 #include "platform/stop_requests.h"
+#include "platform/terminal.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -257,8 +258,7 @@ int RunHeadless(const QCommandLineParser& parser, const QHash<QString, QString>&
       ++failures;
     }
   } else {
-    std::fwrite(table.constData(), 1, std::size_t(table.size()), stdout);
-    std::fflush(stdout);
+    platform::WriteBytes(stdout, std::string_view(table.constData(), std::size_t(table.size())));
   }
   return status != 0 || failures != 0 ? 1 : 0;
 }

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QThread>
+
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <optional>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -57,17 +60,34 @@ void RunInOrder(std::size_t count, int threads, Work work, Report report) {
       changed.notify_all();
     }
   };
-  std::vector<std::jthread> pool;
-  for (int t = 0; t < std::max(threads, 1) && std::size_t(t) < count; ++t) {
-    // Short of memory for another thread's stack: the run goes on with the threads it has,
-    // or on this one alone.
-    try {
-      pool.emplace_back(worker);
-    } catch (const std::system_error&) {
-      break;
+  // Qt's own threads, not std::thread: Qt sets up and frees its per-thread data (the font
+  // engines a picture's text needs) for threads it started, which MinGW's runtime does not
+  // do soundly for threads Qt only adopted.
+  struct Worker {
+    std::unique_ptr<QThread> thread;
+    std::atomic<bool> ran = false;
+  };
+  struct Pool {
+    std::vector<std::unique_ptr<Worker>> workers;
+    ~Pool() {
+      for (const auto& w : workers) w->thread->wait();
     }
+  } pool;
+  pool.workers.reserve(std::size_t(std::max(threads, 1)));  // no throw while a thread runs
+  for (int t = 0; t < std::max(threads, 1) && std::size_t(t) < count; ++t) {
+    auto w = std::make_unique<Worker>();
+    w->thread.reset(QThread::create([&ran = w->ran, &worker] {
+      ran = true;
+      worker();
+    }));
+    w->thread->start();
+    // Short of memory for another thread's stack, Qt starts none (and says so): the run goes
+    // on with the threads it has, or on this one alone. A thread that started is running or
+    // has run.
+    if (!w->thread->isRunning() && !w->ran) break;
+    pool.workers.push_back(std::move(w));
   }
-  if (pool.empty()) {
+  if (pool.workers.empty()) {
     for (std::size_t i = 0; i < count; ++i) {
       Result result = work(i);
       report(i, result);
