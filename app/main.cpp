@@ -15,6 +15,8 @@
 #include <QGuiApplication>
 #include <QLibrary>
 
+#include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -36,10 +38,22 @@ bool HasDisplay() {
 #endif
 }
 
+// The platform plugin an export's GUI application is started on, while it starts.
+const char* g_exportPlatform = nullptr;
+
 // Without a window, the program's own line is all a failure prints: Qt's notices (no
 // XDG_RUNTIME_DIR and the like) stay out of it.
 void KeepQtNoticesOut(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtFatalMsg) tavorin::PrintMessage(message);
+  if (type != QtFatalMsg) return;
+  if (g_exportPlatform) {
+    // An installation without the plugin: one line that says which, and an exit, not Qt's
+    // abort (which Windows shows as a crash).
+    tavorin::PrintMessage(QStringLiteral("slike ni mogoče narisati: Qt ne najde vtičnika »%1« (platforms), "
+                                         "namestitev programa ni cela.")
+                              .arg(QString::fromLocal8Bit(g_exportPlatform)));
+    std::_Exit(1);
+  }
+  tavorin::PrintMessage(message);
 }
 
 // Qt's notices while the window's application starts (no XDG_RUNTIME_DIR and the like),
@@ -125,7 +139,15 @@ int main(int argc, char* argv[]) {
     } else {
       // The export draws on an image and needs no display.
       if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+      // Qt's own -platform comes before the environment.
+      const qsizetype given = std::max(arguments.indexOf(QStringLiteral("-platform")),
+                                       arguments.indexOf(QStringLiteral("--platform")));
+      const QByteArray platform = given > 0 && given + 1 < arguments.size()
+                                      ? arguments[given + 1].toLocal8Bit()
+                                      : qgetenv("QT_QPA_PLATFORM");
+      g_exportPlatform = platform.constData();
       app = std::make_unique<QGuiApplication>(argc, argv);
+      g_exportPlatform = nullptr;
     }
   }
   SetIdentity();
