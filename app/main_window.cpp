@@ -99,6 +99,7 @@ QRect Designed(QWidget& widget) {
 void FitToFont(Ui::Form1& ui) {
   QWidget& figures = *ui.Panel2->findChild<QWidget*>(QStringLiteral("Figures"));
   QWidget& verdict = *ui.Panel2->findChild<QWidget*>(QStringLiteral("Verdict"));
+  for (QWidget* area : {&figures, &verdict}) area->layout()->invalidate();
   const QFontMetrics metrics(ui.centralwidget->font());
   const int lineGrowth = std::max(0, metrics.height() - 13);  // the strike's cell height
 
@@ -108,7 +109,7 @@ void FitToFont(Ui::Form1& ui) {
   const int headerMargin = 2 * table.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &table);
   int cellWidth = 0;
   for (const QString& sample : {QStringLiteral("-00,0"), QStringLiteral("000,0")})
-    cellWidth = std::max(cellWidth, metrics.horizontalAdvance(sample) + cellMargin);
+    cellWidth = std::max(cellWidth, metrics.horizontalAdvance(sample) + cellMargin + 1);  // and the grid line
   const QAbstractItemModel& model = *table.model();
   for (int column = 0; column < model.columnCount(); ++column)
     cellWidth =
@@ -188,6 +189,10 @@ void FitToFont(Ui::Form1& ui) {
 // The same once the window is up: its least size from the new sizes, and no smaller.
 void RefitToFont(QMainWindow& form, Ui::Form1& ui) {
   FitToFont(ui);
+  // The layouts' kept sizes are those of the old font until they are asked again.
+  ui.centralwidget->layout()->invalidate();
+  ui.centralwidget->updateGeometry();
+  form.layout()->invalidate();
   form.setMinimumSize(InWholeSteps(form.minimumSizeHint(), form.devicePixelRatio()));
   form.resize(form.size().expandedTo(form.minimumSize()));
 }
@@ -375,7 +380,8 @@ void TForm1::ShowFigures() {
   m_beyondAxes->setToolTip(beyond);
   m_beyondAxes->setVisible(!beyond.isEmpty());
   // Figures longer than the room they had in this font: more room, never less.
-  const QWidget* area = m_ui->Panel2->findChild<QWidget*>(QStringLiteral("Figures"));
+  QWidget* area = m_ui->Panel2->findChild<QWidget*>(QStringLiteral("Figures"));
+  area->layout()->invalidate();  // before the window is shown its labels do not do it
   if (minimumWidth() > 0 && area->sizeHint().width() > area->width()) RefitToFont(*this, *m_ui);
 }
 

@@ -1569,7 +1569,7 @@ class WindowTest final : public QObject {
 
   void everyTextFitsItsControl() {
     QFETCH(QString, font);
-    Start({QStringLiteral(TAVORIN_EXAMPLES "/Yakutsk.tvr")});
+    Start();
     const QRect ownLabel1 = Find<QWidget>("Label1")->geometry();
     if (font == u"wider") {
       QFont wider = m_form->font();
@@ -1582,6 +1582,11 @@ class WindowTest final : public QObject {
       tahoma.setPixelSize(13);
       m_form->setFont(tahoma);
     }
+    QApplication::processEvents();
+    // A chart after the font: its figures are longer than the empty chart's.
+    m_dialogs.openPaths = {QStringLiteral(TAVORIN_EXAMPLES "/Celje.tvr")};
+    Find<QAction>("Odpri1")->trigger();
+    QCOMPARE((*m_document).Chart().caption, QStringLiteral("Celje"));
     QApplication::processEvents();
     if (!font.isEmpty()) QVERIFY(Find<QWidget>("Label1")->width() > ownLabel1.width());
     const QFontMetrics metrics(m_form->font());
@@ -1609,9 +1614,12 @@ class WindowTest final : public QObject {
       const QString header = table->model()->headerData(column, Qt::Horizontal).toString();
       QVERIFY2(metrics.horizontalAdvance(header) + margin <= table->columnWidth(column), qPrintable(header));
       for (int row = 0; row < table->model()->rowCount(); ++row) {
-        const QString value = table->model()->index(row, column).data().toString();
-        QVERIFY2(metrics.horizontalAdvance(value) + margin <= table->columnWidth(column), qPrintable(value));
-        QVERIFY(metrics.height() <= table->rowHeight(row));
+        const QModelIndex cell = table->model()->index(row, column);
+        const QString value = cell.data().toString();
+        // Inside the grid lines.
+        QVERIFY2(metrics.horizontalAdvance(value) + margin <= table->visualRect(cell).width(),
+                 qPrintable(value));
+        QVERIFY(metrics.height() <= table->visualRect(cell).height());
       }
     }
     for (int row = 0; row < table->model()->rowCount(); ++row) {
