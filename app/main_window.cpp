@@ -101,7 +101,8 @@ void FitToFont(Ui::Form1& ui) {
   QWidget& verdict = *ui.Panel2->findChild<QWidget*>(QStringLiteral("Verdict"));
   for (QWidget* area : {&figures, &verdict}) area->layout()->invalidate();
   const QFontMetrics metrics(ui.centralwidget->font());
-  const int lineGrowth = std::max(0, metrics.height() - 13);  // the strike's cell height
+  // The instructions stand 16 pixels apart: a taller font moves them further.
+  const int lineGrowth = std::max(0, metrics.height() - 16);
 
   // The grid: sections wide enough for the headers and for values like "-10,5", "120,5".
   ChartTable& table = *ui.Tabela;
@@ -120,7 +121,7 @@ void FitToFont(Ui::Form1& ui) {
         cellWidth, metrics.horizontalAdvance(model.headerData(row, Qt::Vertical).toString()) + headerMargin);
   const QRect tableDesigned = Designed(table);
   const int section = std::max(tableDesigned.width() / (MonthCount + 1), cellWidth);
-  const int rowHeight = std::max(19, metrics.height() + 6);
+  const int rowHeight = std::max(19, metrics.height() + 3);
   for (QHeaderView* header : {table.horizontalHeader(), table.verticalHeader()})
     header->setDefaultSectionSize(header == table.horizontalHeader() ? section : rowHeight);
   table.horizontalHeader()->setFixedHeight(rowHeight);
@@ -135,7 +136,7 @@ void FitToFont(Ui::Form1& ui) {
   label1.move(Designed(label1).topLeft() + QPoint(0, grownHeight));
   const QRect field = Designed(*ui.ImeKraja);
   ui.ImeKraja->setGeometry(std::max(field.x(), label1.geometry().right() + 1 + 5), field.y() + grownHeight,
-                           field.width(), std::max(field.height(), metrics.height() + 8));
+                           field.width(), std::max(field.height(), metrics.height() + 5));
   const int panel1Height = 90 + grownHeight + std::max(0, ui.ImeKraja->height() - field.height());
   ui.Panel1->setFixedHeight(panel1Height);
 
@@ -167,9 +168,11 @@ void FitToFont(Ui::Form1& ui) {
     label->adjustSize();
     label->move(Designed(*label).topLeft() + QPoint(0, down + lineGrowth * step++));
   }
-  const int verdictHeight = std::max(kVerdictArea.height(), verdict.layout()->totalHeightForWidth(wide));
-  verdict.setGeometry(
-      QRect(kVerdictArea.topLeft() + QPoint(0, down + lineGrowth * step), QSize(wide, verdictHeight)));
+  // Down to the chart's bottom where its text fits there, so that the chart keeps its height.
+  const int verdictTop = kVerdictArea.y() + down + lineGrowth * step;
+  const int verdictHeight =
+      std::max(kVerdictArea.bottom() + 1 - verdictTop, verdict.layout()->totalHeightForWidth(wide));
+  verdict.setGeometry(QRect(QPoint(kVerdictArea.x(), verdictTop), QSize(wide, verdictHeight)));
 
   // Never so small that the chart, its caption included, or the texts beside it are cut: a
   // copy would lose them without a word. The figures count where they grew past the form's.
@@ -181,7 +184,9 @@ void FitToFont(Ui::Form1& ui) {
         static_cast<QWidget*>(ui.Gumbek), static_cast<QWidget*>(ui.Label4), static_cast<QWidget*>(ui.Label5)})
     shown |= control->geometry();
   if (figures.geometry() != kFiguresArea) shown |= figures.geometry();
-  if (verdict.geometry() != kVerdictArea) shown |= verdict.geometry();
+  // The verdict by the room its text takes, which may end above its area's bottom.
+  const QRect verdictText(verdict.pos(), QSize(wide, verdict.layout()->totalHeightForWidth(wide)));
+  if (!kVerdictArea.contains(verdictText)) shown |= verdictText;
   ui.Panel2->setMinimumWidth(shown.right() + 1);
   ui.Panel2->setMinimumHeight(std::max(MinChartImageHeight, shown.bottom() + 1));
 }
@@ -382,7 +387,11 @@ void TForm1::ShowFigures() {
   // Figures longer than the room they had in this font: more room, never less.
   QWidget* area = m_ui->Panel2->findChild<QWidget*>(QStringLiteral("Figures"));
   area->layout()->invalidate();  // before the window is shown its labels do not do it
-  if (minimumWidth() > 0 && area->sizeHint().width() > area->width()) RefitToFont(*this, *m_ui);
+  QWidget* verdict = m_ui->Panel2->findChild<QWidget*>(QStringLiteral("Verdict"));
+  verdict->layout()->invalidate();
+  if (minimumWidth() > 0 && (area->sizeHint().width() > area->width() ||
+                             verdict->layout()->totalHeightForWidth(verdict->width()) > verdict->height()))
+    RefitToFont(*this, *m_ui);
 }
 
 void TForm1::FormCreate(const QStringList& files) {
