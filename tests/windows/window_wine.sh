@@ -7,8 +7,7 @@
 # for the same keys; the copy, and the chart on the screen, are pixel for pixel the Linux
 # export of that file.
 #   tests/windows/window_wine.sh [DEPLOYED_PROGRAM_DIR] [NATIVE_BUILD_DIR]
-# (defaults build-win/deploy and build). WINEPREFIX, when set, is used as it is; otherwise a
-# prefix of its own is made and removed.
+# (defaults build-win/deploy and build); WINEPREFIX as window_wine_session.sh says.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -18,33 +17,16 @@ exe=$(find "$deploy" -maxdepth 2 -name tavorin.exe -print -quit)
 [ -n "$exe" ] || { echo "FAIL: no tavorin.exe in $deploy" >&2; exit 1; }
 linux=$native/app/tavorin
 [ -x "$linux" ] || { echo "FAIL: no native program $linux" >&2; exit 1; }
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-for tool in "$wine" xclip xdotool xwd python3; do
+for tool in xclip xdotool xwd python3; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
 done
 images=$here/window_images.py
 started=$SECONDS
 
-source "$root/tests/openbox_session.sh"
-own_prefix=
-if [ -z "${WINEPREFIX:-}" ]; then
-  export WINEPREFIX=$work/prefix
-  own_prefix=1
-fi
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
-# Wine's programs go before the X server they draw on, and leave no wineserver behind.
-end_wine() { [ -z "$own_prefix" ] || wineserver -k 2>/dev/null || true; }
-trap 'end_wine; cleanup' EXIT
-"$wine" "$(dirname "$exe")/tavorin.com" --version >/dev/null 2>&1 || true  # makes the prefix
-fonts=$WINEPREFIX/drive_c/windows/Fonts
-mkdir -p "$fonts"
-for font in sserife.fon tahoma.ttf; do
-  cp /usr/share/wine/fonts/$font "$fonts/" || fail "no $font (package fonts-wine)"
-done
-wineserver -w 2>/dev/null || true
+source "$here/window_wine_session.sh"
 
-# The keys: two cells typed, the next preset from the menu; then "Kopiraj sliko" (from the
-# grid's last cell Tab goes to the caption, the chart, the button); then Ctrl+S.
+# The keys: two cells typed, the next preset from the menu, Ctrl+S; then "Kopiraj sliko"
+# (from the grid's last cell Tab goes to the caption, the chart, the button).
 type_keys=(8 Right 1 5 comma 5 Right Down 2 0 0 Return alt+m Down Return)
 copy_keys=(ctrl+End Tab Tab Tab space)
 
@@ -62,13 +44,13 @@ window_titled() {
   done
   fail "no window \"$1\""
 }
-# Until the clipboard offers a PNG, up to 10 s.
+# Until the clipboard offers a PNG, up to 5 s.
 wait_copy() {
-  for _ in $(seq 100); do
+  for _ in $(seq 50); do
     xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx image/png && return 0
     sleep 0.1
   done
-  fail "$1: nothing copied as image/png; the clipboard has: $(xclip -selection clipboard -t TARGETS -o 2>&1 | tr '\n' ' ')"
+  return 1
 }
 # Until file $1 differs from $2, up to 10 s.
 wait_saved() {
@@ -90,14 +72,19 @@ run_window() {
   pid=$!
   pids+=("$pid")
   form=$(window_titled "Tavorin - $(basename "$chart" .tvr)")
-  xdotool key --delay 60 "${type_keys[@]}"
-  xdotool key --delay 60 "${copy_keys[@]}"
-  wait_copy "$label"
-  xclip -selection clipboard -t image/png -o >"$work/$label.png"
+  sleep 1  # a window that has just come up under Wine may drop the first keys
   take_keyboard "$form"
-  xdotool key ctrl+s
+  xdotool key --delay 60 "${type_keys[@]}" ctrl+s
   wait_saved "$chart" "$root/examples/Celje.tvr"
-  sleep 0.5  # the window drawn after the save's title change
+  # After a copy the keyboard is back in the grid: each try starts from its last cell.
+  for try in 1 2 3; do
+    take_keyboard "$form"
+    xdotool key --delay 60 "${copy_keys[@]}"
+    wait_copy && break
+    [ "$try" -lt 3 ] || fail "$label: nothing copied as image/png; the clipboard has: $(xclip -selection clipboard -t TARGETS -o 2>&1 | tr '\n' ' ')"
+  done
+  xclip -selection clipboard -t image/png -o >"$work/$label.png"
+  sleep 0.5  # the window drawn after the copy
   xwd -root -silent >"$work/$label.xwd"
   take_keyboard "$form"
   xdotool key alt+F4
@@ -108,7 +95,7 @@ run_window() {
 
 run_window linux "$work/linux.tvr" "$linux" "$work/linux.tvr"
 cp "$work/linux.tvr" "$work/saved-linux.tvr"
-run_window wine "$work/wine.tvr" "$wine" "$exe" "Z:$(echo "$work/wine.tvr" | tr / '\\')"
+run_window wine "$work/wine.tvr" "$wine" "$exe" "$(windows_path "$work/wine.tvr")"
 # The saved charts, by name apart: the same bytes.
 cmp "$work/saved-linux.tvr" "$work/wine.tvr" ||
   fail "the Windows window saved $(tr '\r\n' ' |' <"$work/wine.tvr"), the Linux one $(tr '\r\n' ' |' <"$work/saved-linux.tvr")"
