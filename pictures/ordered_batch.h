@@ -16,6 +16,18 @@
 
 namespace tavorin {
 
+// Makes the x87 unit round to its whole 64-bit significand on this thread, as the chart's
+// Extended arithmetic needs: Windows starts a thread at 53 bits (MinGW's runtime sets 64
+// for the main thread alone), so a worker would draw other pictures than a serial run.
+inline void UseWholeX87Precision() {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  unsigned short control = 0;
+  __asm__ volatile("fnstcw %0" : "=m"(control));
+  control |= 0x300;  // precision control: 64 bits
+  __asm__ volatile("fldcw %0" : : "m"(control));
+#endif
+}
+
 // Worker threads for a batch: one a core, never more than there are jobs.
 inline int BatchThreads(std::size_t jobs) {
   const auto cores = static_cast<std::size_t>(std::max(1u, std::thread::hardware_concurrency()));
@@ -78,6 +90,7 @@ void RunInOrder(std::size_t count, int threads, Work work, Report report) {
     auto w = std::make_unique<Worker>();
     w->thread.reset(QThread::create([&ran = w->ran, &worker] {
       ran = true;
+      UseWholeX87Precision();
       worker();
     }));
     w->thread->start();
