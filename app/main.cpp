@@ -15,6 +15,8 @@
 #include <QGuiApplication>
 #include <QLibrary>
 
+#include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -36,10 +38,43 @@ bool HasDisplay() {
 #endif
 }
 
+// The platform plugin an export's GUI application is started on, while it starts.
+const char* g_exportPlatform = nullptr;
+
+// An installation without the export's platform plugin: one line that names it.
+void SayPlatformPluginMissing(const QByteArray& platform) {
+  tavorin::PrintMessage(QStringLiteral("slike ni mogoče narisati: Qt ne najde vtičnika »%1« (platforms), "
+                                       "namestitev programa ni cela.")
+                            .arg(QString::fromLocal8Bit(platform)));
+}
+
+#ifdef Q_OS_WIN
+// Whether the platform plugin `platform` is where Qt looks for it: in platforms/ beside the
+// program, as the install puts it, or in a folder Qt is told of. Asked before the
+// application is made, because Qt on Windows shows a box for a missing one, on which an
+// export without anyone at the screen would wait.
+bool PlatformPluginThere(const QByteArray& platform) {
+  const QString file =
+      u'q' + QString::fromLocal8Bit(platform.split(':').front()) + QStringLiteral(".dll");
+  QStringList folders{tavorin::PathText(tavorin::platform::ProgramFolder()) + QStringLiteral("/platforms")};
+  folders << qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH").split(u';', Qt::SkipEmptyParts);
+  for (const QString& plugins : qEnvironmentVariable("QT_PLUGIN_PATH").split(u';', Qt::SkipEmptyParts))
+    folders << plugins + QStringLiteral("/platforms");
+  return std::any_of(folders.begin(), folders.end(),
+                     [&](const QString& folder) { return QFileInfo::exists(folder + u'/' + file); });
+}
+#endif
+
 // Without a window, the program's own line is all a failure prints: Qt's notices (no
 // XDG_RUNTIME_DIR and the like) stay out of it.
 void KeepQtNoticesOut(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtFatalMsg) tavorin::PrintMessage(message);
+  if (type != QtFatalMsg) return;
+  if (g_exportPlatform) {
+    // An exit with the program's own line, not Qt's abort (which Windows shows as a crash).
+    SayPlatformPluginMissing(g_exportPlatform);
+    std::_Exit(1);
+  }
+  tavorin::PrintMessage(message);
 }
 
 // Qt's notices while the window's application starts (no XDG_RUNTIME_DIR and the like),
@@ -125,7 +160,21 @@ int main(int argc, char* argv[]) {
     } else {
       // The export draws on an image and needs no display.
       if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+      // Qt's own -platform comes before the environment.
+      const qsizetype given = std::max(arguments.indexOf(QStringLiteral("-platform")),
+                                       arguments.indexOf(QStringLiteral("--platform")));
+      const QByteArray platform = given > 0 && given + 1 < arguments.size()
+                                      ? arguments[given + 1].toLocal8Bit()
+                                      : qgetenv("QT_QPA_PLATFORM");
+#ifdef Q_OS_WIN
+      if (!PlatformPluginThere(platform)) {
+        SayPlatformPluginMissing(platform);
+        return 1;
+      }
+#endif
+      g_exportPlatform = platform.constData();
       app = std::make_unique<QGuiApplication>(argc, argv);
+      g_exportPlatform = nullptr;
     }
   }
   SetIdentity();
@@ -157,7 +206,13 @@ int main(int argc, char* argv[]) {
     tavorin::PrintText(stdout, parser.helpText());
     return 0;
   }
-  if (parser.isSet(QStringLiteral("version"))) parser.showVersion();  // ASCII only
+  // Through the program's own output: Qt's showVersion prints nothing on Windows where
+  // standard output is no console.
+  if (parser.isSet(QStringLiteral("version"))) {
+    tavorin::PrintText(
+        stdout, QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion() + u'\n');
+    return 0;
+  }
   if (const tavorin::Expected<> font = tavorin::InstalledBitmapFontReadable(); !font) {
     tavorin::PrintMessage(
         QStringLiteral("pisave klimograma »%1« ni mogoče prebrati (%2): besedilo je narisano v "

@@ -57,6 +57,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QUndoStack>
@@ -82,6 +83,124 @@ constexpr int kNoteMilliseconds = 8000;
 constexpr QRect kFiguresArea(250, 3, 248, 91);
 constexpr QRect kVerdictArea(250, 219, 248, 72);
 constexpr int kNoteWidth = 360;
+
+// The form's own geometry of `widget`, laid out for "MS Sans Serif" 8 points; kept on the
+// widget the first time, so that a later font starts from it again.
+QRect Designed(QWidget& widget) {
+  static constexpr char kKey[] = "tavorinDesigned";
+  if (const QVariant kept = widget.property(kKey); kept.isValid()) return kept.toRect();
+  widget.setProperty(kKey, widget.geometry());
+  return widget.geometry();
+}
+
+// Sizes from the controls' font: the form's own wherever its texts fit, more room where a
+// wider or taller font needs it (Windows may give another "MS Sans Serif" than Linux's
+// strike). Each text is measured with the margins its control draws around it.
+void FitToFont(Ui::Form1& ui) {
+  QWidget& figures = *ui.Panel2->findChild<QWidget*>(QStringLiteral("Figures"));
+  QWidget& verdict = *ui.Panel2->findChild<QWidget*>(QStringLiteral("Verdict"));
+  for (QWidget* area : {&figures, &verdict}) area->layout()->invalidate();
+  const QFontMetrics metrics(ui.centralwidget->font());
+  // The instructions stand 16 pixels apart: a taller font moves them further.
+  const int lineGrowth = std::max(0, metrics.height() - 16);
+
+  // The grid: sections wide enough for the headers and for values like "-10,5", "120,5".
+  ChartTable& table = *ui.Tabela;
+  const int cellMargin = 2 * (table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1);
+  const int headerMargin = 2 * table.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &table);
+  int cellWidth = 0;
+  for (const QString& sample : {QStringLiteral("-00,0"), QStringLiteral("000,0")})
+    cellWidth = std::max(cellWidth, metrics.horizontalAdvance(sample) + cellMargin + 1);  // and the grid line
+  const QAbstractItemModel& model = *table.model();
+  for (int column = 0; column < model.columnCount(); ++column)
+    cellWidth =
+        std::max(cellWidth, metrics.horizontalAdvance(model.headerData(column, Qt::Horizontal).toString()) +
+                                headerMargin);
+  for (int row = 0; row < model.rowCount(); ++row)
+    cellWidth = std::max(
+        cellWidth, metrics.horizontalAdvance(model.headerData(row, Qt::Vertical).toString()) + headerMargin);
+  const QRect tableDesigned = Designed(table);
+  const int section = std::max(tableDesigned.width() / (MonthCount + 1), cellWidth);
+  const int rowHeight = std::max(19, metrics.height() + 3);
+  for (QHeaderView* header : {table.horizontalHeader(), table.verticalHeader()})
+    header->setDefaultSectionSize(header == table.horizontalHeader() ? section : rowHeight);
+  table.horizontalHeader()->setFixedHeight(rowHeight);
+  table.verticalHeader()->setFixedWidth(section);
+  const int grownWidth = (MonthCount + 1) * (section - tableDesigned.width() / (MonthCount + 1));
+  const int grownHeight = 3 * (rowHeight - 19);
+  table.setGeometry(QRect(tableDesigned.topLeft(), tableDesigned.size() + QSize(grownWidth, grownHeight)));
+
+  // The caption's field after its label, both below the grid.
+  QLabel& label1 = *ui.Label1;
+  label1.adjustSize();
+  label1.move(Designed(label1).topLeft() + QPoint(0, grownHeight));
+  const QRect field = Designed(*ui.ImeKraja);
+  ui.ImeKraja->setGeometry(std::max(field.x(), label1.geometry().right() + 1 + 5), field.y() + grownHeight,
+                           field.width(), std::max(field.height(), metrics.height() + 5));
+  const int panel1Height = 90 + grownHeight + std::max(0, ui.ImeKraja->height() - field.height());
+  ui.Panel1->setFixedHeight(panel1Height);
+
+  // Beside the chart: the figures, then the copy instructions and the button, then the verdict.
+  figures.adjustSize();
+  const int wide =
+      std::max({kFiguresArea.width(), figures.sizeHint().width(), verdict.minimumSizeHint().width()});
+  const int figuresHeight = std::max(kFiguresArea.height(), figures.sizeHint().height());
+  figures.setGeometry(QRect(kFiguresArea.topLeft(), QSize(wide, figuresHeight)));
+  const int down = figuresHeight - kFiguresArea.height();
+  int step = 0;
+  for (QLabel* label : {ui.Label2, ui.Label3}) {
+    label->adjustSize();
+    label->move(Designed(*label).topLeft() + QPoint(0, down + lineGrowth * step++));
+  }
+  QPushButton& button = *ui.Gumbek;
+  const QRect buttonDesigned = Designed(button);
+  QStyleOptionButton option;
+  option.initFrom(&button);
+  option.rect = QRect(QPoint(0, 0), buttonDesigned.size());
+  const int buttonEdges =
+      buttonDesigned.width() -
+      button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button).width();
+  button.setGeometry(buttonDesigned.x(), buttonDesigned.y() + down + lineGrowth * step++,
+                     std::max(buttonDesigned.width(), metrics.horizontalAdvance(button.text()) + buttonEdges),
+                     buttonDesigned.height() + lineGrowth);
+  step += 1;  // the button's own growth
+  for (QLabel* label : {ui.Label4, ui.Label5}) {
+    label->adjustSize();
+    label->move(Designed(*label).topLeft() + QPoint(0, down + lineGrowth * step++));
+  }
+  // Down to the chart's bottom where its text fits there, so that the chart keeps its height.
+  const int verdictTop = kVerdictArea.y() + down + lineGrowth * step;
+  const int verdictHeight =
+      std::max(kVerdictArea.bottom() + 1 - verdictTop, verdict.layout()->totalHeightForWidth(wide));
+  verdict.setGeometry(QRect(QPoint(kVerdictArea.x(), verdictTop), QSize(wide, verdictHeight)));
+
+  // Never so small that the chart, its caption included, or the texts beside it are cut: a
+  // copy would lose them without a word. The figures count where they grew past the form's.
+  const QRect panel1Shown = ui.Panel1->childrenRect();
+  ui.Panel1->setMinimumWidth(panel1Shown.right() + 1);
+  QRect shown;
+  for (QWidget* control :
+       {static_cast<QWidget*>(ui.Slika), static_cast<QWidget*>(ui.Label2), static_cast<QWidget*>(ui.Label3),
+        static_cast<QWidget*>(ui.Gumbek), static_cast<QWidget*>(ui.Label4), static_cast<QWidget*>(ui.Label5)})
+    shown |= control->geometry();
+  if (figures.geometry() != kFiguresArea) shown |= figures.geometry();
+  // The verdict by the room its text takes, which may end above its area's bottom.
+  const QRect verdictText(verdict.pos(), QSize(wide, verdict.layout()->totalHeightForWidth(wide)));
+  if (!kVerdictArea.contains(verdictText)) shown |= verdictText;
+  ui.Panel2->setMinimumWidth(shown.right() + 1);
+  ui.Panel2->setMinimumHeight(std::max(MinChartImageHeight, shown.bottom() + 1));
+}
+
+// The same once the window is up: its least size from the new sizes, and no smaller.
+void RefitToFont(QMainWindow& form, Ui::Form1& ui) {
+  FitToFont(ui);
+  // The layouts' kept sizes are those of the old font until they are asked again.
+  ui.centralwidget->layout()->invalidate();
+  ui.centralwidget->updateGeometry();
+  form.layout()->invalidate();
+  form.setMinimumSize(InWholeSteps(form.minimumSizeHint(), form.devicePixelRatio()));
+  form.resize(form.size().expandedTo(form.minimumSize()));
+}
 
 }  // namespace
 
@@ -172,17 +291,9 @@ void TForm1::SetUpForm() {
   connect(&m_document, &ChartDocument::scaleModeChanged, this, &TForm1::ShowCheckedPreset);
   connect(&m_document, &ChartDocument::fileNameChanged, this, &TForm1::UpdateCaption);
   for (QLabel* label : findChildren<QLabel*>()) label->adjustSize();
-
-  // Never so small that the chart, its caption included, or the instructions beside it are
-  // cut: a copy would lose them without a word.
   m_ui->Slika->setMinimumHeight(MinChartImageHeight);
-  for (QWidget* panel : {m_ui->Panel1, m_ui->Panel2}) {
-    const QRect shown = panel->childrenRect();
-    panel->setMinimumWidth(shown.right() + 1);
-    if (panel == m_ui->Panel2) panel->setMinimumHeight(std::max(MinChartImageHeight, shown.bottom() + 1));
-  }
-
   SetUpFigures();
+  FitToFont(*m_ui);
   connect(&m_document, &ChartDocument::chartChanged, this, &TForm1::ShowFigures);
   NameControls(*m_ui);
   new AccessibleChart(*m_ui->Slika, m_document, m_clipboard);
@@ -210,8 +321,8 @@ void TForm1::SetUpForm() {
   const QMargins frame(edge, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + edge, edge,
                        edge);
   setMinimumSize(InWholeSteps(minimumSizeHint(), screen()->devicePixelRatio()));
-  const QRect place =
-      PlaceWindow(kFormPosition, size(), minimumSize(), frame, screen()->availableGeometry());
+  const QRect place = PlaceWindow(kFormPosition, size().expandedTo(minimumSize()), minimumSize(), frame,
+                                  screen()->availableGeometry());
   move(place.topLeft());
   resize(place.size().shrunkBy(frame));
 }
@@ -273,6 +384,14 @@ void TForm1::ShowFigures() {
   m_beyondAxes->setText(beyond);
   m_beyondAxes->setToolTip(beyond);
   m_beyondAxes->setVisible(!beyond.isEmpty());
+  // Figures longer than the room they had in this font: more room, never less.
+  QWidget* area = m_ui->Panel2->findChild<QWidget*>(QStringLiteral("Figures"));
+  area->layout()->invalidate();  // before the window is shown its labels do not do it
+  QWidget* verdict = m_ui->Panel2->findChild<QWidget*>(QStringLiteral("Verdict"));
+  verdict->layout()->invalidate();
+  if (minimumWidth() > 0 && (area->sizeHint().width() > area->width() ||
+                             verdict->layout()->totalHeightForWidth(verdict->width()) > verdict->height()))
+    RefitToFont(*this, *m_ui);
 }
 
 void TForm1::FormCreate(const QStringList& files) {
@@ -660,6 +779,12 @@ void TForm1::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   // The note floats above every window: it goes with the focus, to a dialog or elsewhere.
   if (event->type() == QEvent::ActivationChange && !isActiveWindow()) m_note->hide();
+  // Another font for the controls (the system's changed, or one set): sizes from it again.
+  if (event->type() == QEvent::FontChange && m_type) {
+    FitToFont(*m_ui);
+    setMinimumSize(InWholeSteps(minimumSizeHint(), devicePixelRatio()));
+    resize(size().expandedTo(minimumSize()));
+  }
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -2,6 +2,7 @@
 #include "chart/chart_fonts.h"
 
 #include "chart/system_path.h"
+#include "platform/program_folder.h"
 #include "platform/regular_file.h"
 
 #include <QDir>
@@ -9,7 +10,9 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #ifdef Q_OS_WIN
-#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <mutex>
 #endif
 
 #include <cstdio>
@@ -101,7 +104,8 @@ ChartFontFile ReadChartFontFile(const QString& path) {
   bytes.truncate(size);
   ChartFontFile strikes = ReadFonFile(bytes);
   if (strikes && (!StrikeOf(*strikes, ChartFont::Label) || !StrikeOf(*strikes, ChartFont::Caption)))
-    return Error{QStringLiteral("pisava nima velikosti %1 ali %2 točk").arg(kLabelPoints).arg(kCaptionPoints)};
+    return Error{
+        QStringLiteral("pisava nima velikosti %1 ali %2 točk").arg(kLabelPoints).arg(kCaptionPoints)};
   return strikes;
 }
 
@@ -116,10 +120,16 @@ ChartFaces::ChartFaces(ChartFontFile file) : m_fallbackReason(file.Reason()) {
   m_caption = BitmapFace(ChartFont::Caption, *StrikeOf(m_strikes, ChartFont::Caption));
 }
 
+QString BesideProgram(const QString& name) {
+  // From the system, not from Qt's application object: the fonts are asked for before
+  // there is one, and the answer is kept for the run.
+  return QDir(PathText(platform::ProgramFolder())).filePath(name);
+}
+
 QString InstalledFontFile() {
 #ifdef Q_OS_WIN
   // Windows has no such file: the installer puts it beside the program.
-  return QCoreApplication::applicationDirPath() + u'/' + QStringLiteral(TAVORIN_FONT_FILE);
+  return BesideProgram(QStringLiteral(TAVORIN_FONT_FILE));
 #else
   return QStringLiteral(TAVORIN_FONT_FILE);
 #endif
@@ -193,12 +203,16 @@ QFont ChartQFont(ChartFont font, int scale) {
 #ifdef Q_OS_WIN
   // Windows' own "MS Sans Serif" is a bitmap font, no good for print: Liberation Sans,
   // shipped beside the program, so that Windows draws as Linux does.
-  static const bool added = [] {
-    for (const QString& name : {QStringLiteral("LiberationSans-Regular.ttf"), QStringLiteral("LiberationSans-Bold.ttf")})
-      QFontDatabase::addApplicationFont(QCoreApplication::applicationDirPath() + u'/' + name);
-    return true;
-  }();
-  Q_UNUSED(added);
+  // Only once there is a font database, which a QGuiApplication brings: a font asked for
+  // before it does not keep them out for the run.
+  static std::once_flag added;
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    std::call_once(added, [] {
+      for (const QString& name :
+           {QStringLiteral("LiberationSans-Regular.ttf"), QStringLiteral("LiberationSans-Bold.ttf")})
+        QFontDatabase::addApplicationFont(BesideProgram(name));
+    });
+  }
   f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
 #else
   // MS Sans Serif where there is an outline font of that name, else fonts of its widths;
@@ -207,7 +221,8 @@ QFont ChartQFont(ChartFont font, int scale) {
   // Asked once: every label of every redraw comes here. The window registers its strikes
   // before it draws, so the answer is the same before and after.
   static const QStringList families = [] {
-    QStringList names{QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Helvetica")};
+    QStringList names{QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                      QStringLiteral("Helvetica")};
     if (const QString own = QStringLiteral("MS Sans Serif"); QFontDatabase::isSmoothlyScalable(own))
       names.prepend(own);
     return names;

@@ -44,14 +44,15 @@ QString Number(std::int64_t value) {
   return QString::fromLatin1(text);
 }
 
-// What the document needs of the outline font, looked up once a thread.
+// What the document needs of the outline font, looked up once for the run: not a
+// thread_local, whose destructor at a worker's end MinGW's runtime does not run soundly.
 struct SvgFonts {
   QString family;        // the family actually drawn with, so that a viewer looks for that one
   QString pixelSize[2];  // by ChartFont
 };
 
 const SvgFonts& Fonts() {
-  thread_local const SvgFonts fonts = [] {
+  static const SvgFonts fonts = [] {
     SvgFonts result;
     result.family = QFontInfo(ChartQFont(ChartFont::Label)).family();
     for (const ChartFont font : {ChartFont::Label, ChartFont::Caption})

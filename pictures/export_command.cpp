@@ -14,6 +14,7 @@
 #include "platform/safe_save.h"
 #include "platform/stop_requests.h"
 #include "platform/system_error.h"
+#include "platform/terminal.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -191,7 +192,8 @@ std::optional<QString> WriteStandardOutput(const QByteArray& bytes) {
   for (qsizetype done = 0; done < bytes.size() && !platform::StopRequested(); done += kPiece) {
     const std::size_t size = std::size_t(std::min(kPiece, bytes.size() - done));
     errno = 0;
-    if (std::fwrite(bytes.constData() + done, 1, size, stdout) == size && std::fflush(stdout) == 0) continue;
+    // Binary on Windows too: the table is the same bytes on both systems.
+    if (platform::WriteBytes(stdout, std::string_view(bytes.constData() + done, size))) continue;
     const int error = errno != 0 ? errno : EIO;
     std::clearerr(stdout);
     return ReasonText(platform::ErrorReason(error));

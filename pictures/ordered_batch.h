@@ -1,17 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QThread>
+
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <optional>
-#include <system_error>
 #include <thread>
 #include <vector>
 
 namespace tavorin {
+
+// Makes the x87 unit round to its whole 64-bit significand on this thread, as the chart's
+// Extended arithmetic needs: Windows starts a thread at 53 bits (MinGW's runtime sets 64
+// for the main thread alone), so a worker would draw other pictures than a serial run.
+inline void UseWholeX87Precision() {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  unsigned short control = 0;
+  __asm__ volatile("fnstcw %0" : "=m"(control));
+  control |= 0x300;  // precision control: 64 bits
+  __asm__ volatile("fldcw %0" : : "m"(control));
+#endif
+}
 
 // Worker threads for a batch: one a core, never more than there are jobs.
 inline int BatchThreads(std::size_t jobs) {
@@ -57,17 +72,35 @@ void RunInOrder(std::size_t count, int threads, Work work, Report report) {
       changed.notify_all();
     }
   };
-  std::vector<std::jthread> pool;
-  for (int t = 0; t < std::max(threads, 1) && std::size_t(t) < count; ++t) {
-    // Short of memory for another thread's stack: the run goes on with the threads it has,
-    // or on this one alone.
-    try {
-      pool.emplace_back(worker);
-    } catch (const std::system_error&) {
-      break;
+  // Qt's own threads, not std::thread: Qt sets up and frees its per-thread data (the font
+  // engines a picture's text needs) for threads it started, which MinGW's runtime does not
+  // do soundly for threads Qt only adopted.
+  struct Worker {
+    std::unique_ptr<QThread> thread;
+    std::atomic<bool> ran = false;
+  };
+  struct Pool {
+    std::vector<std::unique_ptr<Worker>> workers;
+    ~Pool() {
+      for (const auto& w : workers) w->thread->wait();
     }
+  } pool;
+  pool.workers.reserve(std::size_t(std::max(threads, 1)));  // no throw while a thread runs
+  for (int t = 0; t < std::max(threads, 1) && std::size_t(t) < count; ++t) {
+    auto w = std::make_unique<Worker>();
+    w->thread.reset(QThread::create([&ran = w->ran, &worker] {
+      ran = true;
+      UseWholeX87Precision();
+      worker();
+    }));
+    w->thread->start();
+    // Short of memory for another thread's stack, Qt starts none (and says so): the run goes
+    // on with the threads it has, or on this one alone. A thread that started is running or
+    // has run.
+    if (!w->thread->isRunning() && !w->ran) break;
+    pool.workers.push_back(std::move(w));
   }
-  if (pool.empty()) {
+  if (pool.workers.empty()) {
     for (std::size_t i = 0; i < count; ++i) {
       Result result = work(i);
       report(i, result);

@@ -18,4 +18,8 @@ std::string TerminalCharset(std::FILE* stream);
 // where it is not (always on POSIX): the caller then writes bytes in TerminalCharset.
 bool WriteToConsole(std::FILE* stream, std::u16string_view text);
 
+// Writes `bytes` to `stream` exactly, also on Windows, whose text mode would put "\r\n" for
+// each "\n"; false where not all of them reached it.
+bool WriteBytes(std::FILE* stream, std::string_view bytes);
+
 }  // namespace tavorin::platform

@@ -528,6 +528,25 @@ TEST_F(ExportCommand, AFailureIsOneLineWhateverQtWouldSay) {
   EXPECT_TRUE(run.errorLines[0].startsWith(QStringLiteral("tavorin: "))) << run.errorLines[0];
 }
 
+// An export that needs a GUI application, where the installation lacks its platform
+// plugin: one line that names it and exit status 1, not Qt's text and an abort.
+TEST_F(ExportCommand, APlatformPluginThatIsNotThereIsNamedInOneLine) {
+  const struct {
+    const char* script;
+    const char* plugin;
+  } cases[] = {{R"(QT_QPA_PLATFORM=nonesuch exec "$T" --export a.svg "%1")", "nonesuch"},
+               {R"(exec "$T" -platform nonesuch2 --export b.png --scale 2 "%1")", "nonesuch2"}};
+  for (const auto& c : cases) {
+    const ProgramRun run = Script(QString::fromLatin1(c.script).arg(Golden("ljubljana")));
+    EXPECT_EQ(run.exitCode, 1) << c.script;
+    ASSERT_EQ(run.errorLines.size(), 1) << run.errorLines.join(u'\n').toStdString();
+    EXPECT_TRUE(run.errorLines[0].startsWith(QStringLiteral("tavorin: slike ni mogoče narisati: ")))
+        << run.errorLines[0];
+    EXPECT_TRUE(run.errorLines[0].contains(QStringLiteral("»%1«").arg(QLatin1StringView(c.plugin))))
+        << run.errorLines[0];
+  }
+}
+
 // A picture whose text is all in the bitmap font sets up no font database: fontconfig says
 // so on standard output (FC_DEBUG) when it loads its configuration.
 TEST_F(ExportCommand, ThePictureOfTheBitmapFontLoadsNoFontDatabase) {

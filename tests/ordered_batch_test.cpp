@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,28 @@ TEST(OrderedBatch, ThreadsForTheMachineAndTheJobs) {
   EXPECT_EQ(BatchThreads(1), 1);
   EXPECT_EQ(BatchThreads(100000), static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
 }
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+unsigned short X87Control() {
+  unsigned short control = 0;
+  __asm__ volatile("fnstcw %0" : "=m"(control));
+  return control;
+}
+void SetX87Control(unsigned short control) { __asm__ volatile("fldcw %0" : : "m"(control)); }
+
+// Windows starts a thread with the x87 unit at 53 bits, whatever the caller's: here the
+// caller's own is set to 53 bits, which Linux's threads would take from it.
+TEST(OrderedBatch, WorkersRoundInTheWholeX87Precision) {
+  const unsigned short before = X87Control();
+  const auto restore = qScopeGuard([&] { SetX87Control(before); });
+  SetX87Control(static_cast<unsigned short>((before & ~0x300) | 0x200));
+  std::vector<int> precision;
+  RunInOrder(
+      std::size_t{8}, 2, [](std::size_t) { return (X87Control() >> 8) & 3; },
+      [&](std::size_t, int bits) { precision.push_back(bits); });
+  EXPECT_EQ(precision, std::vector<int>(8, 3)) << "3: 64 bits, 2: 53 bits";
+}
+#endif
 
 // Every reference chart at two scales, as PNG, BMP and SVG bytes.
 std::vector<QByteArray> Pictures(const std::vector<ChartState>& charts, int threads) {

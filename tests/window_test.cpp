@@ -34,6 +34,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,11 +46,13 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStyleOptionButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1861,6 +1865,85 @@ class WindowTest final : public QObject {
       QVERIFY(bytes);
       for (const char byte : *bytes) width += strike->Width(static_cast<unsigned char>(byte));
       QCOMPARE(label->fontMetrics().horizontalAdvance(label->text()), width);
+    }
+  }
+
+  // Windows may give the controls a font wider than Linux's strike ("MS Sans Serif" 13 px
+  // from Wine's fonts is a quarter wider): every text still fits its control whole.
+  void everyTextFitsItsControl_data() {
+    QTest::addColumn<QString>("font");
+    QTest::newRow("own") << QString();
+    QTest::newRow("letters a quarter wider") << QStringLiteral("wider");
+    QTest::newRow("Tahoma 13 px") << QStringLiteral("tahoma");
+  }
+
+  void everyTextFitsItsControl() {
+    QFETCH(QString, font);
+    Start();
+    const QRect ownLabel1 = Find<QWidget>("Label1")->geometry();
+    if (font == u"wider") {
+      QFont wider = m_form->font();
+      wider.setLetterSpacing(QFont::PercentageSpacing, 125);
+      m_form->setFont(wider);
+    } else if (font == u"tahoma") {
+      const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
+      if (id < 0) QSKIP("no tahoma.ttf of fonts-wine");
+      QFont tahoma(QFontDatabase::applicationFontFamilies(id).value(0));
+      tahoma.setPixelSize(13);
+      m_form->setFont(tahoma);
+    }
+    QApplication::processEvents();
+    // A chart after the font: its figures are longer than the empty chart's.
+    m_dialogs.openPaths = {QStringLiteral(TAVORIN_EXAMPLES "/Celje.tvr")};
+    Find<QAction>("Odpri1")->trigger();
+    QCOMPARE((*m_document).Chart().caption, QStringLiteral("Celje"));
+    QApplication::processEvents();
+    if (!font.isEmpty()) QVERIFY(Find<QWidget>("Label1")->width() > ownLabel1.width());
+    const QFontMetrics metrics(m_form->font());
+    for (const QLabel* label : m_form->findChildren<QLabel*>()) {
+      if (!label->isVisibleTo(m_form.get()) || label->text().isEmpty()) continue;
+      const QRect room = label->contentsRect();
+      const QString what = label->objectName() + QStringLiteral(": ") + label->text();
+      if (label->wordWrap()) {
+        QVERIFY2(label->heightForWidth(room.width()) <= room.height(), qPrintable(what));
+      } else {
+        QVERIFY2(metrics.horizontalAdvance(label->text()) <= room.width(), qPrintable(what));
+        QVERIFY2(metrics.height() <= room.height(), qPrintable(what));
+      }
+    }
+    auto* button = Find<QPushButton>("Gumbek");
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const QRect inside = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    QVERIFY2(metrics.horizontalAdvance(button->text()) <= inside.width(), qPrintable(button->text()));
+    QVERIFY(Find<QWidget>("Label1")->geometry().right() < Find<QWidget>("ImeKraja")->x());
+    // The table's headers and the chart's values in their cells, inside the text margins.
+    auto* table = Find<QTableView>("Tabela");
+    const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+    for (int column = 0; column < table->model()->columnCount(); ++column) {
+      const QString header = table->model()->headerData(column, Qt::Horizontal).toString();
+      QVERIFY2(metrics.horizontalAdvance(header) + margin <= table->columnWidth(column), qPrintable(header));
+      for (int row = 0; row < table->model()->rowCount(); ++row) {
+        const QModelIndex cell = table->model()->index(row, column);
+        const QString value = cell.data().toString();
+        // Inside the grid lines.
+        QVERIFY2(metrics.horizontalAdvance(value) + margin <= table->visualRect(cell).width(),
+                 qPrintable(value));
+        QVERIFY(metrics.height() <= table->visualRect(cell).height());
+      }
+    }
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+      const QString header = table->model()->headerData(row, Qt::Vertical).toString();
+      QVERIFY2(metrics.horizontalAdvance(header) + margin <= table->verticalHeader()->width(),
+               qPrintable(header));
+    }
+    // All of it inside the window, which grew as far as it had to.
+    const QRect client = m_form->centralWidget()->rect();
+    for (const char* name : {"Tabela", "ImeKraja", "Label1", "Label2", "Label3", "Label4", "Label5", "Gumbek",
+                             "Figures", "Verdict"}) {
+      auto* widget = Find<QWidget>(name);
+      QVERIFY2(client.contains(QRect(widget->mapTo(m_form->centralWidget(), QPoint(0, 0)), widget->size())),
+               name);
     }
   }
 

@@ -44,4 +44,9 @@ std::string TerminalCharset(std::FILE*) {
 
 bool WriteToConsole(std::FILE*, std::u16string_view) { return false; }
 
+bool WriteBytes(std::FILE* stream, std::string_view bytes) {
+  const bool whole = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+  return std::fflush(stream) == 0 && whole;
+}
+
 }  // namespace tavorin::platform

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <fcntl.h>
 #include <io.h>
 
 namespace tavorin::platform {
@@ -39,6 +40,16 @@ bool WriteToConsole(std::FILE* stream, std::u16string_view text) {
     left -= written;
   }
   return true;
+}
+
+bool WriteBytes(std::FILE* stream, std::string_view bytes) {
+  // Binary for these bytes alone: the stream's other text keeps the mode it had.
+  std::fflush(stream);
+  const int mode = _setmode(_fileno(stream), _O_BINARY);
+  const bool whole = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+  const bool flushed = std::fflush(stream) == 0;
+  if (mode != -1) _setmode(_fileno(stream), mode);
+  return whole && flushed;
 }
 
 }  // namespace tavorin::platform
