@@ -29,7 +29,7 @@ if [ "${1:-}" = tidy ]; then
 fi
 if [ "${1:-}" = windows ]; then
   packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 googletest nsis
-            fonts-wine xvfb xauth x11-utils openbox xdotool poppler-utils xz-utils)
+            fonts-wine xvfb xauth x11-utils x11-apps xclip openbox xdotool poppler-utils xz-utils)
 fi
 if [ "${1:-}" = writer ]; then
   packages=(libreoffice-writer)

@@ -10,6 +10,7 @@
 #include "app/long_text.h"
 #include "app/main_window.h"
 #include "app/recent_files.h"
+#include "app/settings_file.h"
 #include "app/window_dialogs.h"
 #include "chart/bitmap_font.h"
 #include "chart/chart_fonts.h"
@@ -68,6 +69,8 @@
 #include <optional>
 #include <thread>
 
+// FIFOs, device nodes, mounts and limits: the cases that make them are POSIX's alone.
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -75,6 +78,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#endif
 
 namespace tavorin {
 
@@ -92,6 +96,7 @@ class FakeClipboard final : public ChartClipboard {
   }
 };
 
+#ifndef Q_OS_WIN
 // The other end of a FIFO, opened once the program has waited on it a while: the test then
 // fails where the program would hang.
 class FifoWatch final {
@@ -182,6 +187,8 @@ class FullDisk final {
   sighandler_t m_signal = SIG_DFL;
 };
 
+#endif
+
 // Prints to the PDF file a user chose in the print dialog.
 class PdfFilePrinter final : public ChartPrinter {
  public:
@@ -205,9 +212,8 @@ class WindowTest final : public QObject {
   QTemporaryDir m_dir;
   QTemporaryDir m_settings;  // the user's settings, never the real ones
 
-  static QSettings UserSettings() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tavorin"), QStringLiteral("tavorin"));
-  }
+  // QSettings on the program's settings file, as an older version kept it.
+  static QSettings UserSettings() { return QSettings(UserSettingsFile(), QSettings::IniFormat); }
 
   // The entries of a submenu of the window, as shown, without their mnemonics.
   QStringList MenuTexts(const char* menu) const {
@@ -259,14 +265,17 @@ class WindowTest final : public QObject {
 
   QString Path(const char* name) const { return m_dir.filePath(QLatin1StringView(name)); }
 
-  // Where the program keeps the user's settings in this test.
-  QString SettingsFile() const { return m_settings.filePath(u"tavorin/tavorin.ini"_s); }
+  // Where the program keeps the user's settings: under the test's folder where the system
+  // takes it from the environment (XDG_CONFIG_HOME), else (Windows) the user's application data.
+  static QString SettingsFile() { return UserSettingsFile(); }
 
   // What kind of file `path` names, a link not followed; 0 for none.
+#ifndef Q_OS_WIN
   static mode_t TypeOf(const QString& path) {
     struct stat status {};
     return lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
   }
+#endif
 
   // Presses keys as the window system delivers them, so menu shortcuts and popups take
   // their part: "5 Alt+M Down Return Shift+Tab". A name ending in "@menu" goes to the window
@@ -355,11 +364,12 @@ class WindowTest final : public QObject {
  private slots:
   void initTestCase() {
     QVERIFY(m_settings.isValid());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
-    // The same folder for the program's own reading and writing of the settings file.
+    // The program's settings file under the test's own folder (on Windows: the prefix's).
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_settings.path()));
+#ifndef Q_OS_WIN
     // A FIFO's reader that goes first must not end the test.
     signal(SIGPIPE, SIG_IGN);
+#endif
     QCoreApplication::setApplicationVersion(QStringLiteral("9.8.7"));
   }
 
@@ -1065,12 +1075,18 @@ class WindowTest final : public QObject {
   }
 
   void aListThatQSettingsWroteStillReads() {
+#ifdef Q_OS_WIN
+    // Windows' names hold no quotes, no control characters and start with no blank.
+    const QStringList files{Path("a, b.tvr"), Path("Cakovec; #.tvr"), Path("presledek .tvr")};
+#else
     const QStringList files{Path("a, b.tvr"), Path("\"Čakovec\".tvr"), Path(" presledek .tvr")};
+#endif
     for (const QString& file : files) WriteFile(qPrintable(QFileInfo(file).fileName()), "Kraj\r\n1\r\n");
     UserSettings().setValue(u"nedavne"_s, files);
     Start();
     QStringList listed;
-    for (qsizetype i = 0; i < files.size(); ++i) listed << QStringLiteral("%1 %2").arg(i + 1).arg(files[i]);
+    for (qsizetype i = 0; i < files.size(); ++i)
+      listed << QStringLiteral("%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(files[i]));
     QCOMPARE(MenuTexts("Nedavne1"), listed);
     // Written by the window, QSettings reads it as before.
     MenuItem("Nedavne1", listed[2])->trigger();
@@ -1086,6 +1102,9 @@ class WindowTest final : public QObject {
   }
 
   void aHostileSettingsFileNeitherStopsNorSlowsTheStart() {
+#ifdef Q_OS_WIN
+    QSKIP("FIFOs, device nodes, links of another user and mounts are made on POSIX systems");
+#else
     QFETCH(QString, kind);
     QVERIFY(QDir().mkpath(QFileInfo(SettingsFile()).path()));
     const QString fifo = kind == u"link to a fifo" ? Path("cev") : SettingsFile();
@@ -1115,6 +1134,7 @@ class WindowTest final : public QObject {
     if (watch) QVERIFY2(!watch->Released(), "the start waited on the FIFO");
     QCOMPARE(MenuTexts("Nedavne1"), listed);
     QVERIFY(m_dialogs.errors.isEmpty());
+#endif
   }
 
   void theRecentListReplacesOnlyARegularFile_data() {
@@ -1124,6 +1144,9 @@ class WindowTest final : public QObject {
   }
 
   void theRecentListReplacesOnlyARegularFile() {
+#ifdef Q_OS_WIN
+    QSKIP("FIFOs, device nodes, links of another user and mounts are made on POSIX systems");
+#else
     QFETCH(QString, kind);
     QVERIFY(QDir().mkpath(QFileInfo(SettingsFile()).path()));
     const QString target = Path(kind == u"device" ? "nicle" : "cev");
@@ -1159,6 +1182,7 @@ class WindowTest final : public QObject {
     QVERIFY2(m_dialogs.errors.front().contains(QStringLiteral("nedavnih")),
              qPrintable(m_dialogs.errors.front()));
     QVERIFY(m_form->isVisible());
+#endif
   }
 
   void helpMenu_data() {
@@ -1637,6 +1661,9 @@ class WindowTest final : public QObject {
   }
 
   void printToAFileGoesThroughTheSafeWrite() {
+#ifdef Q_OS_WIN
+    QSKIP("FIFOs, device nodes, links of another user and mounts are made on POSIX systems");
+#else
     QFETCH(QString, command);
     QFETCH(QString, target);
     WriteFile("k.tvr", "Kraj\r\n1\r\n15\r\n");
@@ -1695,6 +1722,7 @@ class WindowTest final : public QObject {
     QCoreApplication::processEvents();
     QCOMPARE(m_dialogs.errors.size(), 1);
     QVERIFY(!(*m_document).Modified());
+#endif
   }
 
   void figuresBesideTheChart_data() {
