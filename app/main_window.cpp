@@ -230,6 +230,7 @@ void TForm1::SetUpForm() {
   connect(m_ui->Izhod1, &QAction::triggered, this, &TForm1::Izhod1Click);
   connect(m_ui->Navodila1, &QAction::triggered, this, &TForm1::Navodila1Click);
   connect(m_ui->OProgramu1, &QAction::triggered, this, &TForm1::OProgramu1Click);
+  connect(m_ui->OQt1, &QAction::triggered, this, &TForm1::OQt1Click);
   m_ui->Navodila1->setShortcut(QKeySequence::HelpContents);
   // Qt 6.4 has no standard key for Save as, nor for Quit on every platform.
   m_ui->Nova1->setShortcut(QKeySequence::New);
@@ -568,8 +569,10 @@ void TForm1::SetUpHistory() {
 }
 
 void TForm1::Nova1Click() {
-  // A new chart is typed from its first cell.
-  if (m_files.New() == CommandResult::Done) m_ui->Tabela->setCurrentIndex(m_model->index(0, 0));
+  // A new chart is typed from its first cell, from whichever field New was given in.
+  if (m_files.New() != CommandResult::Done) return;
+  m_ui->Tabela->setCurrentIndex(m_model->index(0, 0));
+  m_ui->Tabela->setFocus();
 }
 
 void TForm1::Odpri1Click() { m_files.Open(); }
@@ -741,6 +744,14 @@ void TForm1::Navodila1Click() {
 void TForm1::OProgramu1Click() {
   ++m_openDialogs;
   QMessageBox::about(this, QStringLiteral("O programu"), AboutText(QCoreApplication::applicationVersion()));
+  --m_openDialogs;
+  ScheduleErrors();
+}
+
+// Qt's own box: its version and licence, as the LGPL asks a program to show.
+void TForm1::OQt1Click() {
+  ++m_openDialogs;
+  QMessageBox::aboutQt(this, QStringLiteral("O Qt"));
   --m_openDialogs;
   ScheduleErrors();
 }

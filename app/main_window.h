@@ -113,6 +113,7 @@ class TForm1 final : public QMainWindow {
   void Izhod1Click();
   void Navodila1Click();
   void OProgramu1Click();
+  void OQt1Click();
 
   // The dialogs as the file commands see them: questions and file dialogs at once, errors
   // through ReportError.

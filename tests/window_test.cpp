@@ -624,6 +624,8 @@ class WindowTest final : public QObject {
     QTest::newRow("tab to the button") << "Tab Tab Tab"
                                        << "Gumbek" << QPoint(1, 1) << "";
     QTest::newRow("tab round to the grid") << "Tab Tab Tab Tab 3" << grid << QPoint(1, 1) << "3";
+    QTest::newRow("new from the caption") << "Right Tab Ctrl+N 4" << grid << QPoint(1, 1) << "4";
+    QTest::newRow("new from the button") << "Tab Tab Tab Ctrl+N 4" << grid << QPoint(1, 1) << "4";
     QTest::newRow("shift+tab") << "Shift+Tab"
                                << "Gumbek" << QPoint(1, 1) << "";
     QTest::newRow("shift+tab round") << "Shift+Tab Shift+Tab Shift+Tab k"
@@ -1195,6 +1197,8 @@ class WindowTest final : public QObject {
                                           u"LGPL 2.1+"_s,
                                           u"WMO Climatological Standard Normals 1991–2020 (NOAA NCEI, accession 0253808)"_s,
                                           u"Novo v tej različici"_s};
+    QTest::newRow("about Qt") << "Alt+P Q"
+                              << "O Qt" << QStringList{QStringLiteral(QT_VERSION_STR)};
     QTest::newRow("guide") << "Alt+P N"
                            << "Navodila"
                            << QStringList{u"Vnašanje vrednosti"_s, u"Lepljenje iz preglednice"_s, u"Ctrl+V"_s,
