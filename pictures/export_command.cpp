@@ -184,7 +184,6 @@ QByteArray FiguresTable(const QStringList& files, const QHash<QString, QString>&
   return table;
 }
 
-// All of `bytes` on standard output; the reason where they could not be.
 // All of `bytes` on standard output, in pieces between which a request to stop (caught for
 // an export) ends the writing; the reason where they could not be written.
 std::optional<QString> WriteStandardOutput(const QByteArray& bytes) {
