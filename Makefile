@@ -99,8 +99,8 @@ package-test: build
 # clang-tidy with the checks of .clang-tidy over every program file (some minutes).
 tidy: build
 	@scripts/install-deps.sh tidy
-	run-clang-tidy -p $(BUILD_DIR) -j $(JOBS) -quiet $$(git ls-files 'platform/*.cpp' 'chart/*.cpp' \
-	  'document/*.cpp' 'chart_file/*.cpp' 'pictures/*.cpp' 'app/*.cpp' | grep -v '/windows/')
+	run-clang-tidy -p $(BUILD_DIR) -j $(JOBS) -quiet $$(git ls-files 'platform/*.cpp' 'base/*.cpp' 'chart/*.cpp' 'lesson/*.cpp' \
+	  'document/*.cpp' 'chart_file/*.cpp' 'pictures/*.cpp' 'cli/*.cpp' 'window/*.cpp' 'app/*.cpp' | grep -v '/windows/')
 
 bench: build
 	$(BUILD_DIR)/bench/tavorin_bench

@@ -3,10 +3,10 @@
 #include "app/translation.h"
 #include "app/window_entry.h"
 #include "chart/chart_fonts.h"
-#include "chart/system_path.h"
+#include "base/system_path.h"
 #include "chart_file/file_names.h"
-#include "pictures/export_command.h"
-#include "pictures/terminal_text.h"
+#include "cli/export_command.h"
+#include "cli/terminal_text.h"
 #include "platform/program_folder.h"
 #include "platform/stop_requests.h"
 

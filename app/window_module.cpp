@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/chart_clipboard.h"
-#include "app/main_window.h"
-#include "app/window_dialogs.h"
+#include "window/chart_clipboard.h"
+#include "window/main_window.h"
+#include "window/window_dialogs.h"
 #include "app/window_entry.h"
 #include "chart_file/recovery_copy.h"
 #include "document/chart_document.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "chart/expected.h"
+#include "base/expected.h"
 
 #include <QByteArrayView>
 #include <QString>

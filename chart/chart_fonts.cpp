@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/chart_fonts.h"
 
-#include "chart/system_path.h"
+#include "base/system_path.h"
 #include "platform/program_folder.h"
 #include "platform/regular_file.h"
 

@@ -3,7 +3,7 @@
 
 #include "chart/bitmap_font.h"
 #include "chart/canvas.h"
-#include "chart/cp1250.h"
+#include "base/cp1250.h"
 
 #include <QFont>
 #include <QString>

@@ -2,7 +2,7 @@
 #include "chart/mapping.h"
 
 #include "chart/chart_error.h"
-#include "chart/quoted.h"
+#include "base/quoted.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart_file/chart_file.h"
 
-#include "chart/cp1250.h"
-#include "chart/quoted.h"
-#include "chart/system_path.h"
+#include "base/cp1250.h"
+#include "base/quoted.h"
+#include "base/system_path.h"
 #include "chart_file/file_names.h"
 #include "platform/regular_file.h"
 #include "platform/safe_save.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "chart/chart_state.h"
-#include "chart/expected.h"
+#include "base/expected.h"
 #include "chart_file/file_stamp.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart_file/recovery_copy.h"
 
-#include "chart/system_path.h"
+#include "base/system_path.h"
 #include "chart_file/file_commands.h"
 #include "chart_file/file_names.h"
 #include "document/chart_document.h"

@@ -14,14 +14,14 @@ namespace tavorin {
 // The one owner of the chart state, the chart's file name and its history, which says what
 // is unsaved. Every change goes through its history or its methods and is announced by a
 // signal; it knows nothing of what shows it.
-class ChartDocument final : public QObject {
+class ChartDocument final : public QObject, private ChartSteps {
   Q_OBJECT
  public:
   explicit ChartDocument(QObject* parent = nullptr);
   // Its history's stack, cleared as it goes, announces nothing through a document half gone.
   ~ChartDocument() override;
 
-  const ChartState& Chart() const { return m_chart; }
+  const ChartState& Chart() const override { return m_chart; }
   const QString& FileName() const { return m_fileName; }
   // Unsaved changes: the history is not where the chart was last opened, made or saved.
   bool Modified() const { return !m_history.Stack().isClean(); }
@@ -52,13 +52,11 @@ class ChartDocument final : public QObject {
 
  private:
   // The steps of the history, done and undone.
-  friend class ChartHistory;
-  void ApplyCell(int month, int row, const QString& text);
-  void ApplyCells(const std::vector<CellText>& cells);
-  void ApplyCaption(const QString& caption);
-  void ApplyPreset(int scaleMode);
-  // The scale as it was before a preset: the mode may name no preset.
-  void RestoreScale(int scaleMode, const ScaleParams& params);
+  void ApplyCell(int month, int row, const QString& text) override;
+  void ApplyCells(const std::vector<CellText>& cells) override;
+  void ApplyCaption(const QString& caption) override;
+  void ApplyPreset(int scaleMode) override;
+  void RestoreScale(int scaleMode, const ScaleParams& params) override;
 
   ChartState m_chart;
   QString m_fileName;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/chart_history.h"
 
-#include "document/chart_document.h"
 
 #include <QUndoCommand>
 
@@ -16,10 +15,10 @@ enum StepKind { CellStep = 1, CaptionStep };
 // Texts of cells before and after a change.
 class ChartHistory::CellsCommand final : public QUndoCommand {
  public:
-  CellsCommand(ChartDocument& document, std::vector<CellText> after, int step)
-      : m_document(document), m_after(std::move(after)), m_step(step) {
+  CellsCommand(ChartSteps& steps, std::vector<CellText> after, int step)
+      : m_steps(steps), m_after(std::move(after)), m_step(step) {
     m_before = m_after;
-    for (CellText& cell : m_before) cell.text = Cell(document.Chart(), cell.month, cell.row);
+    for (CellText& cell : m_before) cell.text = Cell(steps.Chart(), cell.month, cell.row);
   }
   int id() const override { return m_step < 0 ? -1 : CellStep; }
   void redo() override { Apply(m_after); }
@@ -37,13 +36,13 @@ class ChartHistory::CellsCommand final : public QUndoCommand {
  private:
   void Apply(const std::vector<CellText>& cells) {
     if (cells.size() == 1) {
-      m_document.ApplyCell(cells[0].month, cells[0].row, cells[0].text);
+      m_steps.ApplyCell(cells[0].month, cells[0].row, cells[0].text);
     } else {
-      m_document.ApplyCells(cells);
+      m_steps.ApplyCells(cells);
     }
   }
 
-  ChartDocument& m_document;
+  ChartSteps& m_steps;
   std::vector<CellText> m_before;
   std::vector<CellText> m_after;
   int m_step;  // -1: never merged
@@ -51,11 +50,11 @@ class ChartHistory::CellsCommand final : public QUndoCommand {
 
 class ChartHistory::CaptionCommand final : public QUndoCommand {
  public:
-  CaptionCommand(ChartDocument& document, QString after, int step)
-      : m_document(document), m_before(document.Chart().caption), m_after(std::move(after)), m_step(step) {}
+  CaptionCommand(ChartSteps& steps, QString after, int step)
+      : m_steps(steps), m_before(steps.Chart().caption), m_after(std::move(after)), m_step(step) {}
   int id() const override { return CaptionStep; }
-  void redo() override { m_document.ApplyCaption(m_after); }
-  void undo() override { m_document.ApplyCaption(m_before); }
+  void redo() override { m_steps.ApplyCaption(m_after); }
+  void undo() override { m_steps.ApplyCaption(m_before); }
   bool mergeWith(const QUndoCommand* other) override {
     const auto* next = static_cast<const CaptionCommand*>(other);
     if (next->m_step != m_step) return false;
@@ -65,7 +64,7 @@ class ChartHistory::CaptionCommand final : public QUndoCommand {
   }
 
  private:
-  ChartDocument& m_document;
+  ChartSteps& m_steps;
   QString m_before;
   QString m_after;
   int m_step;
@@ -73,22 +72,22 @@ class ChartHistory::CaptionCommand final : public QUndoCommand {
 
 class ChartHistory::PresetCommand final : public QUndoCommand {
  public:
-  PresetCommand(ChartDocument& document, int after)
-      : m_document(document),
-        m_beforeMode(document.Chart().ScaleMode),
-        m_beforeParams(document.Chart().params),
+  PresetCommand(ChartSteps& steps, int after)
+      : m_steps(steps),
+        m_beforeMode(steps.Chart().ScaleMode),
+        m_beforeParams(steps.Chart().params),
         m_after(after) {}
-  void redo() override { m_document.ApplyPreset(m_after); }
-  void undo() override { m_document.RestoreScale(m_beforeMode, m_beforeParams); }
+  void redo() override { m_steps.ApplyPreset(m_after); }
+  void undo() override { m_steps.RestoreScale(m_beforeMode, m_beforeParams); }
 
  private:
-  ChartDocument& m_document;
+  ChartSteps& m_steps;
   int m_beforeMode;
   ScaleParams m_beforeParams;
   int m_after;
 };
 
-ChartHistory::ChartHistory(ChartDocument& document) : m_document(document) {}
+ChartHistory::ChartHistory(ChartSteps& chart) : m_chart(chart) {}
 
 void ChartHistory::Restart(bool saved) {
   m_stack.clear();
@@ -103,26 +102,26 @@ void ChartHistory::MarkSaved() {
 }
 
 void ChartHistory::SetCell(int month, int row, const QString& text) {
-  if (Cell(m_document.Chart(), month, row) == text) return;
-  m_stack.push(new CellsCommand(m_document, {{month, row, text}}, m_step));
+  if (Cell(m_chart.Chart(), month, row) == text) return;
+  m_stack.push(new CellsCommand(m_chart, {{month, row, text}}, m_step));
 }
 
 void ChartHistory::SetCaption(const QString& caption) {
-  if (m_document.Chart().caption == caption) return;
-  m_stack.push(new CaptionCommand(m_document, caption, m_step));
+  if (m_chart.Chart().caption == caption) return;
+  m_stack.push(new CaptionCommand(m_chart, caption, m_step));
 }
 
 void ChartHistory::SetCells(const std::vector<CellText>& cells) {
   EndStep();
-  m_stack.push(new CellsCommand(m_document, cells, -1));
+  m_stack.push(new CellsCommand(m_chart, cells, -1));
   EndStep();
 }
 
 void ChartHistory::SetScaleMode(int scaleMode) {
-  const ChartState& chart = m_document.Chart();
+  const ChartState& chart = m_chart.Chart();
   if (chart.ScaleMode == scaleMode && PresetParams(scaleMode) == chart.params) return;
   EndStep();
-  m_stack.push(new PresetCommand(m_document, scaleMode));
+  m_stack.push(new PresetCommand(m_chart, scaleMode));
 }
 
 void ChartHistory::EndStep() { ++m_step; }

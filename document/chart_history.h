@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "chart/chart_state.h"
+
 #include <QObject>
 #include <QString>
 #include <QUndoStack>
@@ -18,6 +20,22 @@ struct CellText {
   QString text;
 };
 
+// What the history's steps do and undo: the chart they change, and each change applied and
+// announced. The document is the one that does it.
+class ChartSteps {
+ public:
+  virtual const ChartState& Chart() const = 0;
+  virtual void ApplyCell(int month, int row, const QString& text) = 0;
+  virtual void ApplyCells(const std::vector<CellText>& cells) = 0;
+  virtual void ApplyCaption(const QString& caption) = 0;
+  virtual void ApplyPreset(int scaleMode) = 0;
+  // The scale as it was before a preset: the mode may name no preset.
+  virtual void RestoreScale(int scaleMode, const ScaleParams& params) = 0;
+
+ protected:
+  ~ChartSteps() = default;
+};
+
 // The chart's undo history, owned by its document: the user's changes come here and reach
 // the document as steps (the typing of one cell visit, a paste, a caption edit, a preset).
 // It alone knows what is unsaved: the chart is unsaved exactly while the stack stands
@@ -25,7 +43,7 @@ struct CellText {
 class ChartHistory final : public QObject {
   Q_OBJECT
  public:
-  explicit ChartHistory(ChartDocument& document);
+  explicit ChartHistory(ChartSteps& chart);
 
   // Changes of one cell, or of the caption, up to the next EndStep are one step; a change
   // that brings the text back to where its step began leaves no step.
@@ -53,7 +71,7 @@ class ChartHistory final : public QObject {
   void Restart(bool saved);
   void MarkSaved();
 
-  ChartDocument& m_document;
+  ChartSteps& m_chart;
   QUndoStack m_stack;
   int m_step = 0;  // which typed step a change belongs to
 };

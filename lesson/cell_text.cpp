@@ -3,7 +3,7 @@
 
 #include "chart/chart_state.h"
 #include "chart/mapping.h"
-#include "chart/quoted.h"
+#include "base/quoted.h"
 #include "lesson/figures.h"
 
 #include <QRegularExpression>

@@ -4,7 +4,7 @@
 #include "chart/chart_error.h"
 #include "chart/draw_chart.h"
 #include "chart/svg_canvas.h"
-#include "chart/system_path.h"
+#include "base/system_path.h"
 #include "chart/vector_canvas.h"
 #include "chart_file/file_names.h"
 #include "pictures/two_colour_image.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "chart/chart_state.h"
-#include "chart/expected.h"
+#include "base/expected.h"
 #include "platform/safe_save.h"
 
 #include <QByteArray>

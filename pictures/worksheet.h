@@ -2,7 +2,7 @@
 #pragma once
 
 #include "chart/chart_state.h"
-#include "chart/expected.h"
+#include "base/expected.h"
 
 #include <QHash>
 #include <QString>
@@ -10,7 +10,6 @@
 
 #include <vector>
 
-class QCommandLineParser;
 class QPagedPaintDevice;
 
 namespace tavorin {
@@ -44,11 +43,5 @@ Worksheet LoadWorksheet(const QStringList& files, const QHash<QString, QString>&
 // The charts on A4 portrait pages of `device`, `plan.perPage` a page in rows of two (one
 // for two a page), each at its true size in the middle of its share of the paper.
 Expected<> PrintWorksheet(const Worksheet& worksheet, const WorksheetPlan& plan, QPagedPaintDevice& device);
-
-// The worksheet options of the command line, and the worksheet from a parsed one: the exit
-// status.
-void AddWorksheetOptions(QCommandLineParser& parser);
-bool IsWorksheetCall(const QCommandLineParser& parser);
-int RunWorksheet(const QCommandLineParser& parser, const QHash<QString, QString>& undecodable);
 
 }  // namespace tavorin

@@ -21,7 +21,7 @@ python3 - "$build" "$work" "$@" <<'PYTHON'
 import json, pathlib, shlex, subprocess, sys
 build, work = pathlib.Path(sys.argv[1]).resolve(), pathlib.Path(sys.argv[2])
 only = {pathlib.Path(name).resolve() for name in sys.argv[3:]}
-PROGRAM = {"platform", "chart", "lesson", "document", "chart_file", "pictures", "app"}
+PROGRAM = {"platform", "base", "chart", "lesson", "document", "chart_file", "pictures", "cli", "window", "app"}
 root = pathlib.Path.cwd()
 commands = {pathlib.Path(e["file"]).resolve(): shlex.split(e["command"])
             for e in json.load(open(build / "compile_commands.json"))}

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "O programu": every part the program ships with its licence.
 
-#include "app/about.h"
+#include "window/about.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Fails on an include or a link between the project's folders that docs/architecture.md
-does not allow, and on an operating-system header outside the folders allowed one."""
+does not allow, on a table whose arrows go round, on units (a header and its source) that
+include each other round a circle, and on an operating-system header outside the folders allowed one."""
 
 import pathlib
 import re
@@ -31,18 +32,76 @@ def read_table(architecture):
     return rules
 
 
-def folder_of(root, path):
-    parts = path.relative_to(root).parts
-    return parts[0] if len(parts) > 1 else None
+def folder_in(rules, relative):
+    """The deepest folder of the table that holds the path `relative` (a/b/c.h), or None."""
+    parts = pathlib.PurePosixPath(relative).parts[:-1]
+    for length in range(len(parts), 0, -1):
+        name = "/".join(parts[:length])
+        if name in rules:
+            return name
+    return None
+
+
+def folder_of(root, path, rules):
+    return folder_in(rules, path.relative_to(root).as_posix())
+
+
+def table_cycles(rules):
+    """Folders that the table lets reach themselves through others."""
+    faults = []
+    for start in rules:
+        seen, stack = set(), [other for other in rules[start][0] if other != start]
+        while stack:
+            folder = stack.pop()
+            if folder == start:
+                faults.append(f"docs/architecture.md: {start}/ may use itself through other folders")
+                break
+            if folder in seen or folder not in rules:
+                continue
+            seen.add(folder)
+            stack += [other for other in rules[folder][0] if other != folder]
+    return faults
+
+
+def unit_cycles(edges):
+    """The circles of units that include each other (Tarjan's strongly connected parts)."""
+    index, low, on_stack, stack, circles = {}, {}, set(), [], []
+
+    def visit(unit):
+        index[unit] = low[unit] = len(index)
+        stack.append(unit)
+        on_stack.add(unit)
+        for other in sorted(edges.get(unit, ())):
+            if other not in index:
+                visit(other)
+                low[unit] = min(low[unit], low[other])
+            elif other in on_stack:
+                low[unit] = min(low[unit], index[other])
+        if low[unit] == index[unit]:
+            part = []
+            while True:
+                other = stack.pop()
+                on_stack.discard(other)
+                part.append(other)
+                if other == unit:
+                    break
+            if len(part) > 1:
+                circles.append(sorted(part))
+
+    for unit in sorted(edges):
+        if unit not in index:
+            visit(unit)
+    return circles
 
 
 def check(root, rules):
     faults = []
     targets = {}  # target -> folder that defines it
     links = []    # (folder, file, target linked)
+    unit_edges = {}  # unit (path without suffix) -> the units whose headers it includes
     for cmake in sorted(root.rglob("CMakeLists.txt")):
-        folder = folder_of(root, cmake)
-        if folder is None or folder not in rules:
+        folder = folder_of(root, cmake, rules)
+        if folder is None:
             continue
         text = cmake.read_text(encoding="utf-8")
         for name in re.findall(r"add_(?:library|executable)\(\s*([\w-]+)", text):
@@ -57,28 +116,36 @@ def check(root, rules):
     for path in sorted(root.rglob("*")):
         if path.suffix not in SOURCE_SUFFIXES or not path.is_file():
             continue
-        folder = folder_of(root, path)
-        if folder not in rules:
+        folder = folder_of(root, path, rules)
+        if folder is None:
             continue
         allowed, system = rules[folder]
-        for kind, header in INCLUDE.findall(path.read_text(encoding="utf-8", errors="replace")):
+        relative = path.relative_to(root).as_posix()
+        unit = relative.rsplit(".", 1)[0]
+        text = path.read_text(encoding="utf-8", errors="replace")
+        for kind, header in INCLUDE.findall(text):
             shown = f'"{header}"' if kind == '"' else f"<{header}>"
-            where = f"{path.relative_to(root)}: #include {shown}"
-            first = header.split("/")[0]
-            if kind == '"' and "/" in header and first in rules and first not in allowed:
-                faults.append(f"{where}: {folder}/ may not use {first}/")
+            where = f"{relative}: #include {shown}"
+            used = folder_in(rules, header) if kind == '"' else None
+            if used is not None:
+                if used not in allowed:
+                    faults.append(f"{where}: {folder}/ may not use {used}/")
+                if (root / header).is_file() and header.rsplit(".", 1)[0] != unit:
+                    unit_edges.setdefault(unit, set()).add(header.rsplit(".", 1)[0])
             if kind == "<" and SYSTEM_HEADER.match(header) and not system:
                 faults.append(f"{where}: an operating-system header outside platform/")
+    circles = unit_cycles(unit_edges)
+    faults += [f"units that include each other round a circle: {' -> '.join(circle)}" for circle in circles]
     return faults
 
 
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
     rules = read_table(root / "docs" / "architecture.md")
-    faults = check(root, rules)
+    faults = table_cycles(rules) + check(root, rules)
     for fault in faults:
         print(fault)
-    print(f"layers: {len(rules)} folders, {len(faults)} arrows against the table")
+    print(f"layers: {len(rules)} folders, {len(faults)} faults against the table")
     return 1 if faults else 0
 
 

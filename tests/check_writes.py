@@ -9,11 +9,11 @@ import sys
 
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
 # The program's own folders; tests, benchmarks and fuzz targets write what they like.
-PROGRAM_FOLDERS = {"app", "chart", "chart_file", "document", "lesson", "pictures", "platform"}
+PROGRAM_FOLDERS = {"app", "base", "chart", "chart_file", "cli", "document", "lesson", "pictures", "platform", "window"}
 # The gate itself: the only sources that may open a file for writing.
 GATE = {"platform/posix/safe_save.cpp", "platform/windows/safe_save.cpp"}
 # The one print dialog: what it would print to a file is drawn in memory and handed to the gate.
-PRINT_DIALOG = ("app/chart_printer.cpp", "a printer or a print dialog that may print to a file")
+PRINT_DIALOG = ("window/chart_printer.cpp", "a printer or a print dialog that may print to a file")
 
 WRITE_MODES = r"(?:WriteOnly|ReadWrite|Append|Truncate|NewOnly)"
 # (what, pattern over one statement); a statement is the text between ; { and }.

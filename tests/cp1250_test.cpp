@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "chart/cp1250.h"
+#include "base/cp1250.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

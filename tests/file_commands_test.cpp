@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart_file/file_commands.h"
-#include "app/window_caption.h"
+#include "window/window_caption.h"
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
 #include "chart_file/save_questions.h"

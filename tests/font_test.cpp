@@ -7,7 +7,7 @@
 #include "chart/raster_canvas.h"
 #include "test_support.h"
 
-#include "chart/cp1250.h"
+#include "base/cp1250.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -2,7 +2,7 @@
 // The batch runner: jobs on several threads, results in input order, and pictures drawn in
 // parallel byte for byte those of a serial run.
 
-#include "pictures/ordered_batch.h"
+#include "cli/ordered_batch.h"
 #include "chart/draw_chart.h"
 #include "chart/svg_canvas.h"
 #include "chart_file/chart_file.h"

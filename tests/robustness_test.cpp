@@ -5,7 +5,7 @@
 #include "chart/draw_chart.h"
 #include "chart/mapping.h"
 #include "chart_file/chart_file.h"
-#include "chart/cp1250.h"
+#include "base/cp1250.h"
 #include "test_support.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 // what QSettings wrote reads back, what the program writes QSettings reads, byte for byte
 // the same text; a hostile file gives what QSettings would give, or less, and never waits.
 
-#include "app/settings_file.h"
-#include "app/recent_files.h"
+#include "window/settings_file.h"
+#include "window/recent_files.h"
 #include "test_support.h"
 
 #include <QDir>

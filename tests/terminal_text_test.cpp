@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command line's text in the terminal's character set, and the line of an unexpected end.
 
-#include "pictures/terminal_text.h"
+#include "cli/terminal_text.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,0 +1,2 @@
+#include "chart/circle_b.h"
+#include "chart/circle_a.h"

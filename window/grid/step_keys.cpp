@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/grid/step_keys.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace tavorin {
+
+ChartStepKeys::ChartStepKeys(QLineEdit& field) : QObject(&field), m_field(field) {
+  field.installEventFilter(this);
+}
+
+bool ChartStepKeys::eventFilter(QObject* object, QEvent* event) {
+  // The type first: the filter also sees the events of a field being destroyed.
+  if (event->type() != QEvent::KeyPress || object != &m_field) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->matches(QKeySequence::Undo) && !m_field.isUndoAvailable()) {
+    emit undo();
+    return true;
+  }
+  if (key->matches(QKeySequence::Redo) && !m_field.isRedoAvailable()) {
+    emit redo();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace tavorin

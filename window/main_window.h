@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "window/chart_clipboard.h"
+#include "window/chart_printer.h"
+#include "window/recent_files.h"
+#include "chart_file/file_commands.h"
+#include "document/chart_document.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QModelIndex;
+class QTimer;
+
+namespace Ui {
+class Form1;
+}
+
+namespace tavorin {
+
+class ChartDocument;
+class CloseGuard;
+class ChartTableModel;
+class RecoveryCopy;
+
+// The one window: the data grid, the caption field, the chart with its copy button, the
+// menus. It hands its chart document what the user does and shows what the document
+// announces.
+class TForm1 final : public QMainWindow {
+  Q_OBJECT
+ public:
+  TForm1(ChartDocument& document, ChartDialogs& dialogs, ChartClipboard& clipboard,
+         QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // The start-up sequence, with the chart file named first in `files`, if any.
+  void FormCreate(const QStringList& files);
+
+  // What Slika shows: the picture of the last redraw.
+  const QImage& Picture() const;
+
+  // Where "Natisni ..." prints; the platform's dialog unless set.
+  void SetPrinter(ChartPrinter& printer) { m_printer = &printer; }
+
+  // Keeps the chart's recovery copy in `folder` while this window runs (RecoveryCopy).
+  void KeepRecoveryCopy(const QString& folder);
+  // Offers the copies of windows that have gone.
+  void OfferRecovery();
+  // The recovery copy written now, before the program is ended.
+  void WriteRecoveryNow();
+
+  // Errors wait for their box until the event that raised them has returned and no other
+  // box or dialog is open: a box run inside a resize or paint event re-enters it.
+  void ReportError(const QString& message);
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void SetUpForm();
+  void ShowChart();
+  void ShowCaption();
+  void UpdateCaption();
+  int PictureHeight() const;
+  void DrawChart();
+  void ShowCheckedPreset();
+  // The lesson's figures, the climate type and the values beyond the axes, beside the chart.
+  void SetUpFigures();
+  void ShowFigures();
+  // Draws the chart afresh; a value it cannot place is shown as an error.
+  void Redraw();
+  void ScheduleErrors();
+  void ShowErrors();
+
+  void FormResize();
+  // The chart's undo and redo in the menu and by their keys.
+  void SetUpHistory();
+  void ImeKrajaChange(const QString& text);
+  void GumbekClick();
+  void MozClick(int scaleMode);
+  void Nova1Click();
+  void Odpri1Click();
+  // "Odpri primer": the examples found beside the program, by place; each opens unnamed.
+  void SetUpExamples();
+  // "Nedavne datoteke" as the settings hold it now: another window may have changed them.
+  void ShowRecentFiles();
+  void OpenRecent(const QString& path);
+  // A list that could not be stored is said once a run: the window goes on without it.
+  void RecentStored(const Expected<>& stored);
+  void Shani1Click();
+  void Shranikot1Click();
+  void ShraniSliko1Click();
+  void Natisni1Click();
+  // The print dialog, for pages that `draw` puts on the printer; what fails there is said
+  // once the dialog has closed.
+  void PrintPages(const DrawPages& draw);
+  // "Natisni delovni list ...": several chart files on the pages of one print.
+  void AddWorksheetCommand();
+  void PrintWorksheetClick();
+  void TabelaPaste(const QModelIndex& index, const QString& text);
+  void ImeKrajaPaste(const QString& text);
+  // A short note below `area`, in the coordinates of `near` (a view's viewport for its
+  // cells), on what an edit changed or left out; nothing for an empty one. A tooltip of its own: it waits for no mouse and takes no room in the layout.
+  void ShowNote(QWidget* near, const QRect& area, const QString& note);
+  void Izhod1Click();
+  void Navodila1Click();
+  void OProgramu1Click();
+  void OQt1Click();
+
+  // The dialogs as the file commands see them: questions and file dialogs at once, errors
+  // through ReportError.
+  class CommandDialogs final : public ChartDialogs {
+   public:
+    explicit CommandDialogs(TForm1& form) : m_form(form) {}
+    Answer Ask(const QString& question) override;
+    bool Confirm(const QString& question) override;
+    std::optional<QString> OpenPath() override;
+    std::optional<QString> SavePath(const QString& suggested) override;
+    std::optional<QString> SavePicturePath() override;
+    std::optional<QStringList> OpenPaths() override;
+    Choice Choose(const QString& question, const QStringList& items) override;
+    void ShowError(const QString& message) override { m_form.ReportError(message); }
+
+   private:
+    template <typename Dialog>
+    auto Modal(Dialog&& dialog);
+    TForm1& m_form;
+  };
+
+  ChartDocument& m_document;
+  ChartHistory& m_history{m_document.History()};
+  ChartDialogs& m_dialogs;
+  CommandDialogs m_commandDialogs{*this};
+  FileCommands m_files{m_document, m_commandDialogs};
+  ChartClipboard& m_clipboard;
+  RecentFiles m_recent;
+  bool m_recentFailureShown = false;
+
+  QStringList m_pendingErrors;
+  QString m_standingFailure;  // of the last redraw, until one succeeds
+  bool m_errorsScheduled = false;
+  int m_openDialogs = 0;
+
+  std::unique_ptr<Ui::Form1> m_ui;
+  ChartTableModel* m_model = nullptr;
+  std::array<QAction*, 3> m_presets{};
+  std::array<QLabel*, 7> m_figureNames{};
+  std::array<QLabel*, 7> m_figureValues{};
+  QLabel* m_type = nullptr;
+  QLabel* m_typeMeaning = nullptr;
+  QLabel* m_beyondAxes = nullptr;
+  QLabel* m_note = nullptr;
+  QTimer* m_noteTimer = nullptr;
+  CloseGuard* m_closeGuard = nullptr;
+  std::unique_ptr<RecoveryCopy> m_recovery;
+
+  PreviewPrinter m_previewPrinter{this};
+  ChartPrinter* m_printer = &m_previewPrinter;
+};
+
+}  // namespace tavorin
