@@ -939,6 +939,7 @@ struct SameScaleCase {
   QStringList charts;  // golden charts
   int preset;          // of every chart with --same-scale
   QStringList unheld;  // told
+  friend void PrintTo(const SameScaleCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class WorksheetSameScale : public ExportCommand, public ::testing::WithParamInterface<SameScaleCase> {
