@@ -90,7 +90,6 @@ class TextPage final {
     m_painter.setPen(Qt::black);
   }
 
-  double Line() const { return m_line; }
   double Left() const { return m_left; }
   double Width() const { return m_right - m_left; }
   // Where the place stands after a letter.
