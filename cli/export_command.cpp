@@ -229,7 +229,8 @@ void AddCommandLineOptions(QCommandLineParser& parser) {
       "Izvoz ene datoteke: --export SLIKA.png DATOTEKA.tvr (tudi .bmp, .svg, .pdf).\n"
       "Izvoz več datotek: --export MAPA/ [--format png] DATOTEKA.tvr ...\n"
       "Letni podatki in podnebni tip: --figures DATOTEKA.tvr ... (z --export MAPA/ v MAPA/figures.tsv).\n"
-      "Delovni list: --worksheet LIST.pdf [--per-page N] [--letters] DATOTEKA.tvr ..."));
+      "Delovni list: --worksheet LIST.pdf [--per-page N] [--letters] [--same-scale] [--answers] "
+      "DATOTEKA.tvr ..."));
   parser.addHelpOption();
   parser.addVersionOption();
   const QCommandLineOption exportOption(
@@ -267,6 +268,10 @@ void AddCommandLineOptions(QCommandLineParser& parser) {
 
 int RunHeadless(const QCommandLineParser& parser, const QHash<QString, QString>& undecodable) {
   if (IsWorksheetCall(parser)) return RunWorksheet(parser, undecodable);
+  if (const QString option = WorksheetOnlyOption(parser); !option.isEmpty()) {
+    PrintMessage(QStringLiteral("%1 velja le za delovni list: --worksheet LIST.pdf.").arg(option));
+    return 2;
+  }
   if (!parser.isSet(kFiguresOption)) return RunExport(parser, undecodable);
   const QStringList files = parser.positionalArguments();
   if (files.isEmpty()) {

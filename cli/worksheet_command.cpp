@@ -2,6 +2,8 @@
 #include "cli/worksheet_command.h"
 
 #include "base/system_path.h"
+#include "chart/scale.h"
+#include "lesson/lesson_text.h"
 #include "chart_file/file_names.h"
 #include "base/input_files.h"
 #include "cli/terminal_text.h"
@@ -24,6 +26,8 @@ namespace {
 const QString kWorksheetOption = QStringLiteral("worksheet");
 const QString kPerPageOption = QStringLiteral("per-page");
 const QString kLettersOption = QStringLiteral("letters");
+const QString kSameScaleOption = QStringLiteral("same-scale");
+const QString kAnswersOption = QStringLiteral("answers");
 
 }  // namespace
 
@@ -39,10 +43,23 @@ void AddWorksheetOptions(QCommandLineParser& parser) {
                          QStringLiteral("N"), QString::number(DefaultWorksheetPerPage)),
       QCommandLineOption(kLettersOption, QStringLiteral("Na delovnem listu črke A, B, C ... namesto napisov; "
                                                         "zadnja stran pove, katera črka je kateri kraj.")),
+      QCommandLineOption(kSameScaleOption,
+                         QStringLiteral("Vsi tavorini delovnega lista v isti nastavitvi osi: prvi, ki zajame "
+                                        "vse njihove vrednosti (sicer v »%1«).")
+                             .arg(PresetName(LastScaleMode))),
+      QCommandLineOption(kAnswersOption, QStringLiteral("Za tavorini še rešitve: kraj vsakega tavorina (s "
+                                                        "--letters ob njegovi črki), podnebni tip in letni "
+                                                        "podatki.")),
   });
 }
 
 bool IsWorksheetCall(const QCommandLineParser& parser) { return parser.isSet(kWorksheetOption); }
+
+QString WorksheetOnlyOption(const QCommandLineParser& parser) {
+  for (const QString& option : {kPerPageOption, kLettersOption, kSameScaleOption, kAnswersOption})
+    if (parser.isSet(option)) return QStringLiteral("--") + option;
+  return {};
+}
 
 int RunWorksheet(const QCommandLineParser& parser, const QHash<QString, QString>& undecodable) {
   const auto fail = [](const QString& message) {
@@ -52,6 +69,8 @@ int RunWorksheet(const QCommandLineParser& parser, const QHash<QString, QString>
   const QString output = parser.value(kWorksheetOption);
   WorksheetPlan plan;
   plan.letters = parser.isSet(kLettersOption);
+  plan.sameScale = parser.isSet(kSameScaleOption);
+  plan.answers = parser.isSet(kAnswersOption);
   plan.files = parser.positionalArguments();
   bool ok = false;
   plan.perPage = parser.value(kPerPageOption).toInt(&ok);
@@ -76,6 +95,12 @@ int RunWorksheet(const QCommandLineParser& parser, const QHash<QString, QString>
 
   const Worksheet worksheet = LoadWorksheet(plan.files, undecodable);
   for (const QString& error : worksheet.errors) PrintMessage(error);
+  // Drawn all the same, as the chart draws a value beyond its own axes; but said.
+  if (plan.sameScale) {
+    for (const QString& file : SharedWorksheetScale(worksheet).unheld)
+      PrintMessage(QStringLiteral("vrednosti tavorina »%1« ležijo zunaj osi tudi v »%2«.")
+                       .arg(QDir::toNativeSeparators(file), PresetName(LastScaleMode)));
+  }
   // Drawn whole in memory first: a failure leaves an old file as it was.
   QByteArray bytes;
   try {

@@ -12,6 +12,8 @@ namespace tavorin {
 // status.
 void AddWorksheetOptions(QCommandLineParser& parser);
 bool IsWorksheetCall(const QCommandLineParser& parser);
+// The first option set that only a worksheet takes ("--letters"), or empty.
+QString WorksheetOnlyOption(const QCommandLineParser& parser);
 int RunWorksheet(const QCommandLineParser& parser, const QHash<QString, QString>& undecodable);
 
 }  // namespace tavorin

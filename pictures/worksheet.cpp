@@ -8,6 +8,8 @@
 #include "chart_file/chart_file.h"
 #include "chart_file/file_names.h"
 #include "base/input_files.h"
+#include "lesson/beyond_axes.h"
+#include "lesson/lesson_text.h"
 #include "pictures/picture_file.h"
 #include "platform/safe_save.h"
 
@@ -17,7 +19,10 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
+#include <iterator>
 #include <new>
+#include <optional>
 
 namespace tavorin {
 
@@ -29,6 +34,11 @@ constexpr double kMillimetresPerInch = 25.4;
 constexpr double kKeyPoints = 12;
 constexpr double kKeyLineFactor = 1.5;
 constexpr double kKeyMarginMm = 20;
+// The answers' text: 10 points, each chart a block of its heading, its type and its figures in
+// two columns, temperatures left and precipitation right.
+constexpr double kAnswerPoints = 10;
+constexpr int kAnswerFigureRows = 4;
+constexpr double kAnswerBlockGap = 0.6;  // lines between two charts' blocks
 // What the charts of one worksheet may hold in memory, as a batch's pictures may.
 constexpr qint64 kWorksheetChartBytes = qint64{512} << 20;
 // More characters than a key's line holds at its narrowest: the rest is never measured.
@@ -52,37 +62,104 @@ Sheet SheetOf(QPagedPaintDevice& device) {
   return sheet;
 }
 
+// The text of the key's and the answers' pages, in the key's font at `points`, from 20 mm off
+// the paper's edges.
+class TextPage final {
+ public:
+  TextPage(QPainter& painter, QPagedPaintDevice& device, double points)
+      : m_painter(painter), m_device(device), m_sheet(SheetOf(device)) {
+    m_font = ChartQFont(ChartFont::Label);
+    m_font.setStyleStrategy(QFont::PreferDefault);
+    m_font.setPixelSize(qRound(points * m_sheet.dpi / 72));
+    m_bold = m_font;
+    m_bold.setBold(true);
+    m_line = m_font.pixelSize() * kKeyLineFactor;
+    m_left = m_sheet.PixelsOf(kKeyMarginMm) - m_sheet.origin.x();
+    m_right = m_sheet.paper.width() - m_sheet.PixelsOf(kKeyMarginMm) - m_sheet.origin.x();
+    m_top = m_sheet.PixelsOf(kKeyMarginMm) - m_sheet.origin.y();
+    m_bottom = m_sheet.paper.height() - m_sheet.PixelsOf(kKeyMarginMm) - m_sheet.origin.y();
+    m_y = m_top;
+    m_painter.setPen(Qt::black);
+  }
+
+  double Left() const { return m_left; }
+  double Width() const { return m_right - m_left; }
+  // Where the place stands after a letter.
+  double PlaceLeft() const { return m_left + m_font.pixelSize() * 3; }
+
+  // Room for `lines` more lines, on a new page where this one has not.
+  void Reserve(double lines) {
+    if (m_y + lines * m_line <= m_bottom) return;
+    m_device.newPage();
+    m_y = m_top;
+  }
+  void Skip(double lines) { m_y += lines * m_line; }
+  void NextLine() { m_y += m_line; }
+
+  // `text` at `x` on the current line, cut to `width`: a caption of millions of characters
+  // is never laid out whole.
+  void Write(double x, const QString& text, double width, bool bold = false) {
+    const QFont& font = bold ? m_bold : m_font;
+    m_painter.setFont(font);
+    const QFontMetricsF metrics(font, &m_device);
+    m_painter.drawText(QPointF(x, m_y),
+                       metrics.elidedText(text.left(kKeyPlaceCharacters), Qt::ElideRight, width));
+  }
+
+ private:
+  QPainter& m_painter;
+  QPagedPaintDevice& m_device;
+  Sheet m_sheet;
+  QFont m_font, m_bold;
+  double m_line = 0, m_left = 0, m_right = 0, m_top = 0, m_bottom = 0, m_y = 0;
+};
+
 void DrawKey(QPainter& painter, QPagedPaintDevice& device, const Worksheet& worksheet) {
-  const Sheet sheet = SheetOf(device);
-  QFont font = ChartQFont(ChartFont::Label);
-  font.setStyleStrategy(QFont::PreferDefault);
-  font.setPixelSize(qRound(kKeyPoints * sheet.dpi / 72));
-  const double line = font.pixelSize() * kKeyLineFactor;
-  const double left = sheet.PixelsOf(kKeyMarginMm) - sheet.origin.x();
-  const double top = sheet.PixelsOf(kKeyMarginMm) - sheet.origin.y();
-  const double bottom = sheet.paper.height() - sheet.PixelsOf(kKeyMarginMm) - sheet.origin.y();
-  QFont bold = font;
-  bold.setBold(true);
-  painter.setPen(Qt::black);
-  painter.setFont(bold);
-  double y = top + line;
-  painter.drawText(QPointF(left, y), QStringLiteral("Kateri kraj je pod katero črko"));
-  y += line;
-  painter.setFont(font);
-  const QFontMetricsF metrics(font, &device);
-  const double placeLeft = left + font.pixelSize() * 3;
-  const double placeWidth = sheet.paper.width() - sheet.PixelsOf(kKeyMarginMm) - sheet.origin.x() - placeLeft;
+  TextPage page(painter, device, kKeyPoints);
+  page.NextLine();
+  page.Write(page.Left(), QStringLiteral("Kateri kraj je pod katero črko"), page.Width(), true);
+  page.NextLine();
   for (std::size_t i = 0; i < worksheet.charts.size(); ++i) {
-    if (y + line > bottom) {
-      device.newPage();
-      y = top;
+    page.Reserve(1);
+    page.NextLine();
+    page.Write(page.Left(), WorksheetLetter(int(i)), page.PlaceLeft() - page.Left());
+    page.Write(page.PlaceLeft(), worksheet.charts[i].place, page.Left() + page.Width() - page.PlaceLeft());
+  }
+}
+
+// Each chart's place (after its letter, with letters), climate type and figures as the
+// window's panel names them; a chart's block is never split between pages.
+void DrawAnswers(QPainter& painter, QPagedPaintDevice& device, const Worksheet& worksheet, bool letters) {
+  TextPage page(painter, device, kAnswerPoints);
+  page.NextLine();
+  page.Write(page.Left(), QStringLiteral("Rešitve: kraji, podnebni tipi in letni podatki"), page.Width(),
+             true);
+  page.NextLine();
+  const double column = page.Width() / 2;
+  for (std::size_t i = 0; i < worksheet.charts.size(); ++i) {
+    const LessonFigures figures = ComputeFigures(worksheet.charts[i].state);
+    const std::vector<FigureLine> lines = FigureLines(figures);
+    page.Reserve(kAnswerBlockGap + 2 + kAnswerFigureRows);
+    page.Skip(kAnswerBlockGap);
+    page.NextLine();
+    const double placeLeft = letters ? page.PlaceLeft() : page.Left();
+    if (letters) page.Write(page.Left(), WorksheetLetter(int(i)), placeLeft - page.Left(), true);
+    page.Write(placeLeft, worksheet.charts[i].place, page.Left() + page.Width() - placeLeft, true);
+    page.NextLine();
+    QString type = QStringLiteral("Podnebni tip: ") + TypeCode(figures);
+    if (figures.type) type += QStringLiteral(" – ") + TypeMeaning(figures);
+    page.Write(placeLeft, type, page.Left() + page.Width() - placeLeft);
+    // Temperatures left, precipitation right, as FigureLines orders them.
+    const std::size_t left[] = {0, 2, 3, 4}, right[] = {1, 5, 6};
+    for (int row = 0; row < kAnswerFigureRows; ++row) {
+      page.NextLine();
+      const FigureLine& l = lines[left[row]];
+      page.Write(placeLeft, l.label + QStringLiteral(": ") + l.value, column - (placeLeft - page.Left()));
+      if (row < int(std::size(right))) {
+        const FigureLine& r = lines[right[row]];
+        page.Write(page.Left() + column, r.label + QStringLiteral(": ") + r.value, column);
+      }
     }
-    y += line;
-    painter.drawText(QPointF(left, y), WorksheetLetter(int(i)));
-    // What fits on the line: a caption of millions of characters is never laid out whole.
-    const QString place =
-        metrics.elidedText(worksheet.charts[i].place.left(kKeyPlaceCharacters), Qt::ElideRight, placeWidth);
-    painter.drawText(QPointF(placeLeft, y), place);
   }
 }
 
@@ -96,6 +173,21 @@ QString WorksheetLetter(int index) {
   for (int n = index + 1; n > 0; n = (n - 1) / kLetterCount)
     letters.prepend(QChar(u'A' + (n - 1) % kLetterCount));
   return letters;
+}
+
+SharedScale SharedWorksheetScale(const Worksheet& worksheet) {
+  for (int mode = FirstScaleMode; mode <= LastScaleMode; ++mode) {
+    const ScaleParams params = *PresetParams(mode);
+    if (std::all_of(worksheet.charts.begin(), worksheet.charts.end(), [&](const Worksheet::Chart& chart) {
+          return OffChartValues(chart.state, params).empty();
+        }))
+      return {mode, {}};
+  }
+  SharedScale widest;
+  const ScaleParams params = *PresetParams(widest.preset);
+  for (const Worksheet::Chart& chart : worksheet.charts)
+    if (!OffChartValues(chart.state, params).empty()) widest.unheld << chart.file;
+  return widest;
 }
 
 Worksheet LoadWorksheet(const QStringList& files, const QHash<QString, QString>& undecodable) {
@@ -131,6 +223,7 @@ Worksheet LoadWorksheet(const QStringList& files, const QHash<QString, QString>&
         worksheet.errors << QStringLiteral("%1: %2").arg(file, floatError.message());
         continue;
       }
+      chart.file = file;
       chart.place = chart.state.caption.isEmpty() ? QFileInfo(file).completeBaseName() : chart.state.caption;
       held += 2 * size;
       worksheet.charts.push_back(std::move(chart));
@@ -156,11 +249,17 @@ Expected<> PrintWorksheet(const Worksheet& worksheet, const WorksheetPlan& plan,
   const double chartPixel = sheet.dpi / ChartDotsPerInch;
   const QSizeF chart(size.width() * chartPixel, size.height() * chartPixel);
   const QSizeF cell(sheet.paper.width() / columns, sheet.paper.height() / rows);
+  const std::optional<int> shared =
+      plan.sameScale ? std::optional<int>(SharedWorksheetScale(worksheet).preset) : std::nullopt;
   for (std::size_t i = 0; i < worksheet.charts.size(); ++i) {
     const int onPage = int(i % std::size_t(plan.perPage));
     if (i > 0 && onPage == 0) device.newPage();
     ChartState state = worksheet.charts[i].state;
     if (plan.letters) state.caption = WorksheetLetter(int(i));
+    if (shared) {
+      state.ScaleMode = *shared;
+      ApplyScaleMode(*shared, state.params);
+    }
     painter.save();
     painter.translate(
         cell.width() * (onPage % columns) + (cell.width() - chart.width()) / 2 - sheet.origin.x(),
@@ -169,7 +268,10 @@ Expected<> PrintWorksheet(const Worksheet& worksheet, const WorksheetPlan& plan,
     DrawVectorChart(painter, state, size);
     painter.restore();
   }
-  if (plan.letters) {
+  if (plan.answers) {
+    device.newPage();
+    DrawAnswers(painter, device, worksheet, plan.letters);
+  } else if (plan.letters) {
     device.newPage();
     DrawKey(painter, device, worksheet);
   }

@@ -3,6 +3,8 @@
 
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
+#include "lesson/figures.h"
+#include "lesson/lesson_text.h"
 #include "pictures/picture_file.h"
 #include "pictures/worksheet.h"
 #include "test_support.h"
@@ -797,6 +799,363 @@ TEST_F(ExportCommand, AWorksheetTellsAChartThatFailsAndPlacesTheOthers) {
   };
   EXPECT_EQ(count(QStringLiteral("mm")), 2);
   EXPECT_EQ(count(QStringLiteral("B")), 1);  // the two charts placed are A and B
+}
+
+// The lines of a page as poppler reads them: its words on the same baseline, left to right,
+// one blank between them.
+struct PageLine {
+  int page;
+  double y;
+  QString text;
+};
+
+std::vector<PageLine> PageLines(const std::vector<std::vector<PageWord>>& pages, std::size_t firstPage) {
+  std::vector<PageLine> lines;
+  for (std::size_t p = firstPage; p < pages.size(); ++p) {
+    std::vector<PageWord> words = pages[p];
+    std::sort(words.begin(), words.end(), [](const PageWord& a, const PageWord& b) {
+      return std::abs(a.y1 - b.y1) > 1 ? a.y1 < b.y1 : a.x0 < b.x0;
+    });
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      if (i == 0 || std::abs(words[i].y1 - words[i - 1].y1) > 1)
+        lines.push_back({int(p), words[i].y1, words[i].text});
+      else
+        lines.back().text += u' ' + words[i].text;
+    }
+  }
+  return lines;
+}
+
+// The numbers each chart of a page has inside its frame (its axes' labels, sorted), chart by
+// chart in the order of the page: found by the unit "mm" at the chart's x 2, y 7.
+std::vector<QStringList> ChartNumbers(const std::vector<PageWord>& page) {
+  constexpr double kPointsPerPixel = 72.0 / 96;
+  std::vector<PageWord> units;
+  for (const PageWord& w : page)
+    if (w.text == u"mm") units.push_back(w);
+  std::sort(units.begin(), units.end(), [](const PageWord& a, const PageWord& b) {
+    return std::abs(a.y0 - b.y0) > 1 ? a.y0 < b.y0 : a.x0 < b.x0;
+  });
+  static const QRegularExpression number(QStringLiteral("^-?[0-9]+$"));
+  std::vector<QStringList> charts;
+  for (const PageWord& unit : units) {
+    const double left = unit.x0 - 2 * kPointsPerPixel, top = unit.y0 - 8 * kPointsPerPixel;
+    QStringList numbers;
+    for (const PageWord& w : page) {
+      if (w.x0 >= left && w.x1 <= left + ChartImageWidth * kPointsPerPixel && w.y0 >= top &&
+          w.y1 <= top + DefaultChartImageHeight * kPointsPerPixel && number.match(w.text).hasMatch())
+        numbers << w.text;
+    }
+    numbers.sort();
+    charts.push_back(numbers);
+  }
+  return charts;
+}
+
+class WorksheetAnswers : public ExportCommand, public ::testing::WithParamInterface<bool> {};
+
+// The answer pages after the charts: each chart's letter (with letters) and place, its type
+// and its figures as the window's panel words them, a chart's block on one page, no key besides.
+TEST_P(WorksheetAnswers, EachPlaceItsTypeAndItsFiguresAfterTheCharts) {
+  const bool letters = GetParam();
+  const QStringList charts =
+      QDir(QStringLiteral(TAVORIN_EXAMPLES)).entryList({QStringLiteral("*.tvr")}, QDir::Files, QDir::Name);
+  ASSERT_EQ(charts.size(), 14);
+  QStringList arguments{QStringLiteral("--worksheet"), Path(QStringLiteral("list.pdf")),
+                        QStringLiteral("--answers")};
+  if (letters) arguments << QStringLiteral("--letters");
+  std::vector<ChartState> states;
+  for (const QString& chart : charts) {
+    arguments << QStringLiteral(TAVORIN_EXAMPLES "/") + chart;
+    states.emplace_back();
+    ASSERT_TRUE(LoadChartFile(arguments.back(), states.back()));
+  }
+  const ProgramRun run = Tavorin(arguments);
+  ASSERT_EQ(run.exitCode, 0) << run.errorLines.join(u'\n');
+  EXPECT_TRUE(run.errorLines.isEmpty()) << run.errorLines.join(u'\n');
+  const std::vector<std::vector<PageWord>> pages = PageWords(Path(QStringLiteral("list.pdf")), m_dir.path());
+  const std::size_t chartPages = (14 + DefaultWorksheetPerPage - 1) / DefaultWorksheetPerPage;
+  // Fourteen blocks take more than one page.
+  ASSERT_GT(pages.size(), chartPages + 1);
+  const std::vector<PageLine> lines = PageLines(pages, chartPages);
+  ASSERT_EQ(lines.size(), std::size_t(1 + 6 * 14));
+  EXPECT_EQ(lines[0].text, QStringLiteral("Rešitve: kraji, podnebni tipi in letni podatki"));
+  // Published types of the examples' places, as the lesson's key gives them.
+  const QHash<QString, QString> published{{QStringLiteral("Ljubljana"), QStringLiteral("Cfb")},
+                                          {QStringLiteral("Manaus"), QStringLiteral("Am")},
+                                          {QStringLiteral("Cairo"), QStringLiteral("BWh")},
+                                          {QStringLiteral("Yakutsk"), QStringLiteral("Dfc")},
+                                          {QStringLiteral("Kredarica"), QStringLiteral("ET")},
+                                          {QStringLiteral("Singapore"), QStringLiteral("Af")}};
+  int typesChecked = 0;
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    const LessonFigures figures = ComputeFigures(states[i]);
+    const std::vector<FigureLine> f = FigureLines(figures);
+    const auto figure = [&](std::size_t n) { return f[n].label + QStringLiteral(": ") + f[n].value; };
+    const QString place = states[i].caption;
+    const QStringList expected{
+        letters ? WorksheetLetter(int(i)) + u' ' + place : place,
+        QStringLiteral("Podnebni tip: ") + TypeCode(figures) + QStringLiteral(" – ") + TypeMeaning(figures),
+        figure(0) + u' ' + figure(1),
+        figure(2) + u' ' + figure(5),
+        figure(3) + u' ' + figure(6),
+        figure(4)};
+    const std::size_t at = 1 + 6 * i;
+    for (int n = 0; n < 6; ++n) {
+      EXPECT_EQ(lines[at + std::size_t(n)].text, expected[n]) << place.toStdString();
+      EXPECT_EQ(lines[at + std::size_t(n)].page, lines[at].page) << place.toStdString() << " split";
+    }
+    if (const auto type = published.constFind(place); type != published.cend()) {
+      EXPECT_TRUE(lines[at + 1].text.startsWith(QStringLiteral("Podnebni tip: ") + *type + u' '))
+          << lines[at + 1].text.toStdString();
+      ++typesChecked;
+    }
+  }
+  EXPECT_EQ(typesChecked, published.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Captions, WorksheetAnswers, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Letters" : "Places"); });
+
+TEST_F(ExportCommand, AnAnswerWithoutAllCellsSaysSoAndTheOthersStayWhole) {
+  const QString part = WriteChart(QStringLiteral("del.tvr"), "\r\n1\r\n5\r\n");
+  const ProgramRun run = Tavorin({QStringLiteral("--worksheet"), Path(QStringLiteral("list.pdf")),
+                                  QStringLiteral("--answers"), part, Golden("ljubljana")});
+  ASSERT_EQ(run.exitCode, 0) << run.errorLines.join(u'\n');
+  const std::vector<std::vector<PageWord>> pages = PageWords(Path(QStringLiteral("list.pdf")), m_dir.path());
+  ASSERT_EQ(pages.size(), std::size_t{2});
+  const std::vector<PageLine> lines = PageLines(pages, 1);
+  ASSERT_EQ(lines.size(), std::size_t(1 + 6 * 2));
+  // No caption: the file's name is the place.
+  EXPECT_EQ(lines[1].text, QStringLiteral("del"));
+  EXPECT_EQ(lines[2].text, QStringLiteral("Podnebni tip: —"));
+  EXPECT_EQ(lines[3].text, QStringLiteral("Povprečna letna temperatura: — Letna količina padavin: —"));
+  EXPECT_TRUE(lines[8].text.startsWith(QStringLiteral("Podnebni tip: Cfb – ")))
+      << lines[8].text.toStdString();
+}
+
+struct SameScaleCase {
+  const char* name;
+  QStringList charts;  // golden charts
+  int preset;          // of every chart with --same-scale
+  QStringList unheld;  // told
+  friend void PrintTo(const SameScaleCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class WorksheetSameScale : public ExportCommand, public ::testing::WithParamInterface<SameScaleCase> {
+ protected:
+  // The axes' numbers of each preset, from the golden empty charts on a worksheet of their own.
+  std::vector<QStringList> PresetNumbers() const {
+    QStringList arguments{QStringLiteral("--worksheet"), Path(QStringLiteral("presets.pdf"))};
+    for (const char* name : {"empty_preset1", "empty_preset2", "empty_preset3"}) arguments << Golden(name);
+    EXPECT_EQ(Tavorin(arguments).exitCode, 0);
+    const auto pages = PageWords(Path(QStringLiteral("presets.pdf")), m_dir.path());
+    return pages.empty() ? std::vector<QStringList>{} : ChartNumbers(pages[0]);
+  }
+};
+
+// With --same-scale every chart is drawn in the first preset that holds all of them, read back
+// by the numbers of its axes; without it each keeps its own.
+TEST_P(WorksheetSameScale, EveryChartInThePresetThatHoldsThemAll) {
+  const SameScaleCase& c = GetParam();
+  WriteChart(QStringLiteral("vroce.tvr"), "Vroče\r\n3\r\n90\r\n");
+  QStringList files;
+  for (const QString& chart : c.charts)
+    files << (chart == u"vroce" ? Path(QStringLiteral("vroce.tvr")) : Golden(chart.toLatin1().constData()));
+  const std::vector<QStringList> presets = PresetNumbers();
+  ASSERT_EQ(presets.size(), std::size_t{3});
+  ASSERT_NE(presets[0], presets[2]);
+
+  // The API a dialog calls.
+  const Worksheet worksheet = LoadWorksheet(files);
+  ASSERT_EQ(worksheet.charts.size(), std::size_t(files.size()));
+  const SharedScale shared = SharedWorksheetScale(worksheet);
+  EXPECT_EQ(shared.preset, c.preset);
+  QStringList unheld;
+  for (const QString& chart : c.unheld) unheld << Path(chart + QStringLiteral(".tvr"));
+  EXPECT_EQ(shared.unheld, unheld);
+
+  for (const bool same : {true, false}) {
+    QStringList arguments{QStringLiteral("--worksheet"), Path(QStringLiteral("list.pdf")),
+                          QStringLiteral("--per-page"), QStringLiteral("6")};
+    if (same) arguments << QStringLiteral("--same-scale");
+    const ProgramRun run = Tavorin(arguments + files);
+    EXPECT_EQ(run.exitCode, 0) << run.errorLines.join(u'\n');
+    QStringList told;
+    for (const QString& line : run.errorLines) told << line;
+    QStringList expected;
+    if (same)
+      for (const QString& file : unheld)
+        expected
+            << QStringLiteral(
+                   "tavorin: vrednosti tavorina »%1« ležijo zunaj osi tudi v »Svet - ekstremne razmere«.")
+                   .arg(file);
+    EXPECT_EQ(told, expected) << same;
+    const auto pages = PageWords(Path(QStringLiteral("list.pdf")), m_dir.path());
+    ASSERT_EQ(pages.size(), std::size_t{1});
+    const std::vector<QStringList> numbers = ChartNumbers(pages[0]);
+    ASSERT_EQ(numbers.size(), std::size_t(files.size()));
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+      const ChartState& state = worksheet.charts[i].state;
+      const int own = state.ScaleMode;
+      EXPECT_EQ(numbers[i], presets[std::size_t((same ? c.preset : own) - 1)])
+          << c.charts[qsizetype(i)].toStdString() << (same ? " with" : " without") << " --same-scale";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Charts, WorksheetSameScale,
+    ::testing::Values(
+        SameScaleCase{
+            "AllHeldByTheFirst", {QStringLiteral("temps_20_10"), QStringLiteral("jan_prec_100")}, 1, {}},
+        // Ljubljana's -0,3 °C lies below the first preset's bottom.
+        SameScaleCase{
+            "TheSecondHoldsTheColdOne", {QStringLiteral("temps_20_10"), QStringLiteral("ljubljana")}, 2, {}},
+        SameScaleCase{
+            "TheWorldsForALargerOne",
+            {QStringLiteral("ljubljana"), QStringLiteral("preset2_minus10"), QStringLiteral("preset3_mixed")},
+            3,
+            {}},
+        SameScaleCase{"NoneHoldsAllTheWidestIsTaken",
+                      {QStringLiteral("ljubljana"), QStringLiteral("vroce")},
+                      3,
+                      {QStringLiteral("vroce")}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct WorksheetOptionCase {
+  const char* name;
+  QStringList arguments;  // %PDF% the worksheet, %GOOD% and %OTHER% two charts
+  int exitCode;
+  QString told;  // in the one line of a refusal; empty for a worksheet made
+  int pages;     // of the worksheet made
+  friend void PrintTo(const WorksheetOptionCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class WorksheetOptions : public ExportCommand, public ::testing::WithParamInterface<WorksheetOptionCase> {};
+
+// The worksheet's options, where they go and what they take: a refusal is one line and
+// writes nothing.
+TEST_P(WorksheetOptions, AreTakenOrRefusedInOneLine) {
+  const WorksheetOptionCase& c = GetParam();
+  const QString pdf = Path(QStringLiteral("list.pdf"));
+  QStringList arguments;
+  for (QString argument : c.arguments) {
+    argument.replace(QStringLiteral("%PDF%"), pdf)
+        .replace(QStringLiteral("%OUT%"), Path(QStringLiteral("out")));
+    argument.replace(QStringLiteral("%GOOD%"), Golden("ljubljana"))
+        .replace(QStringLiteral("%OTHER%"), Golden("preset3_mixed"));
+    arguments << argument;
+  }
+  const ProgramRun run = Tavorin(arguments);
+  EXPECT_EQ(run.exitCode, c.exitCode) << run.errorLines.join(u'\n');
+  if (c.told.isEmpty()) {
+    EXPECT_TRUE(run.errorLines.isEmpty()) << run.errorLines.join(u'\n');
+    EXPECT_EQ(int(PageWords(pdf, m_dir.path()).size()), c.pages);
+    return;
+  }
+  ASSERT_GE(run.errorLines.size(), 1);
+  EXPECT_TRUE(run.errorLines[0].startsWith(QStringLiteral("tavorin: ") + c.told)) << run.errorLines[0];
+  // Qt's refusal of a value adds the usage line; the program's own are one line.
+  EXPECT_EQ(run.errorLines.size(), run.errorLines[0].contains(QStringLiteral("ne sprejme vrednosti")) ? 2 : 1)
+      << run.errorLines.join(u'\n');
+  EXPECT_FALSE(QFile::exists(pdf));
+  EXPECT_FALSE(QFile::exists(Path(QStringLiteral("out.png"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, WorksheetOptions,
+    ::testing::Values(
+        WorksheetOptionCase{
+            "Answers",
+            {QStringLiteral("--worksheet"), QStringLiteral("%PDF%"), QStringLiteral("--answers"),
+             QStringLiteral("%GOOD%"), QStringLiteral("%OTHER%")},
+            0,
+            {},
+            2},
+        WorksheetOptionCase{
+            "AnswersInsteadOfTheKey",
+            {QStringLiteral("--worksheet=%PDF%"), QStringLiteral("--letters"), QStringLiteral("--answers"),
+             QStringLiteral("%GOOD%"), QStringLiteral("%OTHER%")},
+            0,
+            {},
+            2},
+        WorksheetOptionCase{"SameScale",
+                            {QStringLiteral("--same-scale"), QStringLiteral("--worksheet"),
+                             QStringLiteral("%PDF%"), QStringLiteral("%GOOD%"), QStringLiteral("%OTHER%")},
+                            0,
+                            {},
+                            1},
+        WorksheetOptionCase{"AllOfThemAfterTheFiles",
+                            {QStringLiteral("%GOOD%"), QStringLiteral("%OTHER%"), QStringLiteral("%GOOD%"),
+                             QStringLiteral("--worksheet"), QStringLiteral("%PDF%"),
+                             QStringLiteral("--per-page"), QStringLiteral("2"), QStringLiteral("--letters"),
+                             QStringLiteral("--same-scale"), QStringLiteral("--answers")},
+                            0,
+                            {},
+                            3},
+        WorksheetOptionCase{"AnswersWithAValue",
+                            {QStringLiteral("--worksheet"), QStringLiteral("%PDF%"),
+                             QStringLiteral("--answers=da"), QStringLiteral("%GOOD%")},
+                            2,
+                            QStringLiteral("Možnost »--answers« ne sprejme vrednosti."),
+                            0},
+        WorksheetOptionCase{"SameScaleWithAValue",
+                            {QStringLiteral("--worksheet"), QStringLiteral("%PDF%"),
+                             QStringLiteral("--same-scale=3"), QStringLiteral("%GOOD%")},
+                            2,
+                            QStringLiteral("Možnost »--same-scale« ne sprejme vrednosti."),
+                            0},
+        WorksheetOptionCase{"AnswersIntoAPicture",
+                            {QStringLiteral("--worksheet"), QStringLiteral("%OUT%.png"),
+                             QStringLiteral("--answers"), QStringLiteral("%GOOD%")},
+                            2,
+                            QStringLiteral("delovni list gre v datoteko .pdf"),
+                            0},
+        WorksheetOptionCase{
+            "SameScaleThreeAPage",
+            {QStringLiteral("--worksheet"), QStringLiteral("%PDF%"), QStringLiteral("--same-scale"),
+             QStringLiteral("--per-page"), QStringLiteral("3"), QStringLiteral("%GOOD%")},
+            2,
+            QStringLiteral("tavorinov na stran »3« ni 2, 4 ali 6."),
+            0},
+        WorksheetOptionCase{
+            "AnswersWithoutCharts",
+            {QStringLiteral("--worksheet"), QStringLiteral("%PDF%"), QStringLiteral("--answers")},
+            2,
+            QStringLiteral("manjka datoteka .tvr."),
+            0},
+        WorksheetOptionCase{"AnswersWithAnExport",
+                            {QStringLiteral("--export"), QStringLiteral("%OUT%.png"),
+                             QStringLiteral("--answers"), QStringLiteral("%GOOD%")},
+                            2,
+                            QStringLiteral("--answers velja le za delovni list: --worksheet LIST.pdf."),
+                            0},
+        WorksheetOptionCase{
+            "SameScaleWithTheFigures",
+            {QStringLiteral("--figures"), QStringLiteral("--same-scale"), QStringLiteral("%GOOD%")},
+            2,
+            QStringLiteral("--same-scale velja le za delovni list: --worksheet LIST.pdf."),
+            0},
+        WorksheetOptionCase{"LettersWithAnExport",
+                            {QStringLiteral("--export"), QStringLiteral("%OUT%.png"),
+                             QStringLiteral("--letters"), QStringLiteral("%GOOD%")},
+                            2,
+                            QStringLiteral("--letters velja le za delovni list: --worksheet LIST.pdf."),
+                            0},
+        WorksheetOptionCase{"PerPageAlone",
+                            {QStringLiteral("--per-page"), QStringLiteral("2"), QStringLiteral("%GOOD%")},
+                            2,
+                            QStringLiteral("--per-page velja le za delovni list: --worksheet LIST.pdf."),
+                            0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ExportCommand, TheHelpNamesTheWorksheetsOptions) {
+  const ProgramRun help = Tavorin({QStringLiteral("--help")});
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* option : {"--worksheet", "--per-page", "--letters", "--same-scale", "--answers"})
+    EXPECT_TRUE(help.out.contains(QLatin1StringView(option))) << option;
+  EXPECT_TRUE(help.out.contains(QStringLiteral("[--same-scale] [--answers]"))) << help.out.toStdString();
 }
 
 // ---- outputs that are inputs, broken outputs, giant charts -------------------------------

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window on the offscreen platform, driven as a user would drive it.
 
+#include "window/about.h"
 #include "window/accessible_names.h"
 #include "window/grid/cell_marks.h"
 #include "window/chart_clipboard.h"
@@ -53,6 +54,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
+#include <QTextDocumentFragment>
 #include <QSignalSpy>
 #include <QStyleOptionButton>
 #include <QTableView>
@@ -1238,6 +1240,30 @@ class WindowTest final : public QObject {
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     QTRY_VERIFY(Editor());  // typing goes on in the table
+  }
+
+  // Each »Menu / Command« the guide quotes is a command of the window's menus by that text, the
+  // commands the window adds to its form among them.
+  void theGuidesMenuPathsAreTheWindows() {
+    Start();
+    const QString guide = QTextDocumentFragment::fromHtml(GuideHtml()).toPlainText();
+    static const QRegularExpression path(QStringLiteral("»([^»«/]+) / ([^»«]+)«"));
+    QStringList quoted;
+    for (const QRegularExpressionMatch& m : path.globalMatch(guide)) {
+      const QString menu = m.captured(1).simplified(), command = m.captured(2).simplified();
+      quoted << menu + QStringLiteral(" / ") + command;
+      const QMenu* found = nullptr;
+      for (const QAction* top : m_form->menuBar()->actions())
+        if (top->menu() && top->text().remove(u'&') == menu) found = top->menu();
+      QVERIFY2(found, qPrintable(menu));
+      const QList<QAction*> items = found->actions();
+      QVERIFY2(std::any_of(items.begin(), items.end(),
+                           [&](const QAction* item) { return item->text().remove(u'&') == command; }),
+               qPrintable(quoted.back()));
+    }
+    // The worksheet's command, which the form has not, is among them.
+    QVERIFY2(quoted.contains(QStringLiteral("Datoteka / Natisni delovni list ...")),
+             qPrintable(quoted.join(u'\n')));
   }
 
   void aHugeCellIsNeitherCutNorAHang() {
