@@ -35,9 +35,9 @@ inline void RestoreX87Control([[maybe_unused]] unsigned short control) {
 #endif
 }
 
-// How long a finished run waits for its pool's threads to end. Qt's pool counts a thread
-// that it could not start (short of memory for its stack) as busy for ever and would wait
-// for it on destruction: past this the pool is let go instead.
+// How long a finished run waits for its pool's tasks that have not begun, once no job runs.
+// Qt's pool counts a thread that it could not start (short of memory for its stack) as busy
+// for ever and would wait for it on destruction: past this the pool is let go instead.
 inline constexpr int kPoolEndMilliseconds = 1000;
 
 // Worker threads for a batch: one a core, never more than there are jobs.
@@ -66,6 +66,7 @@ void RunInOrder(std::size_t count, int threads, Work work, Report report) {
     std::vector<Slot> results;
     std::size_t next = 0;      // the next job to start
     std::size_t reported = 0;  // jobs handed to `report`
+    std::size_t running = 0;   // jobs begun and not yet done
     bool stop = false;
   };
   const auto state = std::make_shared<State>();
@@ -77,6 +78,7 @@ void RunInOrder(std::size_t count, int threads, Work work, Report report) {
   // Job `next`, run with the lock let go.
   const auto runNext = [&work](State& s, std::unique_lock<std::mutex>& lock) {
     const std::size_t i = s.next++;
+    ++s.running;
     lock.unlock();
     Slot slot;
     try {
@@ -86,21 +88,23 @@ void RunInOrder(std::size_t count, int threads, Work work, Report report) {
     }
     lock.lock();
     s.results[i] = std::move(slot);
+    --s.running;
     s.changed.notify_all();
   };
 
   // Qt's threads, not std::thread: Qt sets up and frees its per-thread data (the font engines
   // a picture's text needs) for threads it started, which MinGW's runtime does not do soundly
-  // for threads Qt only adopted. Whatever leaves this function, the tasks are told to stop
-  // before the pool is waited for.
+  // for threads Qt only adopted. Whatever leaves this function, the tasks are told to stop and
+  // the jobs begun are waited for (they use `work`) before the pool is.
   struct Pool {
     std::shared_ptr<State> state;
     std::unique_ptr<QThreadPool> threads = std::make_unique<QThreadPool>();
     ~Pool() {
       {
-        const std::lock_guard lock(state->mutex);
+        std::unique_lock lock(state->mutex);
         state->stop = true;
         state->changed.notify_all();
+        state->changed.wait(lock, [this] { return state->running == 0; });
       }
       if (!threads->waitForDone(kPoolEndMilliseconds)) (void)threads.release();
     }
