@@ -13,7 +13,6 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLibrary>
 
 #include <algorithm>
 #include <cstdlib>
@@ -54,8 +53,7 @@ void SayPlatformPluginMissing(const QByteArray& platform) {
 // application is made, because Qt on Windows shows a box for a missing one, on which an
 // export without anyone at the screen would wait.
 bool PlatformPluginThere(const QByteArray& platform) {
-  const QString file =
-      u'q' + QString::fromLocal8Bit(platform.split(':').front()) + QStringLiteral(".dll");
+  const QString file = u'q' + QString::fromLocal8Bit(platform.split(':').front()) + QStringLiteral(".dll");
   QStringList folders{tavorin::PathText(tavorin::platform::ProgramFolder()) + QStringLiteral("/platforms")};
   folders << qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH").split(u';', Qt::SkipEmptyParts);
   for (const QString& plugins : qEnvironmentVariable("QT_PLUGIN_PATH").split(u';', Qt::SkipEmptyParts))
@@ -103,22 +101,6 @@ void HoldQtNotices(QtMsgType type, const QMessageLogContext& context, const QStr
   HeldNotices() << qFormatLogMessage(type, context, message);
 }
 
-// The window's module: beside the program where it is built, in its library folder where it
-// is installed.
-tavorin::Expected<const tavorin::WindowEntry*> LoadWindow() {
-  const QString folder = tavorin::PathText(tavorin::platform::ProgramFolder());
-  const QString beside = folder + u'/' + QStringLiteral(TAVORIN_WINDOW_MODULE);
-  QLibrary module(QFileInfo::exists(beside) ? beside
-                                            : folder + QStringLiteral("/" TAVORIN_WINDOW_MODULE_FROM_BINARY
-                                                                      "/" TAVORIN_WINDOW_MODULE));
-  // Every symbol bound at once: a broken installation fails here, not in the middle of a run.
-  module.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-  if (const auto entry =
-          reinterpret_cast<decltype(&tavorin_window_entry)>(module.resolve(TAVORIN_WINDOW_ENTRY)))
-    return entry();
-  return tavorin::Error{module.errorString()};
-}
-
 void SetIdentity() {
   QCoreApplication::setApplicationName(QStringLiteral("tavorin"));
   QCoreApplication::setApplicationVersion(QStringLiteral(TAVORIN_VERSION));
@@ -143,12 +125,7 @@ int main(int argc, char* argv[]) {
   std::unique_ptr<QCoreApplication> app;
   const tavorin::WindowEntry* windowEntry = nullptr;
   if (window) {
-    const tavorin::Expected<const tavorin::WindowEntry*> loaded = LoadWindow();
-    if (!loaded) {
-      tavorin::PrintMessage(QStringLiteral("okna ni mogoče odpreti: ") + loaded.Reason());
-      return 1;
-    }
-    windowEntry = *loaded;
+    windowEntry = tavorin_window_entry();
     g_qtHandler = qInstallMessageHandler(HoldQtNotices);
     app.reset(windowEntry->makeApplication(argc, argv));
   } else {

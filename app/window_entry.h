@@ -9,8 +9,7 @@ class QCoreApplication;
 
 namespace tavorin {
 
-// The window lives in a module of its own, loaded only when a window is to open: an export
-// does not pay for loading and relocating the widget libraries.
+// What `main` needs of the window, which it reaches only when a window is to open.
 struct WindowEntry {
   // The application a window needs, made from the program's arguments (Qt takes its own).
   QCoreApplication* (*makeApplication)(int& argc, char** argv);
@@ -21,6 +20,4 @@ struct WindowEntry {
 
 }  // namespace tavorin
 
-// The module's one exported symbol.
-#define TAVORIN_WINDOW_ENTRY "tavorin_window_entry"
 extern "C" const tavorin::WindowEntry* tavorin_window_entry();

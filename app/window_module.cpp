@@ -79,4 +79,4 @@ constexpr tavorin::WindowEntry kEntry{MakeApplication, Run};
 
 }  // namespace
 
-extern "C" Q_DECL_EXPORT const tavorin::WindowEntry* tavorin_window_entry() { return &kEntry; }
+extern "C" const tavorin::WindowEntry* tavorin_window_entry() { return &kEntry; }

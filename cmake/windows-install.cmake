@@ -30,7 +30,7 @@ while(tavorin_qt_plugins)
   list(APPEND plugin_files ${folder}/$<TARGET_FILE_NAME:${plugin}>)
 endwhile()
 
-# The DLLs the program, its module and the plugins import, from Qt's own folder, which holds
+# The DLLs the program and the plugins import, from Qt's own folder, which holds
 # the MinGW runtime beside Qt's DLLs (cmake/windows-deploy.cmake).
 if(NOT CMAKE_OBJDUMP)
   message(FATAL_ERROR "The Windows deploy step reads the DLLs' imports with objdump (MinGW-w64's)")
@@ -42,8 +42,7 @@ install(CODE "
   set(FOLDER \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
   set(DLL_FOLDER \"${qt_dll_folder}\")
   set(SYSTEM_DLLS \"${PROJECT_SOURCE_DIR}/packaging/windows/system-dlls.txt\")
-  set(FILES $<TARGET_FILE_NAME:tavorin> $<TARGET_FILE_NAME:tavorin_console>
-            $<TARGET_FILE_NAME:tavorin_window_module> ${plugin_files})
+  set(FILES $<TARGET_FILE_NAME:tavorin> $<TARGET_FILE_NAME:tavorin_console> ${plugin_files})
   include(\"${CMAKE_CURRENT_LIST_DIR}/windows-deploy.cmake\")
 ")
 

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Whole-process export runs, paired run by run against a floor or a peer on the same
 # machine: each pair runs both commands back to back (alternating which goes first), and
-# the median of the pairs' ratios is printed with the median times.
+# the median of the pairs' ratios is printed with the median times. Then the program's own
+# machinery against Qt's part in one run (tavorin_machinery_bench).
 #   [TAVORIN=PROGRAM] scripts/bench-export.sh BUILD_DIR [PAIRS]
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -10,7 +11,9 @@ pairs=${2:-9}
 root=$(cd "$(dirname "$0")/.." && pwd)
 tavorin=${TAVORIN:-$build/app/tavorin}  # another build of the program to compare, if given
 floor=$build/bench/tavorin_export_floor
-for program in "$tavorin" "$floor"; do
+alone=$build/bench/tavorin_export_alone  # the program without its window
+machinery=$build/bench/tavorin_machinery_bench
+for program in "$tavorin" "$floor" "$alone" "$machinery"; do
   [ -x "$program" ] || { echo "bench-export: $program is not built" >&2; exit 1; }
 done
 command -v gnuplot >/dev/null || { echo "bench-export: no gnuplot (scripts/install-deps.sh bench)" >&2; exit 1; }
@@ -51,7 +54,7 @@ run() {
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# pair NAME CHARTS -- OURS... -- OTHER...
+# [ROUNDS=N] pair NAME CHARTS -- OURS... -- OTHER...
 pair() {
   local name=$1 count=$2
   shift 3
@@ -61,7 +64,7 @@ pair() {
   other=("$@")
   "${ours[@]}" >/dev/null && "${other[@]}" >/dev/null  # warm the caches once
   local a b ta=() tb=() ratios=()
-  for p in $(seq 1 "$pairs"); do
+  for p in $(seq 1 "${ROUNDS:-$pairs}"); do
     if [ $((p % 2)) -eq 1 ]; then
       a=$(run "${ours[@]}"); b=$(run "${other[@]}")
     else
@@ -93,3 +96,9 @@ pair "100 PNG vs blank PNG" 100 -- "$tavorin" --export "$work/out/" "${hundred[@
 pair "1 PNG vs gnuplot" 1 -- "$tavorin" --export "$work/out/one.png" "$example" \
   -- gnuplot -e "data='$work/example.dat'; out='$work/out/one.png'; caption='$caption'" \
   "$root/bench/peer_chart.gp"
+# An export's start with the window linked in against the program without it, which is what
+# the start was while the window was a module: more pairs, the difference being small.
+ROUNDS=$((pairs * 5)) pair "1 PNG: linked vs no window" 1 -- "$tavorin" --export "$work/out/one.png" "$example" \
+  -- "$alone" --export "$work/out/one.png" "$example"
+echo
+"$machinery" "$work/machinery" "$pairs"

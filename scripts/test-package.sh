@@ -24,8 +24,7 @@ appstreamcli validate --no-net /usr/share/metainfo/si.tavorin.Tavorin.metainfo.x
 out=$(mktemp -d)
 XDG_RUNTIME_DIR=$out /usr/bin/tavorin --export "$out/Ljubljana.png" /usr/share/tavorin/examples/Ljubljana.tvr
 test -s "$out/Ljubljana.png"
-# The window's module loads: its application names an unknown option (status 2); a module
-# that cannot be loaded would be status 1.
+# The window's application starts: it names an unknown option (status 2).
 status=0
 XDG_RUNTIME_DIR=$out QT_QPA_PLATFORM=offscreen /usr/bin/tavorin --bogus 2>/dev/null || status=$?
 [ "$status" -eq 2 ] || { echo "the installed window does not load (status $status)" >&2; exit 1; }

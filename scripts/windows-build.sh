@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows program built on Debian: MinGW-w64 (posix threads) against the Qt for Windows
 # of scripts/qt-windows.sh, into DIR (build-win): tavorin.exe, its console twin tavorin.com,
-# the window's module and the test suites that need no Qt Svg; then deployed into DIR/deploy
+# the test suites that need no Qt Svg; then deployed into DIR/deploy
 # (the program's folder, as the installer installs it) and the NSIS installer built around it.
 # Prints each stage's time.
 # Usage: windows-build.sh [DIR]   (TAVORIN_QT_WINDOWS_ARCHIVE: see scripts/qt-windows.sh)

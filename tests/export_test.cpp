@@ -268,6 +268,26 @@ TEST_P(ExportMemoryLimit, EndsTheChartWithALineAndGoesOn) {
 // In kB: too little for a thread's stack beside the caption, and room for the threads.
 INSTANTIATE_TEST_SUITE_P(Limits, ExportMemoryLimit, ::testing::Values(150'000, 300'000));
 
+// Under a stack limit that no thread's stack fits beside (the address space limited too), no
+// worker thread starts: the batch is drawn on the calling thread, every picture written.
+TEST_F(ExportCommand, ABatchWhereNoThreadStartsIsWrittenWhole) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#endif
+  const char* const charts[] = {"ljubljana", "preset3_mixed", "tall_image"};
+  const ProgramRun run = Script(
+      QStringLiteral(
+          "ulimit -s 2000000 && ulimit -v 1500000 && mkdir slike && exec \"$T\" --export slike/ %1 %2 %3")
+          .arg(Golden(charts[0]), Golden(charts[1]), Golden(charts[2])));
+  EXPECT_EQ(run.exitCode, 0) << run.errorLines.join(u'\n');
+  for (const char* chart : charts) {
+    const QImage written(Path(QStringLiteral("slike/%1.png").arg(QLatin1StringView(chart))));
+    EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32),
+              InProcess(Golden(chart), DefaultChartImageHeight))
+        << chart;
+  }
+}
+
 TEST_F(ExportCommand, ScaledPicturesForPrint) {
   const QString out = Path(QStringLiteral("tisk.png"));
   const ProgramRun run = Tavorin(

@@ -89,6 +89,30 @@ TEST(OrderedBatch, AFailedJobIsThrownAfterThoseBeforeItAreReported) {
   EXPECT_LT(started, 1000u) << "jobs after a failure are dropped";
 }
 
+// Jobs still running when a failed one is thrown, and longer than the wait for the pool's
+// tasks that never began: the run returns only once they are done, since they use its work.
+TEST(OrderedBatch, AFailedRunReturnsOnceTheJobsBegunAreDone) {
+  // Shared, so that a run returning early leaves its jobs nothing freed.
+  const auto running = std::make_shared<std::atomic<int>>(0);
+  EXPECT_THROW(RunInOrder(
+                   std::size_t{3}, 3,
+                   [running](std::size_t i) {
+                     ++*running;
+                     const auto done = qScopeGuard([&] { --*running; });
+                     if (i == 0) {
+                       // Thrown once the other two have begun.
+                       for (int wait = 0; *running < 3 && wait < 2000; ++wait)
+                         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                       throw std::runtime_error("job 0");
+                     }
+                     std::this_thread::sleep_for(std::chrono::milliseconds(kPoolEndMilliseconds + 500));
+                     return i;
+                   },
+                   [](std::size_t, std::size_t) {}),
+               std::runtime_error);
+  EXPECT_EQ(*running, 0) << "jobs still running after the run";
+}
+
 TEST(OrderedBatch, WorkersStayAFewJobsAheadOfTheReport) {
   // A slow report holds the results back: no more than four a thread are kept waiting.
   std::atomic<std::size_t> done = 0;

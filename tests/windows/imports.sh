@@ -3,8 +3,7 @@
 # The deployed Windows program's folder holds every DLL that anything in it imports, but for
 # Windows' own (packaging/windows/system-dlls.txt), as objdump reads the imports; nothing of
 # the build machine's: no zlib1.dll (zlib is inside the program) and no D3Dcompiler_47.dll.
-# One C++ runtime in the process: the program, its console twin and the window's module
-# import libstdc++-6.dll, the one Qt uses, rather than each holding a copy of its own.
+# One C++ runtime in the process: the program and its console twin import libstdc++-6.dll, the one Qt uses, rather than each holding a copy of its own.
 # Usage: imports.sh DEPLOY_FOLDER SOURCE_DIR
 set -euo pipefail
 deploy=$(realpath "$1")
@@ -28,7 +27,7 @@ done < <(find "$deploy" \( -iname '*.exe' -o -iname '*.com' -o -iname '*.dll' \)
 for dll in zlib1.dll d3dcompiler_47.dll; do
   if grep -qxF "$dll" <<<"$shipped"; then echo "FAIL  $dll is shipped"; fail=1; fi
 done
-for file in tavorin.exe tavorin.com tavorin-window.dll; do
+for file in tavorin.exe tavorin.com; do
   if ! grep -qF 'DLL Name: libstdc++-6.dll' <<<"$("$objdump" -p "$deploy/$file")"; then
     echo "FAIL  $file does not use Qt's C++ runtime libstdc++-6.dll (a second one inside it?)"
     fail=1
