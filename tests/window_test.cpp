@@ -2032,13 +2032,15 @@ class WindowTest final : public QObject {
     QCOMPARE(slika->width(), ChartImageWidth * zoom);
     QVERIFY(slika->height() >= MinChartImageHeight * zoom);
     // The window holds the whole chart at that scale and the controls beside it.
-    QVERIFY(m_form->centralWidget()->rect().contains(QRect(slika->mapTo(m_form->centralWidget(), QPoint(0, 0)),
-                                                           QSize(slika->width(), MinChartImageHeight * zoom))));
+    QVERIFY(
+        m_form->centralWidget()->rect().contains(QRect(slika->mapTo(m_form->centralWidget(), QPoint(0, 0)),
+                                                       QSize(slika->width(), MinChartImageHeight * zoom))));
     const QRect chart(slika->mapTo(m_form.get(), QPoint(0, 0)), slika->size());
     for (const char* name : {"Figures", "Verdict", "Label2", "Label3", "Gumbek", "Label4", "Label5"}) {
       auto* widget = Find<QWidget>(name);
       QVERIFY2(!QRect(widget->mapTo(m_form.get(), QPoint(0, 0)), widget->size()).intersects(chart), name);
-      QVERIFY2(m_form->rect().contains(QRect(widget->mapTo(m_form.get(), QPoint(0, 0)), widget->size())), name);
+      QVERIFY2(m_form->rect().contains(QRect(widget->mapTo(m_form.get(), QPoint(0, 0)), widget->size())),
+               name);
     }
     const int height = slika->height() / zoom;
     const EncodedPicture exported =
@@ -2168,16 +2170,22 @@ class WindowTest final : public QObject {
     QTRY_COMPARE(projection->size(), m_form->screen()->size());
     const int zoom = projection->Zoom();
     // As large as the screen holds the chart with the figures beside it.
-    QCOMPARE(zoom, FittingZoom(projection->size(),
-                               QSize(ChartImageWidth + 12 + projection->findChild<QWidget*>(u"CelZaslonPodatki"_s)->sizeHint().width() / zoom,
-                                     MinChartImageHeight)));
+    QCOMPARE(zoom,
+             FittingZoom(
+                 projection->size(),
+                 QSize(ChartImageWidth + 12 +
+                           projection->findChild<QWidget*>(u"CelZaslonPodatki"_s)->sizeHint().width() / zoom,
+                       MinChartImageHeight)));
     ChartPicture& picture = projection->Picture();
     const int height = picture.height() / zoom;
     const EncodedPicture exported =
         EncodePicture((*m_document).Chart(), height, zoom, PictureFormat::Png, Path("x.png"));
     QVERIFY(exported);
     const QImage expected = QImage::fromData(*exported, "PNG").convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(picture.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(QRect(QPoint(0, 0), expected.size())),
+    QCOMPARE(picture.grab()
+                 .toImage()
+                 .convertToFormat(QImage::Format_RGB32)
+                 .copy(QRect(QPoint(0, 0), expected.size())),
              expected);
     // The figures beside it, whole, in text as many times larger.
     const LessonFigures figures = ComputeFigures((*m_document).Chart());

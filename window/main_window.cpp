@@ -184,8 +184,8 @@ void FitToFont(Ui::Form1& ui) {
   // The chart by the least height it keeps, not the height the window now gives it.
   QRect shown(ui.Slika->pos(), QSize(ui.Slika->width(), ui.Slika->minimumHeight()));
   for (QWidget* control :
-       {static_cast<QWidget*>(ui.Label2), static_cast<QWidget*>(ui.Label3),
-        static_cast<QWidget*>(ui.Gumbek), static_cast<QWidget*>(ui.Label4), static_cast<QWidget*>(ui.Label5)})
+       {static_cast<QWidget*>(ui.Label2), static_cast<QWidget*>(ui.Label3), static_cast<QWidget*>(ui.Gumbek),
+        static_cast<QWidget*>(ui.Label4), static_cast<QWidget*>(ui.Label5)})
     shown |= control->geometry();
   // Beside a chart kept larger the figures are whole as well: the form's own width no longer
   // holds them.
