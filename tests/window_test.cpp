@@ -2043,13 +2043,18 @@ class WindowTest final : public QObject {
                name);
     }
     const int height = slika->height() / zoom;
+    // On a denser screen (window_zoom_dense) the export at a scale that many times larger again.
+    const qreal ratio = slika->devicePixelRatioF();
+    const int drawn = static_cast<int>(std::ceil(ratio * zoom));
+    QCOMPARE(drawn, ratio * zoom);
     const EncodedPicture exported =
-        EncodePicture((*m_document).Chart(), height, zoom, PictureFormat::Png, Path("x.png"));
+        EncodePicture((*m_document).Chart(), height, drawn, PictureFormat::Png, Path("x.png"));
     QVERIFY(exported);
     const QImage expected = QImage::fromData(*exported, "PNG").convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(expected.size(), QSize(ChartImageWidth, height) * zoom);
-    // What the screen shows, drawn by the control itself.
-    const QImage shown = slika->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(expected.size(), QSize(ChartImageWidth, height) * drawn);
+    // What the screen shows, drawn by the control itself, in the screen's pixels.
+    QImage shown = slika->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    shown.setDevicePixelRatio(1);
     QCOMPARE(shown.copy(QRect(QPoint(0, 0), expected.size())), expected);
     // The copy, the picture and the print are the chart at its own size.
     QCOMPARE(m_form->Picture(), Expected((*m_document).Chart()).copy(0, 0, ChartImageWidth, height));
@@ -2062,6 +2067,40 @@ class WindowTest final : public QObject {
     QCOMPARE(slika->Zoom(), 1);
     QCOMPARE(slika->width(), ChartImageWidth);
     QCOMPARE(Find<QWidget>("Gumbek")->x(), 288);
+  }
+
+  // The chart's context menu offers "Povečava" as "Pogled" does, beside its own entry.
+  void zoomInTheChartsMenu() {
+    Start();
+    auto* slika = Find<ChartPicture>("Slika");
+    QCOMPARE(slika->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QStringList texts;
+    for (const QAction* item : slika->actions()) texts << item->text().remove(u'&');
+    QCOMPARE(texts, (QStringList{u"Kopiraj opis"_s, u"Povečava"_s}));
+    QCOMPARE(slika->actions().last()->menu(), Find<QMenu>("Povecava1"));
+    QCOMPARE(MenuTexts("Povecava1"), (QStringList{u"1×"_s, u"2×"_s, u"3×"_s, u"4×"_s, u"5×"_s, u"6×"_s,
+                                                  u"7×"_s, u"8×"_s, QString(), u"Prilagodi oknu"_s}));
+    QCOMPARE(MenuTexts("Pogled1"),
+             (QStringList{u"Povečava"_s, u"Povečaj"_s, u"Pomanjšaj"_s, u"Dejanska velikost"_s, QString(),
+                          u"Celozaslonski prikaz"_s}));
+  }
+
+  // No larger than the screen holds the window: a larger scale is not offered.
+  void zoomStopsAtTheScreen() {
+    Start();
+    for (int i = 0; i < 9; ++i) PressKeys(u"Ctrl++"_s);
+    QApplication::processEvents();
+    const int zoom = Find<ChartPicture>("Slika")->Zoom();
+    const QSize free = m_form->screen()->availableGeometry().size();
+    const QSize least = m_form->minimumSize();
+    QVERIFY(least.width() <= free.width() && least.height() <= free.height());
+    if (zoom < 8) {
+      QVERIFY(!Find<QAction>(qPrintable(QStringLiteral("Povecava%1x").arg(zoom + 1)))->isEnabled());
+      QVERIFY(!Find<QAction>("Povecaj1")->isEnabled());
+      // One step more would not fit: the chart grows by its own size.
+      QVERIFY(least.width() + ChartImageWidth > free.width() ||
+              least.height() + MinChartImageHeight > free.height());
+    }
   }
 
   // The keys from wherever the keyboard is; the cell and the caption keep their text.
@@ -2169,13 +2208,15 @@ class WindowTest final : public QObject {
     QVERIFY(projection->windowState() & Qt::WindowFullScreen);
     QTRY_COMPARE(projection->size(), m_form->screen()->size());
     const int zoom = projection->Zoom();
-    // As large as the screen holds the chart with the figures beside it.
-    QCOMPARE(zoom,
-             FittingZoom(
-                 projection->size(),
-                 QSize(ChartImageWidth + 12 +
-                           projection->findChild<QWidget*>(u"CelZaslonPodatki"_s)->sizeHint().width() / zoom,
-                       MinChartImageHeight)));
+    // As large as the screen holds the chart, its caption included, with the figures beside
+    // it; one step more and the chart would pass the screen's foot, or the figures (as many
+    // times larger) its side.
+    const QSize screen = projection->size();
+    const int figuresWidth = projection->findChild<QWidget*>(u"CelZaslonPodatki"_s)->sizeHint().width();
+    QVERIFY(MinChartImageHeight * zoom <= screen.height());
+    QVERIFY(ChartImageWidth * zoom + figuresWidth <= screen.width());
+    QVERIFY(zoom == 8 || MinChartImageHeight * (zoom + 1) > screen.height() ||
+            ChartImageWidth * (zoom + 1) + figuresWidth * (zoom + 1) / zoom > screen.width());
     ChartPicture& picture = projection->Picture();
     const int height = picture.height() / zoom;
     const EncodedPicture exported =

@@ -214,23 +214,29 @@ ChartZoom::ChartZoom(QMainWindow& window, QFrame& panel, ChartPicture& picture, 
   ShowChecked();
 }
 
+int ChartZoom::BesideWidth() const {
+  // The controls beside the chart stand that much further right of it at any scale.
+  int right = 0;
+  for (const QWidget* child : m_panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child != &m_picture && !child->isHidden()) right = std::max(right, child->geometry().right() + 1);
+  }
+  return std::max(0, right - kWholeChart.width() * m_picture.Zoom()) + m_panel.frameWidth();
+}
+
 int ChartZoom::ScreenZoom() const {
   const QScreen* screen = m_window.screen();
   if (!screen) return LeastZoom;
-  // All but the chart, as the window's least size holds it now; the frame is the window
-  // manager's, known once the window is shown.
-  const int held = m_picture.HeldZoom();
-  const QSize besides(m_panel.minimumWidth() - kWholeChart.width() * held,
+  // All but the chart: beside it, and above the panel as the window's least size holds it;
+  // the frame is the window manager's, known once the window is shown.
+  const QSize besides(BesideWidth(),
                       m_window.minimumHeight() - m_panel.minimumHeight() + 2 * m_panel.frameWidth());
   const QSize frame = m_window.frameGeometry().size() - m_window.size();
-  const QSize area = screen->availableGeometry().size() - frame - besides;
-  return std::min(MostZoomFor(m_window.devicePixelRatioF()), FittingZoom(area));
+  return std::min(MostZoomFor(m_window.devicePixelRatioF()),
+                  FittingZoom(screen->availableGeometry().size() - frame - besides));
 }
 
 int ChartZoom::FitZoom() const {
-  const int held = m_picture.HeldZoom();
-  const int besides = m_panel.minimumWidth() - kWholeChart.width() * held;
-  const QSize area(m_panel.width() - besides, m_panel.contentsRect().height());
+  const QSize area(m_panel.width() - BesideWidth(), m_panel.contentsRect().height());
   return std::min(MostZoomFor(m_window.devicePixelRatioF()), FittingZoom(area));
 }
 
@@ -279,12 +285,16 @@ void ChartZoom::ToggleFullScreen() {
 }
 
 bool ChartZoom::eventFilter(QObject* watched, QEvent* event) {
-  // Fitted to the window, the scale follows its size, once the resize is over.
-  if (watched == &m_panel && event->type() == QEvent::Resize && m_fitting)
+  // Once the resize is over: fitted to the window, the scale follows its size; else the
+  // scales offered are those the window's screen holds.
+  if (watched == &m_panel && event->type() == QEvent::Resize)
     QMetaObject::invokeMethod(
         this,
         [this] {
-          if (m_fitting) Apply(FitZoom(), true);
+          if (m_fitting)
+            Apply(FitZoom(), true);
+          else
+            ShowChecked();
         },
         Qt::QueuedConnection);
   return QObject::eventFilter(watched, event);

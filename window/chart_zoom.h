@@ -97,6 +97,8 @@ class ChartZoom final : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The room the controls beside the chart take, whatever its scale.
+  int BesideWidth() const;
   // The largest scale the window can take on its screen, maximised.
   int ScreenZoom() const;
   // Where fitting: the scale the panel's size holds now.
