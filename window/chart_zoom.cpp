@@ -10,6 +10,7 @@
 #include "lesson/figures.h"
 #include "lesson/lesson_text.h"
 #include "window/chart_picture.h"
+#include "window/figure_rows.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -88,13 +89,7 @@ ChartProjection::ChartProjection(const ChartDocument& document, QWidget* parent)
   auto* grid = new QGridLayout(m_figures);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setVerticalSpacing(0);
-  for (std::size_t i = 0; i < m_names.size(); ++i) {
-    m_names[i] = new QLabel(m_figures);
-    m_values[i] = new QLabel(m_figures);
-    m_values[i]->setObjectName(QStringLiteral("CelZaslonPodatek%1").arg(i));
-    grid->addWidget(m_names[i], int(i), 0);
-    grid->addWidget(m_values[i], int(i), 1);
-  }
+  AddFigureRows(*m_figures, *grid, m_names, m_values, QStringLiteral("CelZaslonPodatek%1"));
   const int below = int(m_names.size());
   m_type = new QLabel(m_figures);
   m_type->setObjectName(QStringLiteral("CelZaslonTip"));
@@ -111,11 +106,7 @@ ChartProjection::ChartProjection(const ChartDocument& document, QWidget* parent)
 void ChartProjection::Show() {
   const ChartState& chart = m_document.Chart();
   const LessonFigures figures = ComputeFigures(chart);
-  const std::vector<FigureLine> lines = FigureLines(figures);
-  for (std::size_t i = 0; i < m_names.size(); ++i) {
-    m_names[i]->setText(i < lines.size() ? lines[i].label + u':' : QString());
-    m_values[i]->setText(i < lines.size() ? lines[i].value : QString());
-  }
+  ShowFigureRows(m_names, m_values, FigureLines(figures));
   m_type->setText(QStringLiteral("Podnebni tip: ") + TypeCode(figures));
   m_meaning->setText(TypeMeaning(figures));
   const QString beyond = BeyondAxesText(FindBeyondAxes(chart));

@@ -10,6 +10,7 @@
 #include "window/chart_zoom.h"
 #include "window/close_guard.h"
 #include "window/example_charts.h"
+#include "window/figure_rows.h"
 #include "window/grid/long_text.h"
 #include "window/menu_focus.h"
 #include "document/paste_plan.h"
@@ -354,13 +355,7 @@ void TForm1::SetUpFigures() {
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setHorizontalSpacing(6);
   grid->setVerticalSpacing(0);
-  for (std::size_t i = 0; i < m_figureNames.size(); ++i) {
-    m_figureNames[i] = new QLabel(figures);
-    m_figureValues[i] = new QLabel(figures);
-    m_figureValues[i]->setObjectName(QStringLiteral("Figure%1").arg(i));
-    grid->addWidget(m_figureNames[i], int(i), 0);
-    grid->addWidget(m_figureValues[i], int(i), 1);
-  }
+  AddFigureRows(*figures, *grid, m_figureNames, m_figureValues, QStringLiteral("Figure%1"));
   grid->setColumnStretch(1, 1);
 
   auto* verdict = new QWidget(m_ui->Panel2);
@@ -387,12 +382,7 @@ void TForm1::ShowFigures() {
   const ChartState& chart = m_document.Chart();
   const LessonFigures figures = ComputeFigures(chart);
   const std::vector<FigureLine> lines = FigureLines(figures);
-  for (std::size_t i = 0; i < lines.size() && i < m_figureNames.size(); ++i) {
-    m_figureNames[i]->setText(lines[i].label + u':');
-    m_figureValues[i]->setText(lines[i].value);
-    m_figureNames[i]->setToolTip(lines[i].tooltip);
-    m_figureValues[i]->setToolTip(lines[i].tooltip);
-  }
+  ShowFigureRows(m_figureNames, m_figureValues, lines);
   m_type->setText(QStringLiteral("Podnebni tip: ") + TypeCode(figures));
   m_typeMeaning->setText(TypeMeaning(figures));
   const QString tip = figures.type ? QStringLiteral("Köppen–Geiger (Kottek idr. 2006), meja med C in D -3 °C")
