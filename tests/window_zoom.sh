@@ -28,16 +28,36 @@ grab() {
   sleep 1
   xwd -root -silent >"$work/screen.xwd"
 }
-# Where the export at scale $1 stands on the screen, pixel for pixel ("X Y"); nothing if nowhere.
-where() { python3 "$images" inside "$work/x$1.png" "$work/screen.xwd" 2>/dev/null || true; }
-# Every scale the chart is on the screen at, "K:X,Y ..."
+# Every scale the chart is on the screen at, pixel for pixel the export at that scale, with
+# where it stands: "K:X,Y ...". The screen is read once; each picture no taller than it is
+# looked for by its first row that is not all one colour, then compared whole.
 scales_shown() {
-  local k at shown=
-  for k in $(seq 8); do
-    at=$(where "$k")
-    [ -n "$at" ] && shown+="$k:${at/ /,} "
-  done
-  echo "${shown% }"
+  python3 - "$images" "$work" <<'PY'
+import os, struct, sys
+sys.path.insert(0, os.path.dirname(sys.argv[1]))
+import window_images
+work = sys.argv[2]
+_, screen_height, screen = window_images.read(os.path.join(work, "screen.xwd"))
+shown = []
+for k in range(1, 9):
+    path = os.path.join(work, "x%d.png" % k)
+    with open(path, "rb") as png:  # a picture taller than the screen is not on it
+        if struct.unpack(">I", png.read(24)[20:24])[0] > screen_height:
+            continue
+    width, height, rows = window_images.read(path)
+    key = next(i for i, row in enumerate(rows) if len(set(row)) > 1)
+    for y in range(key, screen_height - height + key + 1):
+        at = screen[y].find(rows[key])
+        while at >= 0:
+            top = y - key
+            if at % 3 == 0 and all(screen[top + i][at:at + width * 3] == rows[i] for i in range(height)):
+                shown.append("%d:%d,%d" % (k, at // 3, top))
+                break
+            at = screen[y].find(rows[key], at + 1)
+        if shown and shown[-1].startswith("%d:" % k):
+            break
+print(" ".join(shown))
+PY
 }
 
 cp "$chart" "$work/chart.tvr"
