@@ -1845,6 +1845,8 @@ class WindowTest final : public QObject {
     QWidget* slika = Find<QWidget>("Slika");
     QCOMPARE(slika->height(), MinChartImageHeight);
     QCOMPARE(m_form->Picture().height(), MinChartImageHeight);
+    // Inside its panel's frame, its last row too.
+    QVERIFY(Find<QFrame>("Panel2")->contentsRect().contains(slika->geometry()));
     const QRect client = m_form->centralWidget()->rect();
     for (const char* name :
          {"Tabela", "ImeKraja", "Label1", "Label2", "Label3", "Label4", "Label5", "Gumbek"}) {
@@ -1854,6 +1856,28 @@ class WindowTest final : public QObject {
     }
     QTest::mouseClick(Find<QWidget>("Gumbek"), Qt::LeftButton);
     QCOMPARE(m_clipboard.image, Expected((*m_document).Chart()));
+  }
+
+  // Sized afresh for another font while it is tall, the window may still be made as small
+  // as before: the least height is the chart's, not the height it has now.
+  void aNewFontInATallWindowKeepsItsLeastSize() {
+    Start();
+    const QSize least = m_form->minimumSize();
+    m_form->resize(least.width() + 100, least.height() + 300);
+    QApplication::processEvents();
+    const QFont font = m_form->font();
+    QFont other = font;
+    other.setPixelSize(font.pixelSize() > 0 ? font.pixelSize() + 1 : 14);
+    m_form->setFont(other);
+    m_form->setFont(font);
+    QApplication::processEvents();
+    QCOMPARE(m_form->minimumSize(), least);
+    m_form->resize(least);
+    QApplication::processEvents();
+    QCOMPARE(m_form->size(), least);
+    QCOMPARE(Find<QWidget>("Slika")->height(), MinChartImageHeight);
+    // The whole chart inside its panel's frame, its last row too.
+    QVERIFY(Find<QFrame>("Panel2")->contentsRect().contains(Find<QWidget>("Slika")->geometry()));
   }
 
   // Also run on a screen of 1024 x 600 at a scale of 1.5: the window opens inside the free
