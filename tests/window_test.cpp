@@ -7,6 +7,7 @@
 #include "window/chart_clipboard.h"
 #include "window/chart_picture.h"
 #include "window/chart_printer.h"
+#include "window/chart_zoom.h"
 #include "window/grid/chart_table.h"
 #include "window/example_charts.h"
 #include "window/grid/long_text.h"
@@ -1870,6 +1871,8 @@ class WindowTest final : public QObject {
     QWidget* slika = Find<QWidget>("Slika");
     QCOMPARE(slika->height(), MinChartImageHeight);
     QCOMPARE(m_form->Picture().height(), MinChartImageHeight);
+    // Inside its panel's frame, its last row too.
+    QVERIFY(Find<QFrame>("Panel2")->contentsRect().contains(slika->geometry()));
     const QRect client = m_form->centralWidget()->rect();
     for (const char* name :
          {"Tabela", "ImeKraja", "Label1", "Label2", "Label3", "Label4", "Label5", "Gumbek"}) {
@@ -1879,6 +1882,28 @@ class WindowTest final : public QObject {
     }
     QTest::mouseClick(Find<QWidget>("Gumbek"), Qt::LeftButton);
     QCOMPARE(m_clipboard.image, Expected((*m_document).Chart()));
+  }
+
+  // Sized afresh for another font while it is tall, the window may still be made as small
+  // as before: the least height is the chart's, not the height it has now.
+  void aNewFontInATallWindowKeepsItsLeastSize() {
+    Start();
+    const QSize least = m_form->minimumSize();
+    m_form->resize(least.width() + 100, least.height() + 300);
+    QApplication::processEvents();
+    const QFont font = m_form->font();
+    QFont other = font;
+    other.setPixelSize(font.pixelSize() > 0 ? font.pixelSize() + 1 : 14);
+    m_form->setFont(other);
+    m_form->setFont(font);
+    QApplication::processEvents();
+    QCOMPARE(m_form->minimumSize(), least);
+    m_form->resize(least);
+    QApplication::processEvents();
+    QCOMPARE(m_form->size(), least);
+    QCOMPARE(Find<QWidget>("Slika")->height(), MinChartImageHeight);
+    // The whole chart inside its panel's frame, its last row too.
+    QVERIFY(Find<QFrame>("Panel2")->contentsRect().contains(Find<QWidget>("Slika")->geometry()));
   }
 
   // Also run on a screen of 1024 x 600 at a scale of 1.5: the window opens inside the free
@@ -2032,6 +2057,247 @@ class WindowTest final : public QObject {
     QCOMPARE(m_clipboard.image, m_form->Picture());
     if (qEnvironmentVariableIsSet("TAVORIN_EXPECT_SCALE"))
       QCOMPARE(scale, qEnvironmentVariableIntValue("TAVORIN_EXPECT_SCALE"));
+  }
+
+  // The chart zoomed in the window is the export at that scale, pixel for pixel, as the
+  // screen shows it; the copy stays the chart's own picture. Also run on a screen that
+  // holds the window at 8×.
+  void zoomedChartIsItsExport_data() {
+    QTest::addColumn<int>("zoom");
+    for (int zoom = 1; zoom <= 8; ++zoom) QTest::addRow("%d×", zoom) << zoom;
+  }
+
+  void zoomedChartIsItsExport() {
+    QFETCH(int, zoom);
+    WriteFile("k.tvr", ChartBytes(u"-5,5 -3 2 8,5 13 17 19,5 18 14 9 3 -2"_s,
+                                  u"60 55 70 90 110 130 120 115 100 95 90 80"_s, 2));
+    Start({Path("k.tvr")});
+    auto* slika = Find<ChartPicture>("Slika");
+    auto* item = Find<QAction>(qPrintable(QStringLiteral("Povecava%1x").arg(zoom)));
+    QVERIFY(item);
+    if (!item->isEnabled()) QSKIP("the screen does not hold the window at this scale (run as window_zoom)");
+    item->trigger();
+    QApplication::processEvents();
+    QCOMPARE(slika->Zoom(), zoom);
+    QCOMPARE(slika->width(), ChartImageWidth * zoom);
+    QVERIFY(slika->height() >= MinChartImageHeight * zoom);
+    // The window holds the whole chart at that scale and the controls beside it.
+    QVERIFY(
+        m_form->centralWidget()->rect().contains(QRect(slika->mapTo(m_form->centralWidget(), QPoint(0, 0)),
+                                                       QSize(slika->width(), MinChartImageHeight * zoom))));
+    const QRect chart(slika->mapTo(m_form.get(), QPoint(0, 0)), slika->size());
+    for (const char* name : {"Figures", "Verdict", "Label2", "Label3", "Gumbek", "Label4", "Label5"}) {
+      auto* widget = Find<QWidget>(name);
+      QVERIFY2(!QRect(widget->mapTo(m_form.get(), QPoint(0, 0)), widget->size()).intersects(chart), name);
+      QVERIFY2(m_form->rect().contains(QRect(widget->mapTo(m_form.get(), QPoint(0, 0)), widget->size())),
+               name);
+    }
+    const int height = slika->height() / zoom;
+    // On a denser screen (window_zoom_dense) the export at a scale that many times larger again.
+    const qreal ratio = slika->devicePixelRatioF();
+    const int drawn = static_cast<int>(std::ceil(ratio * zoom));
+    QCOMPARE(drawn, ratio * zoom);
+    const EncodedPicture exported =
+        EncodePicture((*m_document).Chart(), height, drawn, PictureFormat::Png, Path("x.png"));
+    QVERIFY(exported);
+    const QImage expected = QImage::fromData(*exported, "PNG").convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(expected.size(), QSize(ChartImageWidth, height) * drawn);
+    // What the screen shows, drawn by the control itself, in the screen's pixels.
+    QImage shown = slika->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    shown.setDevicePixelRatio(1);
+    QCOMPARE(shown.copy(QRect(QPoint(0, 0), expected.size())), expected);
+    // The copy, the picture and the print are the chart at its own size.
+    QCOMPARE(m_form->Picture(), Expected((*m_document).Chart()).copy(0, 0, ChartImageWidth, height));
+    QTest::mouseClick(Find<QWidget>("Gumbek"), Qt::LeftButton);
+    QCOMPARE(m_clipboard.image, m_form->Picture());
+    QCOMPARE(m_clipboard.image.size(), QSize(ChartImageWidth, height));
+    QVERIFY(!(*m_document).Modified());
+    // Back at 1× the window is as it was.
+    PressKeys(u"Ctrl+0"_s);
+    QCOMPARE(slika->Zoom(), 1);
+    QCOMPARE(slika->width(), ChartImageWidth);
+    QCOMPARE(Find<QWidget>("Gumbek")->x(), 288);
+  }
+
+  // The chart's context menu offers "Povečava" as "Pogled" does, beside its own entry.
+  void zoomInTheChartsMenu() {
+    Start();
+    auto* slika = Find<ChartPicture>("Slika");
+    QCOMPARE(slika->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QStringList texts;
+    for (const QAction* item : slika->actions()) texts << item->text().remove(u'&');
+    QCOMPARE(texts, (QStringList{u"Kopiraj opis"_s, u"Povečava"_s}));
+    QCOMPARE(slika->actions().last()->menu(), Find<QMenu>("Povecava1"));
+    QCOMPARE(MenuTexts("Povecava1"), (QStringList{u"1×"_s, u"2×"_s, u"3×"_s, u"4×"_s, u"5×"_s, u"6×"_s,
+                                                  u"7×"_s, u"8×"_s, QString(), u"Prilagodi oknu"_s}));
+    QCOMPARE(MenuTexts("Pogled1"),
+             (QStringList{u"Povečava"_s, u"Povečaj"_s, u"Pomanjšaj"_s, u"Dejanska velikost"_s, QString(),
+                          u"Celozaslonski prikaz"_s}));
+  }
+
+  // No larger than the screen holds the window: a larger scale is not offered.
+  void zoomStopsAtTheScreen() {
+    Start();
+    for (int i = 0; i < 9; ++i) PressKeys(u"Ctrl++"_s);
+    QApplication::processEvents();
+    const int zoom = Find<ChartPicture>("Slika")->Zoom();
+    const QSize free = m_form->screen()->availableGeometry().size();
+    const QSize least = m_form->minimumSize();
+    QVERIFY(least.width() <= free.width() && least.height() <= free.height());
+    if (zoom < 8) {
+      QVERIFY(!Find<QAction>(qPrintable(QStringLiteral("Povecava%1x").arg(zoom + 1)))->isEnabled());
+      QVERIFY(!Find<QAction>("Povecaj1")->isEnabled());
+      // One step more would not fit: the chart grows by its own size.
+      QVERIFY(least.width() + ChartImageWidth > free.width() ||
+              least.height() + MinChartImageHeight > free.height());
+    }
+  }
+
+  // The keys from wherever the keyboard is; the cell and the caption keep their text.
+  void zoomKeys_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("zoom");
+    QTest::addRow("Ctrl++") << u"Ctrl++"_s << 2;
+    QTest::addRow("Ctrl+=") << u"Ctrl+="_s << 2;
+    QTest::addRow("in, out, in") << u"Ctrl++ Ctrl+- Ctrl++"_s << 2;
+    QTest::addRow("out at 1×") << u"Ctrl+-"_s << 1;
+    QTest::addRow("Ctrl+0") << u"Ctrl++ Ctrl++ Ctrl+0"_s << 1;
+    QTest::addRow("from the caption") << u"Tab Ctrl++"_s << 2;
+    QTest::addRow("in an open cell") << u"5 Ctrl++"_s << 2;
+  }
+
+  void zoomKeys() {
+    QFETCH(QString, keys);
+    QFETCH(int, zoom);
+    Start();
+    PressKeys(keys);
+    QCOMPARE(Find<ChartPicture>("Slika")->Zoom(), zoom);
+    // Nothing typed but what the keys say: a digit only where the row types one.
+    QCOMPARE((*m_document).Chart().temperatures[0], keys.startsWith(u'5') ? u"5"_s : QString());
+    QCOMPARE((*m_document).Chart().caption, QString());
+    QVERIFY(Find<QAction>(qPrintable(QStringLiteral("Povecava%1x").arg(zoom)))->isChecked());
+  }
+
+  void fittingZoom_data() {
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<QSize>("least");
+    QTest::addColumn<int>("zoom");
+    QTest::addRow("the chart's own size") << QSize(244, 254) << QSize() << 1;
+    QTest::addRow("smaller than it") << QSize(100, 100) << QSize() << 1;
+    QTest::addRow("none") << QSize(0, 0) << QSize() << 1;
+    QTest::addRow("a pixel short of 2×") << QSize(487, 508) << QSize() << 1;
+    QTest::addRow("2×") << QSize(488, 508) << QSize() << 2;
+    QTest::addRow("wide, low") << QSize(1900, 770) << QSize() << 3;
+    QTest::addRow("narrow, tall") << QSize(740, 2000) << QSize() << 3;
+    QTest::addRow("no more than 8×") << QSize(20000, 20000) << QSize() << 8;
+    QTest::addRow("with the figures, 1920 × 1080") << QSize(1920, 1080) << QSize(500, 254) << 3;
+  }
+
+  void fittingZoom() {
+    QFETCH(QSize, area);
+    QFETCH(QSize, least);
+    QFETCH(int, zoom);
+    QCOMPARE(FittingZoom(area, least), zoom);
+  }
+
+  // "Prilagodi oknu": the largest whole scale at which the chart and the controls beside it
+  // fit the window, following its size; the window may still be made as small as at 1×.
+  void zoomFitsTheWindow_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addRow("its own size") << QSize(502, 405);
+    QTest::addRow("wide, low") << QSize(1400, 500);
+    QTest::addRow("large") << QSize(1200, 760);
+  }
+
+  void zoomFitsTheWindow() {
+    QFETCH(QSize, size);
+    Start();
+    const QSize least = m_form->minimumSize();
+    auto* panel = Find<QFrame>("Panel2");
+    auto* slika = Find<ChartPicture>("Slika");
+    const int besides = panel->minimumWidth() - ChartImageWidth;  // at 1×
+    m_form->resize(size);
+    QApplication::processEvents();
+    if (m_form->size() != size) QSKIP("the screen does not hold the window at this size");
+    Find<QAction>("PrilagodiOknu1")->trigger();
+    QApplication::processEvents();
+    const int zoom = slika->Zoom();
+    const QRect area = panel->contentsRect();
+    QVERIFY(ChartImageWidth * zoom + besides <= panel->width());
+    QVERIFY(MinChartImageHeight * zoom <= area.height());
+    // One more would not fit, or is more than the largest.
+    QVERIFY(zoom == 8 || ChartImageWidth * (zoom + 1) + besides > panel->width() ||
+            MinChartImageHeight * (zoom + 1) > area.height());
+    QVERIFY(Find<QAction>("PrilagodiOknu1")->isChecked());
+    QCOMPARE(m_form->minimumSize(), least);
+    // Shrunk, the scale follows the window down.
+    m_form->resize(least);
+    QTRY_COMPARE(slika->Zoom(), 1);
+    QCOMPARE(m_form->size(), least);
+    QCOMPARE(m_form->Picture(), Expected((*m_document).Chart()));
+  }
+
+  // F11: the chart and its figures large on the whole screen, as the export draws it at
+  // that scale; Esc (or F11) back to the window as it was.
+  void fullScreenProjection_data() {
+    QTest::addColumn<QString>("back");
+    QTest::addRow("Esc") << u"Escape"_s;
+    QTest::addRow("F11") << u"F11"_s;
+  }
+
+  void fullScreenProjection() {
+    QFETCH(QString, back);
+    WriteFile("k.tvr", ChartBytes(u"24,3 25 27 28,7 30,1 29,2 27,8 27,4 27,8 28,9 28 26"_s,
+                                  u"0,6 0,3 0,1 0,7 12,4 512 873,8 551,1 324,4 80,2 13,9 4,1"_s, 3));
+    Start({Path("k.tvr")});
+    const QImage before = m_form->Picture();
+    PressKeys(u"F11"_s);
+    auto* projection = m_form->findChild<ChartProjection*>();
+    QVERIFY(projection);
+    QTRY_VERIFY(projection->isVisible());
+    QVERIFY(projection->windowState() & Qt::WindowFullScreen);
+    QTRY_COMPARE(projection->size(), m_form->screen()->size());
+    const int zoom = projection->Zoom();
+    // As large as the screen holds the chart, its caption included, with the figures beside
+    // it; one step more and the chart would pass the screen's foot, or the figures (as many
+    // times larger) its side.
+    const QSize screen = projection->size();
+    const int figuresWidth = projection->findChild<QWidget*>(u"CelZaslonPodatki"_s)->sizeHint().width();
+    QVERIFY(MinChartImageHeight * zoom <= screen.height());
+    QVERIFY(ChartImageWidth * zoom + figuresWidth <= screen.width());
+    QVERIFY(zoom == 8 || MinChartImageHeight * (zoom + 1) > screen.height() ||
+            ChartImageWidth * (zoom + 1) + figuresWidth * (zoom + 1) / zoom > screen.width());
+    ChartPicture& picture = projection->Picture();
+    const int height = picture.height() / zoom;
+    const EncodedPicture exported =
+        EncodePicture((*m_document).Chart(), height, zoom, PictureFormat::Png, Path("x.png"));
+    QVERIFY(exported);
+    const QImage expected = QImage::fromData(*exported, "PNG").convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(picture.grab()
+                 .toImage()
+                 .convertToFormat(QImage::Format_RGB32)
+                 .copy(QRect(QPoint(0, 0), expected.size())),
+             expected);
+    // The figures beside it, whole, in text as many times larger.
+    const LessonFigures figures = ComputeFigures((*m_document).Chart());
+    const std::vector<FigureLine> lines = FigureLines(figures);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      auto* value = projection->findChild<QLabel*>(QStringLiteral("CelZaslonPodatek%1").arg(i));
+      QCOMPARE(value->text(), lines[i].value);
+      QCOMPARE(value->font().pixelSize(), 13 * zoom);
+      const QRect shown(value->mapTo(projection, QPoint(0, 0)), value->size());
+      QVERIFY(projection->rect().contains(shown));
+      QVERIFY(shown.left() >= ChartImageWidth * zoom);
+      QVERIFY(value->width() >= value->sizeHint().width());
+    }
+    QCOMPARE(projection->findChild<QLabel*>(u"CelZaslonTip"_s)->text(),
+             QStringLiteral("Podnebni tip: ") + TypeCode(figures));
+    QPointer<ChartProjection> gone(projection);
+    QTest::keyClick(projection, QKeySequence::fromString(back)[0].key());
+    QTRY_VERIFY(!gone);
+    QCOMPARE(m_form->Picture(), before);
+    QCOMPARE(Find<ChartPicture>("Slika")->Zoom(), 1);
+    QVERIFY(!(*m_document).Modified());
   }
 
   void closingAsksAndMayStayOpen() {

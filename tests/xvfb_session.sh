@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the tests of the real program under X: a work folder, a private Xvfb on a free
-# display (exported as DISPLAY), and the cleanup of both and of every process in `pids`.
+# display (exported as DISPLAY; its screen `xvfb_screen`, 1024x768x24 unless set), and the
+# cleanup of both and of every process in `pids`.
 work=$(mktemp -d)
 export XDG_RUNTIME_DIR=$work
 # The recent-files list the program keeps goes here, not into the real home folder.
@@ -22,7 +23,7 @@ trap cleanup EXIT
 # one has connected.
 start_xvfb() {
   local log=$work/xvfb$1.log named=$work/display$1
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$named" 2>"$log" &
+  Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1024x768x24}" -nolisten tcp -noreset 3>"$named" 2>"$log" &
   xvfb_pid=$!
   pids+=("$xvfb_pid")
   for _ in $(seq 100); do

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/chart_picture.h"
 
+#include "chart/geometry.h"
 #include "window/grid/cell_marks.h"
 
 #include <QPainter>
@@ -11,8 +12,16 @@ void ChartPicture::SetPicture(const QImage& picture, const QImage& screen) {
   m_picture = picture;
   m_screen = screen;
   m_ratio = devicePixelRatioF();
-  if (!m_screen.isNull()) m_screen.setDevicePixelRatio(double(m_screen.width()) / m_picture.width());
+  if (!m_screen.isNull())
+    m_screen.setDevicePixelRatio(double(m_screen.width()) / (double(m_picture.width()) * m_zoom));
   update();
+}
+
+void ChartPicture::SetZoom(int zoom, int held) {
+  m_zoom = zoom;
+  m_held = held;
+  setFixedWidth(ChartImageWidth * zoom);
+  setMinimumHeight(MinChartImageHeight * held);
 }
 
 void ChartPicture::paintEvent(QPaintEvent*) {

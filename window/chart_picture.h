@@ -19,6 +19,12 @@ class ChartPicture final : public QWidget {
   const QImage& Picture() const { return m_picture; }
   const QImage& ScreenPicture() const { return m_screen.isNull() ? m_picture : m_screen; }
 
+  // Shown `zoom` times larger, as wide as that; the window keeps the chart whole at `held`
+  // times (`zoom` itself, or less where the scale follows the window's size).
+  void SetZoom(int zoom, int held);
+  int Zoom() const { return m_zoom; }
+  int HeldZoom() const { return m_held; }
+
  signals:
   // The picture is to be drawn again at the new size, or for a screen of another density.
   void resized();
@@ -31,6 +37,8 @@ class ChartPicture final : public QWidget {
   QImage m_picture;
   QImage m_screen;
   qreal m_ratio = 1;  // of the screen the pictures were drawn for
+  int m_zoom = 1;
+  int m_held = 1;
 };
 
 }  // namespace tavorin

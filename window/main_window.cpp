@@ -7,8 +7,10 @@
 #include "window/chart_picture.h"
 #include "window/grid/chart_table.h"
 #include "window/grid/chart_table_model.h"
+#include "window/chart_zoom.h"
 #include "window/close_guard.h"
 #include "window/example_charts.h"
+#include "window/figure_rows.h"
 #include "window/grid/long_text.h"
 #include "window/menu_focus.h"
 #include "document/paste_plan.h"
@@ -140,17 +142,19 @@ void FitToFont(Ui::Form1& ui) {
   const int panel1Height = 90 + grownHeight + std::max(0, ui.ImeKraja->height() - field.height());
   ui.Panel1->setFixedHeight(panel1Height);
 
-  // Beside the chart: the figures, then the copy instructions and the button, then the verdict.
+  // Beside the chart: the figures, then the copy instructions and the button, then the verdict;
+  // beside a chart shown larger, further right.
+  const int beside = (ui.Slika->Zoom() - 1) * ChartImageWidth;
   figures.adjustSize();
   const int wide =
       std::max({kFiguresArea.width(), figures.sizeHint().width(), verdict.minimumSizeHint().width()});
   const int figuresHeight = std::max(kFiguresArea.height(), figures.sizeHint().height());
-  figures.setGeometry(QRect(kFiguresArea.topLeft(), QSize(wide, figuresHeight)));
+  figures.setGeometry(QRect(kFiguresArea.topLeft() + QPoint(beside, 0), QSize(wide, figuresHeight)));
   const int down = figuresHeight - kFiguresArea.height();
   int step = 0;
   for (QLabel* label : {ui.Label2, ui.Label3}) {
     label->adjustSize();
-    label->move(Designed(*label).topLeft() + QPoint(0, down + lineGrowth * step++));
+    label->move(Designed(*label).topLeft() + QPoint(beside, down + lineGrowth * step++));
   }
   QPushButton& button = *ui.Gumbek;
   const QRect buttonDesigned = Designed(button);
@@ -160,35 +164,42 @@ void FitToFont(Ui::Form1& ui) {
   const int buttonEdges =
       buttonDesigned.width() -
       button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button).width();
-  button.setGeometry(buttonDesigned.x(), buttonDesigned.y() + down + lineGrowth * step++,
+  button.setGeometry(buttonDesigned.x() + beside, buttonDesigned.y() + down + lineGrowth * step++,
                      std::max(buttonDesigned.width(), metrics.horizontalAdvance(button.text()) + buttonEdges),
                      buttonDesigned.height() + lineGrowth);
   step += 1;  // the button's own growth
   for (QLabel* label : {ui.Label4, ui.Label5}) {
     label->adjustSize();
-    label->move(Designed(*label).topLeft() + QPoint(0, down + lineGrowth * step++));
+    label->move(Designed(*label).topLeft() + QPoint(beside, down + lineGrowth * step++));
   }
   // Down to the chart's bottom where its text fits there, so that the chart keeps its height.
   const int verdictTop = kVerdictArea.y() + down + lineGrowth * step;
   const int verdictHeight =
       std::max(kVerdictArea.bottom() + 1 - verdictTop, verdict.layout()->totalHeightForWidth(wide));
-  verdict.setGeometry(QRect(QPoint(kVerdictArea.x(), verdictTop), QSize(wide, verdictHeight)));
+  verdict.setGeometry(QRect(QPoint(kVerdictArea.x() + beside, verdictTop), QSize(wide, verdictHeight)));
 
   // Never so small that the chart, its caption included, or the texts beside it are cut: a
   // copy would lose them without a word. The figures count where they grew past the form's.
   const QRect panel1Shown = ui.Panel1->childrenRect();
   ui.Panel1->setMinimumWidth(panel1Shown.right() + 1);
-  QRect shown;
+  // The chart by the least height it keeps, not the height the window now gives it.
+  QRect shown(ui.Slika->pos(), QSize(ui.Slika->width(), ui.Slika->minimumHeight()));
   for (QWidget* control :
-       {static_cast<QWidget*>(ui.Slika), static_cast<QWidget*>(ui.Label2), static_cast<QWidget*>(ui.Label3),
-        static_cast<QWidget*>(ui.Gumbek), static_cast<QWidget*>(ui.Label4), static_cast<QWidget*>(ui.Label5)})
+       {static_cast<QWidget*>(ui.Label2), static_cast<QWidget*>(ui.Label3), static_cast<QWidget*>(ui.Gumbek),
+        static_cast<QWidget*>(ui.Label4), static_cast<QWidget*>(ui.Label5)})
     shown |= control->geometry();
-  if (figures.geometry() != kFiguresArea) shown |= figures.geometry();
+  // Beside a chart kept larger the figures are whole as well: the form's own width no longer
+  // holds them.
+  const bool larger = ui.Slika->HeldZoom() > 1;
+  if (larger || figures.geometry() != kFiguresArea.translated(beside, 0)) shown |= figures.geometry();
   // The verdict by the room its text takes, which may end above its area's bottom.
   const QRect verdictText(verdict.pos(), QSize(wide, verdict.layout()->totalHeightForWidth(wide)));
-  if (!kVerdictArea.contains(verdictText)) shown |= verdictText;
-  ui.Panel2->setMinimumWidth(shown.right() + 1);
-  ui.Panel2->setMinimumHeight(std::max(MinChartImageHeight, shown.bottom() + 1));
+  if (larger || !kVerdictArea.translated(beside, 0).contains(verdictText)) shown |= verdictText;
+  // Where the scale follows the window, the window keeps no more than the chart at the scale it holds.
+  const int unheld = (ui.Slika->Zoom() - ui.Slika->HeldZoom()) * ChartImageWidth;
+  ui.Panel2->setMinimumWidth(shown.right() + 1 - unheld);
+  ui.Panel2->setMinimumHeight(std::max(
+      {MinChartImageHeight, ui.Slika->minimumHeight() + 2 * ui.Panel2->frameWidth(), shown.bottom() + 1}));
 }
 
 // The same once the window is up: its least size from the new sizes, and no smaller.
@@ -298,6 +309,7 @@ void TForm1::SetUpForm() {
   connect(&m_document, &ChartDocument::chartChanged, this, &TForm1::ShowFigures);
   NameControls(*m_ui);
   new AccessibleChart(*m_ui->Slika, m_document, m_clipboard);
+  SetUpZoom();
   setTabOrder(m_ui->ImeKraja, m_ui->Slika);
   setTabOrder(m_ui->Slika, m_ui->Gumbek);
 
@@ -328,6 +340,13 @@ void TForm1::SetUpForm() {
   resize(place.size().shrunkBy(frame));
 }
 
+void TForm1::SetUpZoom() {
+  m_zoom = new ChartZoom(*this, *m_ui->Panel2, *m_ui->Slika, m_document);
+  menuBar()->insertMenu(m_ui->Pomoc1->menuAction(), &m_zoom->Menu());
+  m_ui->Slika->addAction(m_zoom->ZoomMenu().menuAction());  // in the chart's context menu too
+  connect(m_zoom, &ChartZoom::changed, this, &TForm1::ZoomChanged);
+}
+
 void TForm1::SetUpFigures() {
   auto* figures = new QWidget(m_ui->Panel2);
   figures->setObjectName(QStringLiteral("Figures"));
@@ -336,13 +355,7 @@ void TForm1::SetUpFigures() {
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setHorizontalSpacing(6);
   grid->setVerticalSpacing(0);
-  for (std::size_t i = 0; i < m_figureNames.size(); ++i) {
-    m_figureNames[i] = new QLabel(figures);
-    m_figureValues[i] = new QLabel(figures);
-    m_figureValues[i]->setObjectName(QStringLiteral("Figure%1").arg(i));
-    grid->addWidget(m_figureNames[i], int(i), 0);
-    grid->addWidget(m_figureValues[i], int(i), 1);
-  }
+  AddFigureRows(*figures, *grid, m_figureNames, m_figureValues, QStringLiteral("Figure%1"));
   grid->setColumnStretch(1, 1);
 
   auto* verdict = new QWidget(m_ui->Panel2);
@@ -369,12 +382,7 @@ void TForm1::ShowFigures() {
   const ChartState& chart = m_document.Chart();
   const LessonFigures figures = ComputeFigures(chart);
   const std::vector<FigureLine> lines = FigureLines(figures);
-  for (std::size_t i = 0; i < lines.size() && i < m_figureNames.size(); ++i) {
-    m_figureNames[i]->setText(lines[i].label + u':');
-    m_figureValues[i]->setText(lines[i].value);
-    m_figureNames[i]->setToolTip(lines[i].tooltip);
-    m_figureValues[i]->setToolTip(lines[i].tooltip);
-  }
+  ShowFigureRows(m_figureNames, m_figureValues, lines);
   m_type->setText(QStringLiteral("Podnebni tip: ") + TypeCode(figures));
   m_typeMeaning->setText(TypeMeaning(figures));
   const QString tip = figures.type ? QStringLiteral("Köppen–Geiger (Kottek idr. 2006), meja med C in D -3 °C")
@@ -433,24 +441,19 @@ void TForm1::WriteRecoveryNow() {
 
 const QImage& TForm1::Picture() const { return m_ui->Slika->Picture(); }
 
-int TForm1::PictureHeight() const { return m_ui->Slika->height(); }
+// The chart's own height: at a larger view scale the picture shows fewer of its pixels.
+int TForm1::PictureHeight() const { return ChartHeightAt(m_ui->Slika->height(), m_ui->Slika->Zoom()); }
 
 void TForm1::DrawChart() {
-  const QSize size(ChartImageWidth, PictureHeight());
-  // On a denser screen the chart is drawn larger for the screen alone; the copy and the
-  // errors are those of the chart's own picture.
-  const int scale =
-      std::clamp(static_cast<int>(std::ceil(m_ui->Slika->devicePixelRatioF())), 1, MaxChartScale);
-  QImage picture, screen;
-  try {
-    tavorin::DrawChart(m_document.Chart(), size, picture);
-    if (scale > 1) tavorin::DrawChart(m_document.Chart(), size, screen, scale);
-  } catch (const ChartFloatError&) {
-    m_ui->Slika->SetPicture(picture, screen);  // what was drawn before the bad value
-    throw;
-  }
-  m_ui->Slika->SetPicture(picture, screen);
+  // On a denser screen, or at a larger view scale, the chart is drawn larger for the screen
+  // alone; the copy and the errors are those of the chart's own picture.
+  ShowChartOn(*m_ui->Slika, m_document.Chart(), PictureHeight(), m_ui->Slika->Zoom());
   m_standingFailure.clear();
+}
+
+void TForm1::ZoomChanged() {
+  RefitToFont(*this, *m_ui);
+  Redraw();
 }
 
 void TForm1::ShowCheckedPreset() {

@@ -24,6 +24,7 @@ class Form1;
 namespace tavorin {
 
 class ChartDocument;
+class ChartZoom;
 class CloseGuard;
 class ChartTableModel;
 class RecoveryCopy;
@@ -74,6 +75,10 @@ class TForm1 final : public QMainWindow {
   void ShowCheckedPreset();
   // The lesson's figures, the climate type and the values beyond the axes, beside the chart.
   void SetUpFigures();
+  // "Pogled": the chart at a larger scale, for the room's projector; the window lays itself
+  // out again for each.
+  void SetUpZoom();
+  void ZoomChanged();
   void ShowFigures();
   // Draws the chart afresh; a value it cannot place is shown as an error.
   void Redraw();
@@ -160,6 +165,7 @@ class TForm1 final : public QMainWindow {
   QLabel* m_note = nullptr;
   QTimer* m_noteTimer = nullptr;
   CloseGuard* m_closeGuard = nullptr;
+  ChartZoom* m_zoom = nullptr;
   std::unique_ptr<RecoveryCopy> m_recovery;
 
   PreviewPrinter m_previewPrinter{this};

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/figure_rows.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+namespace tavorin {
+
+void AddFigureRows(QWidget& parent, QGridLayout& grid, std::span<QLabel*> names, std::span<QLabel*> values,
+                   const QString& valueName) {
+  for (std::size_t i = 0; i < names.size() && i < values.size(); ++i) {
+    names[i] = new QLabel(&parent);
+    values[i] = new QLabel(&parent);
+    values[i]->setObjectName(valueName.arg(i));
+    grid.addWidget(names[i], int(i), 0);
+    grid.addWidget(values[i], int(i), 1);
+  }
+}
+
+void ShowFigureRows(std::span<QLabel* const> names, std::span<QLabel* const> values,
+                    const std::vector<FigureLine>& lines) {
+  for (std::size_t i = 0; i < lines.size() && i < names.size() && i < values.size(); ++i) {
+    names[i]->setText(lines[i].label + u':');
+    values[i]->setText(lines[i].value);
+    names[i]->setToolTip(lines[i].tooltip);
+    values[i]->setToolTip(lines[i].tooltip);
+  }
+}
+
+}  // namespace tavorin
