@@ -122,7 +122,7 @@ ClimateType ClassifyClimate(const ClimateMeasures& measures) {
   return type;
 }
 
-LessonFigures ComputeFigures(const ChartState& chart) {
+LessonFigures ComputeFigures(const ChartState& chart, const ChartCells& cells) {
   LessonFigures figures;
   std::array<double, MonthCount> t{}, p{};
   std::array<bool, MonthCount> tHere{}, pHere{};
@@ -132,8 +132,8 @@ LessonFigures ComputeFigures(const ChartState& chart) {
   figures.precipitationWhole = true;
   for (int month = 1; month <= MonthCount; ++month) {
     const auto i = std::size_t(month - 1);
-    const CellValue tc = ConvertCellText(chart.temperatures[i]);
-    const CellValue pc = ConvertCellText(chart.precipitation[i]);
+    const CellValue& tc = cells.temperatures[i];
+    const CellValue& pc = cells.precipitation[i];
     tHere[i] = tc.kind == CellTextKind::Number;
     pHere[i] = pc.kind == CellTextKind::Number;
     if (!tHere[i]) figures.missingTemperatures.push_back({month, TemperatureRow});
@@ -166,5 +166,7 @@ LessonFigures ComputeFigures(const ChartState& chart) {
   if (allT && allP) figures.type = ClassifyClimate(MeasureClimate(t, p));
   return figures;
 }
+
+LessonFigures ComputeFigures(const ChartState& chart) { return ComputeFigures(chart, ReadCells(chart)); }
 
 }  // namespace tavorin

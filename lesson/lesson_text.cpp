@@ -80,10 +80,10 @@ QString MissingCells(const std::vector<FigureLine>& lines) {
   return missing.join(u'\n');
 }
 
-QString ChartDescription(const ChartState& chart) {
-  const LessonFigures f = ComputeFigures(chart);
+QString ChartDescription(const ChartReading& reading) {
+  const LessonFigures& f = reading.figures;
   const std::vector<FigureLine> lines = FigureLines(f);
-  const std::optional<int> preset = PresetOf(chart.params);
+  const std::optional<int>& preset = reading.preset;
   QStringList sentences{preset ? QStringLiteral("Klimogram, nastavitev »%1«").arg(PresetName(*preset))
                                : QStringLiteral("Klimogram")};
   // A dash is no word to hear: a figure without its cells is said to be missing.
@@ -97,10 +97,12 @@ QString ChartDescription(const ChartState& chart) {
   const QString missing = MissingCells(lines);
   if (!missing.isEmpty()) sentences << QString(missing).replace(u'\n', QStringLiteral(". "));
   QString text = sentences.join(QStringLiteral(". ")) + u'.';
-  const QString beyond = BeyondAxesText(FindBeyondAxes(chart));
+  const QString beyond = BeyondAxesText(reading.beyond);
   if (!beyond.isEmpty()) text += u' ' + beyond.trimmed();
   return text;
 }
+
+QString ChartDescription(const ChartState& chart) { return ChartDescription(ReadChart(chart)); }
 
 QString FiguresHeaderLine() {
   return QStringLiteral(
@@ -110,7 +112,8 @@ QString FiguresHeaderLine() {
 }
 
 QString FiguresLine(const QString& file, const ChartState& chart) {
-  const LessonFigures f = ComputeFigures(chart);
+  const ChartReading reading = ReadChart(chart);
+  const LessonFigures& f = reading.figures;
   const int pDecimals = f.precipitationWhole ? 0 : 1;
   const QString none = QString::fromUtf16(kNoFigure);
   const auto number = [&](const std::optional<double>& v, int decimals = 1) {
@@ -125,7 +128,7 @@ QString FiguresLine(const QString& file, const ChartState& chart) {
   QStringList cells{file, caption, number(f.meanTemperature), number(f.annualPrecipitation, pDecimals),
                     number(f.temperatureRange)};
   cells << month(f.warmest) << month(f.coldest) << month(f.wettest, pDecimals) << month(f.driest, pDecimals);
-  cells << TypeCode(f) << TypeMeaning(f) << BeyondAxesText(FindBeyondAxes(chart));
+  cells << TypeCode(f) << TypeMeaning(f) << BeyondAxesText(reading.beyond);
   return cells.join(u'\t');
 }
 

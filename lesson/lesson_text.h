@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lesson/beyond_axes.h"
+#include "lesson/chart_reading.h"
 #include "lesson/figures.h"
 
 #include <QString>
@@ -39,6 +40,7 @@ QString MissingCells(const std::vector<FigureLine>& lines);
 
 // The chart read out in sentences, for a screen reader and a pupil's notes: the preset, the
 // figures, the climate type, the cells without a number and the values beyond the axes.
+QString ChartDescription(const ChartReading& reading);
 QString ChartDescription(const ChartState& chart);
 
 // The table of --figures and figures.tsv: tab-separated, a header line and a line a chart.

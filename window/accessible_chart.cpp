@@ -20,14 +20,12 @@ AccessibleChart::AccessibleChart(ChartPicture& picture, const ChartDocument& doc
           [this, &clipboard] { clipboard.SetText(m_picture.accessibleDescription()); });
   m_picture.addAction(copy);
   m_picture.setContextMenuPolicy(Qt::ActionsContextMenu);
-  connect(&document, &ChartDocument::chartChanged, this, &AccessibleChart::Update);
-  Update();
 }
 
-void AccessibleChart::Update() {
+void AccessibleChart::Show(const ChartReading& reading) {
   const ChartState& chart = m_document.Chart();
   const QString name = chart.caption.isEmpty() ? QStringLiteral("Klimogram") : chart.caption;
-  const QString description = ChartDescription(chart);
+  const QString description = ChartDescription(reading);
   // Each of these announces its change to a screen reader, when there is one.
   m_picture.setAccessibleName(name);
   m_picture.setAccessibleDescription(description);

@@ -17,7 +17,6 @@
 #include "window/grid/storable_text.h"
 #include "window/window_caption.h"
 #include "window/window_place.h"
-#include "chart/chart_error.h"
 #include "chart/chart_fonts.h"
 #include "base/cp1250_letters.h"
 #include "chart/draw_chart.h"
@@ -27,8 +26,7 @@
 #include "chart_file/file_names.h"
 #include "chart_file/recovery_copy.h"
 #include "document/chart_document.h"
-#include "lesson/beyond_axes.h"
-#include "lesson/figures.h"
+#include "lesson/chart_reading.h"
 #include "lesson/lesson_text.h"
 #include "pictures/picture_file.h"
 #include "pictures/worksheet.h"
@@ -63,7 +61,6 @@
 #include <QUndoStack>
 
 #include <algorithm>
-#include <cmath>
 
 namespace tavorin {
 
@@ -217,10 +214,25 @@ TForm1::TForm1(ChartDocument& document, ChartDialogs& dialogs, ChartClipboard& c
 TForm1::~TForm1() = default;
 
 void TForm1::SetUpForm() {
+  SetUpLook();
+  CreateActions();
+  CreateMenus();
+  SetUpGrid();
+  SetUpCaptionField();
+  WatchDocument();
+  SetUpChartPanel();
+  SetUpNote();
+  m_closeGuard = new CloseGuard(*this);
+  PlaceOnScreen();
+}
+
+void TForm1::SetUpLook() {
   setFont(ControlsQFont(screen()->devicePixelRatio()));
   setWindowIcon(QIcon(QStringLiteral(":/tavorin/tavorin.svg")));
   resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
+}
 
+void TForm1::CreateActions() {
   connect(m_ui->Nova1, &QAction::triggered, this, &TForm1::Nova1Click);
   connect(m_ui->Odpri1, &QAction::triggered, this, &TForm1::Odpri1Click);
   connect(m_ui->Shani1, &QAction::triggered, this, &TForm1::Shani1Click);
@@ -239,6 +251,14 @@ void TForm1::SetUpForm() {
   m_ui->Shranikot1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   m_ui->Natisni1->setShortcut(QKeySequence::Print);
   m_ui->Izhod1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  m_presets = {m_ui->Moz1, m_ui->Moz2, m_ui->Moz3};
+  for (int mode = FirstScaleMode; mode <= LastScaleMode; ++mode) {
+    connect(m_presets[static_cast<std::size_t>(mode - FirstScaleMode)], &QAction::triggered, this,
+            [this, mode] { MozClick(mode); });
+  }
+}
+
+void TForm1::CreateMenus() {
   AddWorksheetCommand();
   SetUpExamples();
   SetUpHistory();
@@ -249,13 +269,10 @@ void TForm1::SetUpForm() {
   });
   connect(m_ui->Nedavne1, &QMenu::aboutToShow, this, &TForm1::ShowRecentFiles);
   ShowRecentFiles();
-  m_presets = {m_ui->Moz1, m_ui->Moz2, m_ui->Moz3};
-  for (int mode = FirstScaleMode; mode <= LastScaleMode; ++mode) {
-    connect(m_presets[static_cast<std::size_t>(mode - FirstScaleMode)], &QAction::triggered, this,
-            [this, mode] { MozClick(mode); });
-  }
   ShowChart();
+}
 
+void TForm1::SetUpGrid() {
   // The form gives the cells 35 by 18 pixels inside their grid lines; the headers match.
   m_model = new ChartTableModel(m_document, m_history, this);
   ChartTable* tabela = m_ui->Tabela;
@@ -271,7 +288,9 @@ void TForm1::SetUpForm() {
   connect(tabela, &ChartTable::noted, this, [this](const QString& note) {
     ShowNote(m_ui->Tabela->viewport(), m_ui->Tabela->visualRect(m_ui->Tabela->currentIndex()), note);
   });
+}
 
+void TForm1::SetUpCaptionField() {
   auto* captionValidator = new StorableTextValidator(m_ui->ImeKraja);
   m_ui->ImeKraja->setValidator(captionValidator);
   const auto captionNote = [this](const QString& note) { ShowNote(m_ui->ImeKraja, m_ui->ImeKraja->rect(), note); };
@@ -282,25 +301,36 @@ void TForm1::SetUpForm() {
   connect(captionSteps, &ChartStepKeys::undo, &m_history, &ChartHistory::Undo);
   connect(captionSteps, &ChartStepKeys::redo, &m_history, &ChartHistory::Redo);
   connect(m_ui->ImeKraja, &QLineEdit::textChanged, this, &TForm1::ImeKrajaChange);
-  connect(m_ui->Slika, &ChartPicture::resized, this, &TForm1::FormResize);
-  connect(m_ui->Gumbek, &QPushButton::clicked, this, &TForm1::GumbekClick);
+}
 
-  // What the document announces is shown; every change of the chart redraws it.
-  connect(&m_document, &ChartDocument::chartChanged, this, &TForm1::Redraw);
+void TForm1::WatchDocument() {
+  // What the document announces is shown; the chart's picture watches it itself.
   connect(&m_document, &ChartDocument::chartReplaced, this, &TForm1::ShowChart);
   connect(&m_document, &ChartDocument::captionChanged, this, &TForm1::ShowCaption);
   connect(&m_document, &ChartDocument::scaleModeChanged, this, &TForm1::ShowCheckedPreset);
   connect(&m_document, &ChartDocument::fileNameChanged, this, &TForm1::UpdateCaption);
+  connect(&m_document, &ChartDocument::chartChanged, this, &TForm1::ShowReading);
+}
+
+void TForm1::SetUpChartPanel() {
+  connect(m_ui->Gumbek, &QPushButton::clicked, this, &TForm1::GumbekClick);
   for (QLabel* label : findChildren<QLabel*>()) label->adjustSize();
   m_ui->Slika->setMinimumHeight(MinChartImageHeight);
   SetUpFigures();
+  const ChartReading reading = ReadChart(m_document.Chart());
+  ShowFigures(reading);
   FitToFont(*m_ui);
-  connect(&m_document, &ChartDocument::chartChanged, this, &TForm1::ShowFigures);
   NameControls(*m_ui);
-  new AccessibleChart(*m_ui->Slika, m_document, m_clipboard);
+  m_accessibleChart = new AccessibleChart(*m_ui->Slika, m_document, m_clipboard);
+  m_accessibleChart->Show(reading);
   setTabOrder(m_ui->ImeKraja, m_ui->Slika);
   setTabOrder(m_ui->Slika, m_ui->Gumbek);
+  // Drawn from now on at each change, size and screen; what fails is said in one box.
+  connect(m_ui->Slika, &ChartPicture::drawingFailed, this, &TForm1::ReportError);
+  m_ui->Slika->Watch(m_document);
+}
 
+void TForm1::SetUpNote() {
   m_note = new QLabel(this, Qt::ToolTip);
   m_note->setObjectName(QStringLiteral("note"));
   m_note->setForegroundRole(QPalette::ToolTipText);
@@ -313,8 +343,9 @@ void TForm1::SetUpForm() {
   m_noteTimer->setSingleShot(true);
   m_noteTimer->setInterval(kNoteMilliseconds);
   connect(m_noteTimer, &QTimer::timeout, m_note, &QWidget::hide);
-  m_closeGuard = new CloseGuard(*this);
+}
 
+void TForm1::PlaceOnScreen() {
   // Asked for, so that the window also stands there without a window manager; on a small
   // screen, or at a large scale, no larger than its free area: the picture gives up height.
   // The frame is the window manager's, known once shown: the style's title bar meanwhile.
@@ -362,12 +393,16 @@ void TForm1::SetUpFigures() {
   column->addWidget(m_typeMeaning);
   column->addWidget(m_beyondAxes);
   column->addStretch(1);
-  ShowFigures();
 }
 
-void TForm1::ShowFigures() {
-  const ChartState& chart = m_document.Chart();
-  const LessonFigures figures = ComputeFigures(chart);
+void TForm1::ShowReading() {
+  const ChartReading reading = ReadChart(m_document.Chart());
+  ShowFigures(reading);
+  m_accessibleChart->Show(reading);
+}
+
+void TForm1::ShowFigures(const ChartReading& reading) {
+  const LessonFigures& figures = reading.figures;
   const std::vector<FigureLine> lines = FigureLines(figures);
   for (std::size_t i = 0; i < lines.size() && i < m_figureNames.size(); ++i) {
     m_figureNames[i]->setText(lines[i].label + u':');
@@ -381,7 +416,7 @@ void TForm1::ShowFigures() {
                                    : MissingCells(lines);
   m_type->setToolTip(tip);
   m_typeMeaning->setToolTip(tip);
-  const QString beyond = BeyondAxesText(FindBeyondAxes(chart));
+  const QString beyond = BeyondAxesText(reading.beyond);
   m_beyondAxes->setText(beyond);
   m_beyondAxes->setToolTip(beyond);
   m_beyondAxes->setVisible(!beyond.isEmpty());
@@ -400,7 +435,6 @@ void TForm1::FormCreate(const QStringList& files) {
   m_ui->Tabela->setCurrentIndex(m_model->index(0, 0));
   m_ui->Tabela->setFocus();
   if (!files.isEmpty()) m_files.OpenAtStart(files.front());
-  Redraw();
   UpdateCaption();
 }
 
@@ -435,39 +469,10 @@ const QImage& TForm1::Picture() const { return m_ui->Slika->Picture(); }
 
 int TForm1::PictureHeight() const { return m_ui->Slika->height(); }
 
-void TForm1::DrawChart() {
-  const QSize size(ChartImageWidth, PictureHeight());
-  // On a denser screen the chart is drawn larger for the screen alone; the copy and the
-  // errors are those of the chart's own picture.
-  const int scale =
-      std::clamp(static_cast<int>(std::ceil(m_ui->Slika->devicePixelRatioF())), 1, MaxChartScale);
-  QImage picture, screen;
-  try {
-    tavorin::DrawChart(m_document.Chart(), size, picture);
-    if (scale > 1) tavorin::DrawChart(m_document.Chart(), size, screen, scale);
-  } catch (const ChartFloatError&) {
-    m_ui->Slika->SetPicture(picture, screen);  // what was drawn before the bad value
-    throw;
-  }
-  m_ui->Slika->SetPicture(picture, screen);
-  m_standingFailure.clear();
-}
-
 void TForm1::ShowCheckedPreset() {
   // The parameters only ever come from a preset; after an unknown one the check stays.
   if (const auto preset = PresetOf(m_document.Chart().params)) {
     m_presets[static_cast<std::size_t>(*preset - FirstScaleMode)]->setChecked(true);
-  }
-}
-
-void TForm1::Redraw() {
-  try {
-    DrawChart();
-  } catch (const ChartFloatError& error) {
-    // A resize drag over a chart that cannot be drawn fails at every step: one box.
-    if (error.message() == m_standingFailure) return;
-    m_standingFailure = error.message();
-    ReportError(error.message());
   }
 }
 
@@ -530,8 +535,6 @@ std::optional<QString> TForm1::CommandDialogs::SavePath(const QString& suggested
 std::optional<QString> TForm1::CommandDialogs::SavePicturePath() {
   return Modal([](ChartDialogs& dialogs) { return dialogs.SavePicturePath(); });
 }
-
-void TForm1::FormResize() { Redraw(); }
 
 void TForm1::ImeKrajaChange(const QString& text) { m_history.SetCaption(text); }
 

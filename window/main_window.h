@@ -23,8 +23,10 @@ class Form1;
 
 namespace tavorin {
 
+class AccessibleChart;
 class ChartDocument;
 class CloseGuard;
+struct ChartReading;
 class ChartTableModel;
 class RecoveryCopy;
 
@@ -65,22 +67,39 @@ class TForm1 final : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // The window built step by step, as the form has it.
   void SetUpForm();
+  // Its font, icon and the form's size.
+  void SetUpLook();
+  // The menu commands and their keys.
+  void CreateActions();
+  // What the menus list beyond the form's: the worksheet, the examples, undo, recent files.
+  void CreateMenus();
+  // The data grid on the document's cells.
+  void SetUpGrid();
+  // The caption field: what it may hold, its notes, its paste and its undo keys.
+  void SetUpCaptionField();
+  // What the document announces, shown where the window shows it.
+  void WatchDocument();
+  // The chart, the figures beside it and what a screen reader reads of it.
+  void SetUpChartPanel();
+  // The note that tells what an edit changed or left out.
+  void SetUpNote();
+  // The window's least size and its place on the screen.
+  void PlaceOnScreen();
+
   void ShowChart();
   void ShowCaption();
   void UpdateCaption();
   int PictureHeight() const;
-  void DrawChart();
   void ShowCheckedPreset();
   // The lesson's figures, the climate type and the values beyond the axes, beside the chart.
   void SetUpFigures();
-  void ShowFigures();
-  // Draws the chart afresh; a value it cannot place is shown as an error.
-  void Redraw();
+  // The chart read once a change, for the figures and for the screen reader.
+  void ShowReading();
+  void ShowFigures(const ChartReading& reading);
   void ScheduleErrors();
   void ShowErrors();
-
-  void FormResize();
   // The chart's undo and redo in the menu and by their keys.
   void SetUpHistory();
   void ImeKrajaChange(const QString& text);
@@ -145,7 +164,6 @@ class TForm1 final : public QMainWindow {
   bool m_recentFailureShown = false;
 
   QStringList m_pendingErrors;
-  QString m_standingFailure;  // of the last redraw, until one succeeds
   bool m_errorsScheduled = false;
   int m_openDialogs = 0;
 
@@ -159,6 +177,7 @@ class TForm1 final : public QMainWindow {
   QLabel* m_beyondAxes = nullptr;
   QLabel* m_note = nullptr;
   QTimer* m_noteTimer = nullptr;
+  AccessibleChart* m_accessibleChart = nullptr;
   CloseGuard* m_closeGuard = nullptr;
   std::unique_ptr<RecoveryCopy> m_recovery;
 
