@@ -5,8 +5,10 @@
 #include "lesson/beyond_axes.h"
 #include "lesson/chart_cells.h"
 #include "lesson/figures.h"
+#include "lesson/lesson_text.h"
 
 #include <optional>
+#include <vector>
 
 namespace tavorin {
 
@@ -17,6 +19,9 @@ struct ChartReading {
   LessonFigures figures;
   BeyondAxes beyond;
   std::optional<int> preset;  // the preset the scale is, if it is one
+  // As the window and the description say them.
+  std::vector<FigureLine> lines;
+  QString beyondText;
 };
 
 inline ChartReading ReadChart(const ChartState& chart) {
@@ -25,7 +30,13 @@ inline ChartReading ReadChart(const ChartState& chart) {
   reading.figures = ComputeFigures(chart, reading.cells);
   reading.beyond = FindBeyondAxes(reading.cells, chart.params);
   reading.preset = PresetOf(chart.params);
+  reading.lines = FigureLines(reading.figures);
+  reading.beyondText = BeyondAxesText(reading.beyond);
   return reading;
+}
+
+inline QString ChartDescription(const ChartReading& reading) {
+  return ChartDescription(reading.figures, reading.lines, reading.preset, reading.beyondText);
 }
 
 }  // namespace tavorin

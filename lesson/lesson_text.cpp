@@ -80,10 +80,8 @@ QString MissingCells(const std::vector<FigureLine>& lines) {
   return missing.join(u'\n');
 }
 
-QString ChartDescription(const ChartReading& reading) {
-  const LessonFigures& f = reading.figures;
-  const std::vector<FigureLine> lines = FigureLines(f);
-  const std::optional<int>& preset = reading.preset;
+QString ChartDescription(const LessonFigures& f, const std::vector<FigureLine>& lines,
+                         const std::optional<int>& preset, const QString& beyond) {
   QStringList sentences{preset ? QStringLiteral("Klimogram, nastavitev »%1«").arg(PresetName(*preset))
                                : QStringLiteral("Klimogram")};
   // A dash is no word to hear: a figure without its cells is said to be missing.
@@ -97,12 +95,15 @@ QString ChartDescription(const ChartReading& reading) {
   const QString missing = MissingCells(lines);
   if (!missing.isEmpty()) sentences << QString(missing).replace(u'\n', QStringLiteral(". "));
   QString text = sentences.join(QStringLiteral(". ")) + u'.';
-  const QString beyond = BeyondAxesText(reading.beyond);
   if (!beyond.isEmpty()) text += u' ' + beyond.trimmed();
   return text;
 }
 
-QString ChartDescription(const ChartState& chart) { return ChartDescription(ReadChart(chart)); }
+QString ChartDescription(const ChartState& chart) {
+  const LessonFigures figures = ComputeFigures(chart);
+  return ChartDescription(figures, FigureLines(figures), PresetOf(chart.params),
+                          BeyondAxesText(FindBeyondAxes(chart)));
+}
 
 QString FiguresHeaderLine() {
   return QStringLiteral(
@@ -112,8 +113,7 @@ QString FiguresHeaderLine() {
 }
 
 QString FiguresLine(const QString& file, const ChartState& chart) {
-  const ChartReading reading = ReadChart(chart);
-  const LessonFigures& f = reading.figures;
+  const LessonFigures f = ComputeFigures(chart);
   const int pDecimals = f.precipitationWhole ? 0 : 1;
   const QString none = QString::fromUtf16(kNoFigure);
   const auto number = [&](const std::optional<double>& v, int decimals = 1) {
@@ -128,7 +128,7 @@ QString FiguresLine(const QString& file, const ChartState& chart) {
   QStringList cells{file, caption, number(f.meanTemperature), number(f.annualPrecipitation, pDecimals),
                     number(f.temperatureRange)};
   cells << month(f.warmest) << month(f.coldest) << month(f.wettest, pDecimals) << month(f.driest, pDecimals);
-  cells << TypeCode(f) << TypeMeaning(f) << BeyondAxesText(reading.beyond);
+  cells << TypeCode(f) << TypeMeaning(f) << BeyondAxesText(FindBeyondAxes(chart));
   return cells.join(u'\t');
 }
 

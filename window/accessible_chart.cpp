@@ -4,7 +4,7 @@
 #include "window/chart_clipboard.h"
 #include "window/chart_picture.h"
 #include "document/chart_document.h"
-#include "lesson/lesson_text.h"
+#include "lesson/chart_reading.h"
 
 #include <QAction>
 

@@ -61,6 +61,7 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <utility>
 
 namespace tavorin {
 
@@ -360,7 +361,7 @@ void TForm1::PlaceOnScreen() {
 }
 
 void TForm1::SetUpFigures() {
-  auto* figures = new QWidget(m_ui->Panel2);
+  auto* figures = m_figuresArea = new QWidget(m_ui->Panel2);
   figures->setObjectName(QStringLiteral("Figures"));
   figures->setGeometry(kFiguresArea);
   auto* grid = new QGridLayout(figures);
@@ -376,7 +377,7 @@ void TForm1::SetUpFigures() {
   }
   grid->setColumnStretch(1, 1);
 
-  auto* verdict = new QWidget(m_ui->Panel2);
+  auto* verdict = m_verdictArea = new QWidget(m_ui->Panel2);
   verdict->setObjectName(QStringLiteral("Verdict"));
   verdict->setGeometry(kVerdictArea);
   auto* column = new QVBoxLayout(verdict);
@@ -401,32 +402,59 @@ void TForm1::ShowReading() {
   m_accessibleChart->Show(reading);
 }
 
+namespace {
+
+// Sets what changed alone: each new text or tooltip restyles, relays and announces its label.
+bool ShowText(QLabel& label, const QString& text, const QString& tooltip) {
+  if (label.toolTip() != tooltip) label.setToolTip(tooltip);
+  if (label.text() == text) return false;
+  label.setText(text);
+  return true;
+}
+
+}  // namespace
+
 void TForm1::ShowFigures(const ChartReading& reading) {
   const LessonFigures& figures = reading.figures;
-  const std::vector<FigureLine> lines = FigureLines(figures);
+  const std::vector<FigureLine>& lines = reading.lines;
+  bool figuresChanged = false;
   for (std::size_t i = 0; i < lines.size() && i < m_figureNames.size(); ++i) {
-    m_figureNames[i]->setText(lines[i].label + u':');
-    m_figureValues[i]->setText(lines[i].value);
-    m_figureNames[i]->setToolTip(lines[i].tooltip);
-    m_figureValues[i]->setToolTip(lines[i].tooltip);
+    figuresChanged |= ShowText(*m_figureNames[i], lines[i].label + u':', lines[i].tooltip);
+    figuresChanged |= ShowText(*m_figureValues[i], lines[i].value, lines[i].tooltip);
   }
-  m_type->setText(QStringLiteral("Podnebni tip: ") + TypeCode(figures));
-  m_typeMeaning->setText(TypeMeaning(figures));
   const QString tip = figures.type ? QStringLiteral("Köppen–Geiger (Kottek idr. 2006), meja med C in D -3 °C")
                                    : MissingCells(lines);
-  m_type->setToolTip(tip);
-  m_typeMeaning->setToolTip(tip);
-  const QString beyond = BeyondAxesText(reading.beyond);
-  m_beyondAxes->setText(beyond);
-  m_beyondAxes->setToolTip(beyond);
+  bool verdictChanged = ShowText(*m_type, QStringLiteral("Podnebni tip: ") + TypeCode(figures), tip);
+  verdictChanged |= ShowText(*m_typeMeaning, TypeMeaning(figures), tip);
+  const QString& beyond = reading.beyondText;
+  verdictChanged |= ShowText(*m_beyondAxes, beyond, beyond);
   m_beyondAxes->setVisible(!beyond.isEmpty());
+  if (minimumWidth() == 0) return;  // the form fits them once it has its least size
+  m_figuresToFit |= figuresChanged;
+  m_verdictToFit |= verdictChanged;
+  if (!m_figuresToFit && !m_verdictToFit) return;
+  // Shown, the labels have asked for a new layout: they are measured in that pass, once
+  // however many changes came before it, and on the sizes it has just measured.
+  if (!isVisible()) {
+    FitFigures();
+  } else if (!m_fitScheduled) {
+    m_fitScheduled = true;
+    QMetaObject::invokeMethod(this, &TForm1::FitFigures, Qt::QueuedConnection);
+  }
+}
+
+void TForm1::FitFigures() {
+  m_fitScheduled = false;
+  const bool figures = std::exchange(m_figuresToFit, false);
+  const bool verdict = std::exchange(m_verdictToFit, false);
+  // Before the window is shown its labels do not invalidate the layouts themselves.
+  if (!isVisible()) {
+    if (figures) m_figuresArea->layout()->invalidate();
+    if (verdict) m_verdictArea->layout()->invalidate();
+  }
   // Figures longer than the room they had in this font: more room, never less.
-  QWidget* area = m_ui->Panel2->findChild<QWidget*>(QStringLiteral("Figures"));
-  area->layout()->invalidate();  // before the window is shown its labels do not do it
-  QWidget* verdict = m_ui->Panel2->findChild<QWidget*>(QStringLiteral("Verdict"));
-  verdict->layout()->invalidate();
-  if (minimumWidth() > 0 && (area->sizeHint().width() > area->width() ||
-                             verdict->layout()->totalHeightForWidth(verdict->width()) > verdict->height()))
+  if ((figures && m_figuresArea->sizeHint().width() > m_figuresArea->width()) ||
+      (verdict && m_verdictArea->layout()->totalHeightForWidth(m_verdictArea->width()) > m_verdictArea->height()))
     RefitToFont(*this, *m_ui);
 }
 

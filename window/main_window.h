@@ -98,6 +98,8 @@ class TForm1 final : public QMainWindow {
   // The chart read once a change, for the figures and for the screen reader.
   void ShowReading();
   void ShowFigures(const ChartReading& reading);
+  // More room for figures that grew past theirs, never less.
+  void FitFigures();
   void ScheduleErrors();
   void ShowErrors();
   // The chart's undo and redo in the menu and by their keys.
@@ -170,6 +172,9 @@ class TForm1 final : public QMainWindow {
   std::unique_ptr<Ui::Form1> m_ui;
   ChartTableModel* m_model = nullptr;
   std::array<QAction*, 3> m_presets{};
+  QWidget* m_figuresArea = nullptr;
+  QWidget* m_verdictArea = nullptr;
+  bool m_figuresToFit = false, m_verdictToFit = false, m_fitScheduled = false;
   std::array<QLabel*, 7> m_figureNames{};
   std::array<QLabel*, 7> m_figureValues{};
   QLabel* m_type = nullptr;
