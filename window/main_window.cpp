@@ -454,7 +454,8 @@ void TForm1::FitFigures() {
   }
   // Figures longer than the room they had in this font: more room, never less.
   if ((figures && m_figuresArea->sizeHint().width() > m_figuresArea->width()) ||
-      (verdict && m_verdictArea->layout()->totalHeightForWidth(m_verdictArea->width()) > m_verdictArea->height()))
+      (verdict &&
+       m_verdictArea->layout()->totalHeightForWidth(m_verdictArea->width()) > m_verdictArea->height()))
     RefitToFont(*this, *m_ui);
 }
 
