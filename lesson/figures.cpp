@@ -45,12 +45,21 @@ QString FormatNumber(double value, int decimals) {
   QString text;
   if (std::abs(value) < kExactLimit) {
     const long long rounded = RoundDiv(std::llround(value * kMicro), unit);
-    text = QString::number(rounded);
+    // The digits written here: the figures of every keystroke are formatted again.
+    std::array<char16_t, 24> digits{};
+    auto at = digits.end();
+    unsigned long long magnitude = static_cast<unsigned long long>(std::llabs(rounded));
     if (decimals == 1) {
-      const long long whole = std::llabs(rounded) / 10;
-      text = (rounded < 0 ? QStringLiteral("-") : QString()) + QString::number(whole) + u',' +
-             QString::number(std::llabs(rounded) % 10);
+      *--at = char16_t(u'0' + magnitude % 10);
+      *--at = u',';
+      magnitude /= 10;
     }
+    do {
+      *--at = char16_t(u'0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude > 0);
+    if (rounded < 0) *--at = u'-';
+    text = QStringView(at, digits.end()).toString();
   } else {
     // Far beyond any climate: its magnitude is what tells.
     text = QString::number(value, 'g', 6).replace(u'.', u',');
