@@ -87,8 +87,7 @@ QString ChartDescription(const LessonFigures& f, const std::vector<FigureLine>& 
   // A dash is no word to hear: a figure without its cells is said to be missing.
   for (const FigureLine& line : lines)
     sentences << line.label + QStringLiteral(": ") +
-                     (line.value == QString::fromUtf16(kNoFigure) ? QStringLiteral("ni podatka")
-                                                                  : line.value);
+                     (line.value == QStringView(kNoFigure) ? QStringLiteral("ni podatka") : line.value);
   sentences << QStringLiteral("Podnebni tip: ") + (f.type
                                                        ? f.type->code + QStringLiteral(", ") + TypeMeaning(f)
                                                        : QStringLiteral("ni podatka"));
