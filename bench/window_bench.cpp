@@ -3,6 +3,7 @@
 // beside it a bare DrawChart of the same chart.
 
 #include "window/main_window.h"
+#include "window/grid/long_text.h"
 #include "document/chart_document.h"
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
@@ -57,12 +58,13 @@ class WindowBench final : public QObject {
   }
 
   // One keystroke at the end of a long caption or cell, to the new picture: how long a
-  // text the editor holds responsively.
+  // text the editor holds responsively. A longer text than a field edits is shown by its
+  // start, read-only: there is no keystroke to time.
   void keystrokeAtTheEndOfALongText_data() {
     QTest::addColumn<bool>("caption");
     QTest::addColumn<int>("length");
     for (const bool caption : {false, true}) {
-      for (const int length : {100, 1000, 4000, 16000, 32000})
+      for (const int length : {100, 1000, 4000, int(MaxEditableText)})
         QTest::addRow("%s of %d", caption ? "caption" : "cell", length) << caption << length;
     }
   }

@@ -6,14 +6,14 @@
 
 namespace tavorin {
 
-std::vector<OffChartValue> OffChartValues(const ChartState& chart, const ScaleParams& params) {
+std::vector<OffChartValue> OffChartValues(const ChartCells& cells, const ScaleParams& params) {
   std::vector<OffChartValue> values;
   for (const int row : {TemperatureRow, PrecipitationRow}) {
     const int zeroY = row == TemperatureRow ? params.TempZeroY : params.PrecZeroY;
     const double scale = row == TemperatureRow ? params.TempScale : params.PrecScale;
     for (int month = 1; month <= MonthCount; ++month) {
       // Empty and unreadable cells are drawn at 0, which every preset holds.
-      const CellValue cell = ConvertCellText(Cell(chart, month, row));
+      const CellValue& cell = cells.At(month, row);
       if (cell.kind != CellTextKind::Number) continue;
       const auto y = MapToY(zeroY, cell.value, scale);
       // A position beyond 64 bits lies far beyond the axes, on the side of the value's sign.
@@ -25,17 +25,19 @@ std::vector<OffChartValue> OffChartValues(const ChartState& chart, const ScalePa
   return values;
 }
 
-BeyondAxes FindBeyondAxes(const ChartState& chart) {
+BeyondAxes FindBeyondAxes(const ChartCells& cells, const ScaleParams& params) {
   BeyondAxes found;
-  found.values = OffChartValues(chart, chart.params);
+  found.values = OffChartValues(cells, params);
   if (found.values.empty()) return found;
   for (int mode = FirstScaleMode; mode <= LastScaleMode; ++mode) {
-    if (OffChartValues(chart, *PresetParams(mode)).empty()) {
+    if (OffChartValues(cells, *PresetParams(mode)).empty()) {
       found.holdingPreset = mode;
       break;
     }
   }
   return found;
 }
+
+BeyondAxes FindBeyondAxes(const ChartState& chart) { return FindBeyondAxes(ReadCells(chart), chart.params); }
 
 }  // namespace tavorin

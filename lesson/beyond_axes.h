@@ -2,6 +2,7 @@
 #pragma once
 
 #include "chart/chart_state.h"
+#include "lesson/chart_cells.h"
 
 #include <optional>
 #include <vector>
@@ -22,9 +23,10 @@ struct BeyondAxes {
 };
 
 // The cells with a number that lie beyond the axes of `params`.
-std::vector<OffChartValue> OffChartValues(const ChartState& chart, const ScaleParams& params);
+std::vector<OffChartValue> OffChartValues(const ChartCells& cells, const ScaleParams& params);
 
-// Nothing in `values` when the chart holds all its values.
+// Nothing in `values` when the chart, drawn on `params`, holds all its values.
+BeyondAxes FindBeyondAxes(const ChartCells& cells, const ScaleParams& params);
 BeyondAxes FindBeyondAxes(const ChartState& chart);
 
 }  // namespace tavorin

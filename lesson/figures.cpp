@@ -45,12 +45,21 @@ QString FormatNumber(double value, int decimals) {
   QString text;
   if (std::abs(value) < kExactLimit) {
     const long long rounded = RoundDiv(std::llround(value * kMicro), unit);
-    text = QString::number(rounded);
+    // The digits written here: the figures of every keystroke are formatted again.
+    std::array<char16_t, 24> digits{};
+    auto at = digits.end();
+    unsigned long long magnitude = static_cast<unsigned long long>(std::llabs(rounded));
     if (decimals == 1) {
-      const long long whole = std::llabs(rounded) / 10;
-      text = (rounded < 0 ? QStringLiteral("-") : QString()) + QString::number(whole) + u',' +
-             QString::number(std::llabs(rounded) % 10);
+      *--at = char16_t(u'0' + magnitude % 10);
+      *--at = u',';
+      magnitude /= 10;
     }
+    do {
+      *--at = char16_t(u'0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude > 0);
+    if (rounded < 0) *--at = u'-';
+    text = QStringView(at, digits.end()).toString();
   } else {
     // Far beyond any climate: its magnitude is what tells.
     text = QString::number(value, 'g', 6).replace(u'.', u',');
@@ -122,7 +131,7 @@ ClimateType ClassifyClimate(const ClimateMeasures& measures) {
   return type;
 }
 
-LessonFigures ComputeFigures(const ChartState& chart) {
+LessonFigures ComputeFigures(const ChartState& chart, const ChartCells& cells) {
   LessonFigures figures;
   std::array<double, MonthCount> t{}, p{};
   std::array<bool, MonthCount> tHere{}, pHere{};
@@ -132,8 +141,8 @@ LessonFigures ComputeFigures(const ChartState& chart) {
   figures.precipitationWhole = true;
   for (int month = 1; month <= MonthCount; ++month) {
     const auto i = std::size_t(month - 1);
-    const CellValue tc = ConvertCellText(chart.temperatures[i]);
-    const CellValue pc = ConvertCellText(chart.precipitation[i]);
+    const CellValue& tc = cells.temperatures[i];
+    const CellValue& pc = cells.precipitation[i];
     tHere[i] = tc.kind == CellTextKind::Number;
     pHere[i] = pc.kind == CellTextKind::Number;
     if (!tHere[i]) figures.missingTemperatures.push_back({month, TemperatureRow});
@@ -166,5 +175,7 @@ LessonFigures ComputeFigures(const ChartState& chart) {
   if (allT && allP) figures.type = ClassifyClimate(MeasureClimate(t, p));
   return figures;
 }
+
+LessonFigures ComputeFigures(const ChartState& chart) { return ComputeFigures(chart, ReadCells(chart)); }
 
 }  // namespace tavorin

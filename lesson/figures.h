@@ -2,6 +2,7 @@
 #pragma once
 
 #include "chart/chart_state.h"
+#include "lesson/chart_cells.h"
 #include "lesson/climate_key.h"
 
 #include <QString>
@@ -43,6 +44,8 @@ struct LessonFigures {
   std::vector<CellPlace> missingTemperatures, missingPrecipitation;
 };
 
+// From the cells as `ReadCells(chart)` reads them.
+LessonFigures ComputeFigures(const ChartState& chart, const ChartCells& cells);
 LessonFigures ComputeFigures(const ChartState& chart);
 
 // The measures of the key from twelve temperatures and precipitation totals, January first.

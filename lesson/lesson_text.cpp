@@ -80,26 +80,28 @@ QString MissingCells(const std::vector<FigureLine>& lines) {
   return missing.join(u'\n');
 }
 
-QString ChartDescription(const ChartState& chart) {
-  const LessonFigures f = ComputeFigures(chart);
-  const std::vector<FigureLine> lines = FigureLines(f);
-  const std::optional<int> preset = PresetOf(chart.params);
+QString ChartDescription(const LessonFigures& f, const std::vector<FigureLine>& lines,
+                         const std::optional<int>& preset, const QString& beyond) {
   QStringList sentences{preset ? QStringLiteral("Klimogram, nastavitev »%1«").arg(PresetName(*preset))
                                : QStringLiteral("Klimogram")};
   // A dash is no word to hear: a figure without its cells is said to be missing.
   for (const FigureLine& line : lines)
     sentences << line.label + QStringLiteral(": ") +
-                     (line.value == QString::fromUtf16(kNoFigure) ? QStringLiteral("ni podatka")
-                                                                  : line.value);
+                     (line.value == QStringView(kNoFigure) ? QStringLiteral("ni podatka") : line.value);
   sentences << QStringLiteral("Podnebni tip: ") + (f.type
                                                        ? f.type->code + QStringLiteral(", ") + TypeMeaning(f)
                                                        : QStringLiteral("ni podatka"));
   const QString missing = MissingCells(lines);
   if (!missing.isEmpty()) sentences << QString(missing).replace(u'\n', QStringLiteral(". "));
   QString text = sentences.join(QStringLiteral(". ")) + u'.';
-  const QString beyond = BeyondAxesText(FindBeyondAxes(chart));
   if (!beyond.isEmpty()) text += u' ' + beyond.trimmed();
   return text;
+}
+
+QString ChartDescription(const ChartState& chart) {
+  const LessonFigures figures = ComputeFigures(chart);
+  return ChartDescription(figures, FigureLines(figures), PresetOf(chart.params),
+                          BeyondAxesText(FindBeyondAxes(chart)));
 }
 
 QString FiguresHeaderLine() {

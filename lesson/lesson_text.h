@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace tavorin {
@@ -40,6 +41,10 @@ QString MissingCells(const std::vector<FigureLine>& lines);
 // The chart read out in sentences, for a screen reader and a pupil's notes: the preset, the
 // figures, the climate type, the cells without a number and the values beyond the axes.
 QString ChartDescription(const ChartState& chart);
+// The same from what the lesson has read off the chart: its figures and their lines, the
+// preset its scale is and the values beyond the axes as BeyondAxesText says them.
+QString ChartDescription(const LessonFigures& figures, const std::vector<FigureLine>& lines,
+                         const std::optional<int>& preset, const QString& beyond);
 
 // The table of --figures and figures.tsv: tab-separated, a header line and a line a chart.
 QString FiguresHeaderLine();

@@ -580,6 +580,41 @@ class WindowTest final : public QObject {
     QCOMPARE(slika->width(), ChartImageWidth);
   }
 
+  // The chart's view alone, without the window: it follows its document and its size, and
+  // says a failure of its drawing, by itself.
+  void thePictureWatchesItsDocument() {
+    ChartDocument document;
+    ChartPicture picture;
+    picture.resize(ChartImageWidth, 300);
+    QSignalSpy failed(&picture, &ChartPicture::drawingFailed);
+    picture.Watch(document);
+    const auto drawn = [&document](int height) {
+      QImage expected;
+      DrawChart(document.Chart(), QSize(ChartImageWidth, height), expected);
+      return expected;
+    };
+    QCOMPARE(picture.Picture(), drawn(300));
+    document.History().SetCell(1, TemperatureRow, QStringLiteral("25"));
+    QCOMPARE(picture.Picture(), drawn(300));
+    picture.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picture));
+    picture.resize(ChartImageWidth, 320);
+    QTRY_COMPARE(picture.height(), 320);
+    QCOMPARE(picture.Picture(), drawn(320));
+    QCOMPARE(failed.count(), 0);
+    // A value it cannot place is said once, however often it is drawn again, until it draws.
+    document.History().SetCell(2, TemperatureRow, QStringLiteral("1e400"));
+    picture.resize(ChartImageWidth, 330);
+    QTRY_COMPARE(picture.height(), 330);
+    document.History().SetCell(3, TemperatureRow, QStringLiteral("1"));
+    QCOMPARE(failed.count(), 1);
+    QVERIFY(failed.front().front().toString().contains(u"1e400"));
+    document.History().SetCell(2, TemperatureRow, QString());
+    QCOMPARE(picture.Picture(), drawn(330));
+    document.History().SetCell(2, TemperatureRow, QStringLiteral("1e400"));
+    QCOMPARE(failed.count(), 2);
+  }
+
   void invalidCellsAreMarked() {
     Start();
     QTest::keyClicks(Editor(), QStringLiteral("1,2,3"));

@@ -4,7 +4,7 @@
 #include "window/chart_clipboard.h"
 #include "window/chart_picture.h"
 #include "document/chart_document.h"
-#include "lesson/lesson_text.h"
+#include "lesson/chart_reading.h"
 
 #include <QAction>
 
@@ -20,14 +20,12 @@ AccessibleChart::AccessibleChart(ChartPicture& picture, const ChartDocument& doc
           [this, &clipboard] { clipboard.SetText(m_picture.accessibleDescription()); });
   m_picture.addAction(copy);
   m_picture.setContextMenuPolicy(Qt::ActionsContextMenu);
-  connect(&document, &ChartDocument::chartChanged, this, &AccessibleChart::Update);
-  Update();
 }
 
-void AccessibleChart::Update() {
+void AccessibleChart::Show(const ChartReading& reading) {
   const ChartState& chart = m_document.Chart();
   const QString name = chart.caption.isEmpty() ? QStringLiteral("Klimogram") : chart.caption;
-  const QString description = ChartDescription(chart);
+  const QString description = ChartDescription(reading);
   // Each of these announces its change to a screen reader, when there is one.
   m_picture.setAccessibleName(name);
   m_picture.setAccessibleDescription(description);

@@ -8,6 +8,7 @@ namespace tavorin {
 class ChartClipboard;
 class ChartDocument;
 class ChartPicture;
+struct ChartReading;
 
 // The chart for a pupil who cannot see it: a screen reader names the picture by the chart's
 // caption and reads its description, which follows every change of the chart; "Kopiraj
@@ -17,9 +18,10 @@ class AccessibleChart final : public QObject {
  public:
   AccessibleChart(ChartPicture& picture, const ChartDocument& document, ChartClipboard& clipboard);
 
- private:
-  void Update();
+  // The name and the description of the document's chart as it stands, read as `reading`.
+  void Show(const ChartReading& reading);
 
+ private:
   ChartPicture& m_picture;
   const ChartDocument& m_document;
 };

@@ -2,19 +2,24 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
 #include <QWidget>
 
 namespace tavorin {
 
+class ChartDocument;
+
 // Shows the picture of the last redraw, unscaled, from its top-left corner. On a denser
 // screen it shows a larger drawing of the same chart in its place, so the chart stays sharp.
+// It watches its document: the chart is drawn afresh on each change, at each new size and
+// on a screen of another density.
 class ChartPicture final : public QWidget {
   Q_OBJECT
  public:
   using QWidget::QWidget;
 
-  // `screen`, when not null, is the chart drawn at a whole scale for this screen.
-  void SetPicture(const QImage& picture, const QImage& screen = {});
+  // Shows `document`'s chart from now on, drawn at once.
+  void Watch(const ChartDocument& document);
   // The chart's own picture, whatever the screen.
   const QImage& Picture() const { return m_picture; }
   const QImage& ScreenPicture() const { return m_screen.isNull() ? m_picture : m_screen; }
@@ -24,19 +29,27 @@ class ChartPicture final : public QWidget {
   void SetZoom(int zoom, int held);
   int Zoom() const { return m_zoom; }
   int HeldZoom() const { return m_held; }
+  // The chart's own height, in its pixels, that the widget shows at its zoom.
+  int ChartHeight() const;
 
  signals:
-  // The picture is to be drawn again at the new size, or for a screen of another density.
-  void resized();
+  // The chart could not be drawn whole: said once, until a drawing succeeds again.
+  void drawingFailed(const QString& message);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The chart drawn afresh at this size, for this screen; a value it cannot place stops it
+  // there and is said by drawingFailed.
+  void Draw();
+
+  const ChartDocument* m_document = nullptr;
   QImage m_picture;
   QImage m_screen;
-  qreal m_ratio = 1;  // of the screen the pictures were drawn for
+  qreal m_ratio = 1;          // of the screen the pictures were drawn for
+  QString m_standingFailure;  // of the last drawing, until one succeeds
   int m_zoom = 1;
   int m_held = 1;
 };

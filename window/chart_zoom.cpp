@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/chart_zoom.h"
 
-#include "chart/chart_error.h"
 #include "chart/chart_fonts.h"
 #include "chart/draw_chart.h"
 #include "chart/geometry.h"
@@ -52,25 +51,6 @@ int FittingZoom(QSize area, QSize least) {
   return std::clamp(zoom, LeastZoom, MostZoom);
 }
 
-int ChartHeightAt(int shownHeight, int zoom) { return std::max(1, shownHeight / std::max(1, zoom)); }
-
-void ShowChartOn(ChartPicture& picture, const ChartState& chart, int height, int zoom) {
-  const QSize size(ChartImageWidth, height);
-  // The copy and the errors are those of the chart's own picture; the screen's is drawn
-  // afresh at its scale, so its rules and text stay sharp.
-  const int scale =
-      std::clamp(static_cast<int>(std::ceil(picture.devicePixelRatioF() * zoom)), 1, MaxChartScale);
-  QImage own, screen;
-  try {
-    DrawChart(chart, size, own);
-    if (scale > 1) DrawChart(chart, size, screen, scale);
-  } catch (const ChartFloatError&) {
-    picture.SetPicture(own, screen);  // what was drawn before the bad value
-    throw;
-  }
-  picture.SetPicture(own, screen);
-}
-
 ChartProjection::ChartProjection(const ChartDocument& document, QWidget* parent)
     : QWidget(parent, Qt::Window), m_document(document) {
   setObjectName(QStringLiteral("CelZaslon"));
@@ -84,6 +64,8 @@ ChartProjection::ChartProjection(const ChartDocument& document, QWidget* parent)
 
   m_picture = new ChartPicture(this);
   m_picture->setObjectName(QStringLiteral("CelZaslonSlika"));
+  // A failure is the window's to say; here the chart stays as far as it could be drawn.
+  m_picture->Watch(document);
   m_figures = new QWidget(this);
   m_figures->setObjectName(QStringLiteral("CelZaslonPodatki"));
   auto* grid = new QGridLayout(m_figures);
@@ -132,11 +114,6 @@ void ChartProjection::Show() {
   m_picture->setGeometry(0, 0, kWholeChart.width() * zoom, height());
   const int left = (kWholeChart.width() + kGap) * zoom;
   m_figures->setGeometry(left, kGap * zoom, std::max(0, width() - left), std::max(0, height() - kGap * zoom));
-  try {
-    ShowChartOn(*m_picture, chart, ChartHeightAt(height(), zoom), zoom);
-  } catch (const ChartFloatError&) {
-    // The window says why; here the chart stays as far as it could be drawn.
-  }
 }
 
 void ChartProjection::keyPressEvent(QKeyEvent* event) {

@@ -30,15 +30,6 @@ inline constexpr int MostZoom = 8;
 // where not even that fits.
 int FittingZoom(QSize area, QSize least = {});
 
-// The height of the chart, in its own pixels, that a picture `shownHeight` screen pixels high
-// shows at `zoom`.
-int ChartHeightAt(int shownHeight, int zoom);
-
-// Draws `chart` `height` chart pixels high for `picture`: the chart's own picture, and the
-// screen's `zoom` times larger (denser still on a denser screen). Throws ChartFloatError as
-// DrawChart does, after showing what was drawn before the bad value.
-void ShowChartOn(ChartPicture& picture, const ChartState& chart, int height, int zoom);
-
 // The chart alone on the whole screen with its figures beside it, as large as the screen
 // holds both: for a class at the back of the room. Esc or F11 ends it.
 class ChartProjection final : public QWidget {

@@ -19,7 +19,6 @@
 #include "window/grid/storable_text.h"
 #include "window/window_caption.h"
 #include "window/window_place.h"
-#include "chart/chart_error.h"
 #include "chart/chart_fonts.h"
 #include "base/cp1250_letters.h"
 #include "chart/draw_chart.h"
@@ -29,8 +28,7 @@
 #include "chart_file/file_names.h"
 #include "chart_file/recovery_copy.h"
 #include "document/chart_document.h"
-#include "lesson/beyond_axes.h"
-#include "lesson/figures.h"
+#include "lesson/chart_reading.h"
 #include "lesson/lesson_text.h"
 #include "pictures/picture_file.h"
 #include "pictures/worksheet.h"
@@ -65,7 +63,7 @@
 #include <QUndoStack>
 
 #include <algorithm>
-#include <cmath>
+#include <utility>
 
 namespace tavorin {
 
@@ -228,10 +226,25 @@ TForm1::TForm1(ChartDocument& document, ChartDialogs& dialogs, ChartClipboard& c
 TForm1::~TForm1() = default;
 
 void TForm1::SetUpForm() {
+  SetUpLook();
+  CreateActions();
+  CreateMenus();
+  SetUpGrid();
+  SetUpCaptionField();
+  WatchDocument();
+  SetUpChartPanel();
+  SetUpNote();
+  m_closeGuard = new CloseGuard(*this);
+  PlaceOnScreen();
+}
+
+void TForm1::SetUpLook() {
   setFont(ControlsQFont(screen()->devicePixelRatio()));
   setWindowIcon(QIcon(QStringLiteral(":/tavorin/tavorin.svg")));
   resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
+}
 
+void TForm1::CreateActions() {
   connect(m_ui->Nova1, &QAction::triggered, this, &TForm1::Nova1Click);
   connect(m_ui->Odpri1, &QAction::triggered, this, &TForm1::Odpri1Click);
   connect(m_ui->Shani1, &QAction::triggered, this, &TForm1::Shani1Click);
@@ -250,6 +263,14 @@ void TForm1::SetUpForm() {
   m_ui->Shranikot1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   m_ui->Natisni1->setShortcut(QKeySequence::Print);
   m_ui->Izhod1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  m_presets = {m_ui->Moz1, m_ui->Moz2, m_ui->Moz3};
+  for (int mode = FirstScaleMode; mode <= LastScaleMode; ++mode) {
+    connect(m_presets[static_cast<std::size_t>(mode - FirstScaleMode)], &QAction::triggered, this,
+            [this, mode] { MozClick(mode); });
+  }
+}
+
+void TForm1::CreateMenus() {
   AddWorksheetCommand();
   SetUpExamples();
   SetUpHistory();
@@ -260,13 +281,10 @@ void TForm1::SetUpForm() {
   });
   connect(m_ui->Nedavne1, &QMenu::aboutToShow, this, &TForm1::ShowRecentFiles);
   ShowRecentFiles();
-  m_presets = {m_ui->Moz1, m_ui->Moz2, m_ui->Moz3};
-  for (int mode = FirstScaleMode; mode <= LastScaleMode; ++mode) {
-    connect(m_presets[static_cast<std::size_t>(mode - FirstScaleMode)], &QAction::triggered, this,
-            [this, mode] { MozClick(mode); });
-  }
   ShowChart();
+}
 
+void TForm1::SetUpGrid() {
   // The form gives the cells 35 by 18 pixels inside their grid lines; the headers match.
   m_model = new ChartTableModel(m_document, m_history, this);
   ChartTable* tabela = m_ui->Tabela;
@@ -282,7 +300,9 @@ void TForm1::SetUpForm() {
   connect(tabela, &ChartTable::noted, this, [this](const QString& note) {
     ShowNote(m_ui->Tabela->viewport(), m_ui->Tabela->visualRect(m_ui->Tabela->currentIndex()), note);
   });
+}
 
+void TForm1::SetUpCaptionField() {
   auto* captionValidator = new StorableTextValidator(m_ui->ImeKraja);
   m_ui->ImeKraja->setValidator(captionValidator);
   const auto captionNote = [this](const QString& note) { ShowNote(m_ui->ImeKraja, m_ui->ImeKraja->rect(), note); };
@@ -293,26 +313,37 @@ void TForm1::SetUpForm() {
   connect(captionSteps, &ChartStepKeys::undo, &m_history, &ChartHistory::Undo);
   connect(captionSteps, &ChartStepKeys::redo, &m_history, &ChartHistory::Redo);
   connect(m_ui->ImeKraja, &QLineEdit::textChanged, this, &TForm1::ImeKrajaChange);
-  connect(m_ui->Slika, &ChartPicture::resized, this, &TForm1::FormResize);
-  connect(m_ui->Gumbek, &QPushButton::clicked, this, &TForm1::GumbekClick);
+}
 
-  // What the document announces is shown; every change of the chart redraws it.
-  connect(&m_document, &ChartDocument::chartChanged, this, &TForm1::Redraw);
+void TForm1::WatchDocument() {
+  // What the document announces is shown; the chart's picture watches it itself.
   connect(&m_document, &ChartDocument::chartReplaced, this, &TForm1::ShowChart);
   connect(&m_document, &ChartDocument::captionChanged, this, &TForm1::ShowCaption);
   connect(&m_document, &ChartDocument::scaleModeChanged, this, &TForm1::ShowCheckedPreset);
   connect(&m_document, &ChartDocument::fileNameChanged, this, &TForm1::UpdateCaption);
+  connect(&m_document, &ChartDocument::chartChanged, this, &TForm1::ShowReading);
+}
+
+void TForm1::SetUpChartPanel() {
+  connect(m_ui->Gumbek, &QPushButton::clicked, this, &TForm1::GumbekClick);
   for (QLabel* label : findChildren<QLabel*>()) label->adjustSize();
   m_ui->Slika->setMinimumHeight(MinChartImageHeight);
   SetUpFigures();
+  const ChartReading reading = ReadChart(m_document.Chart());
+  ShowFigures(reading);
   FitToFont(*m_ui);
-  connect(&m_document, &ChartDocument::chartChanged, this, &TForm1::ShowFigures);
   NameControls(*m_ui);
-  new AccessibleChart(*m_ui->Slika, m_document, m_clipboard);
+  m_accessibleChart = new AccessibleChart(*m_ui->Slika, m_document, m_clipboard);
+  m_accessibleChart->Show(reading);
   SetUpZoom();
   setTabOrder(m_ui->ImeKraja, m_ui->Slika);
   setTabOrder(m_ui->Slika, m_ui->Gumbek);
+  // Drawn from now on at each change, size and screen; what fails is said in one box.
+  connect(m_ui->Slika, &ChartPicture::drawingFailed, this, &TForm1::ReportError);
+  m_ui->Slika->Watch(m_document);
+}
 
+void TForm1::SetUpNote() {
   m_note = new QLabel(this, Qt::ToolTip);
   m_note->setObjectName(QStringLiteral("note"));
   m_note->setForegroundRole(QPalette::ToolTipText);
@@ -325,8 +356,9 @@ void TForm1::SetUpForm() {
   m_noteTimer->setSingleShot(true);
   m_noteTimer->setInterval(kNoteMilliseconds);
   connect(m_noteTimer, &QTimer::timeout, m_note, &QWidget::hide);
-  m_closeGuard = new CloseGuard(*this);
+}
 
+void TForm1::PlaceOnScreen() {
   // Asked for, so that the window also stands there without a window manager; on a small
   // screen, or at a large scale, no larger than its free area: the picture gives up height.
   // The frame is the window manager's, known once shown: the style's title bar meanwhile.
@@ -348,7 +380,7 @@ void TForm1::SetUpZoom() {
 }
 
 void TForm1::SetUpFigures() {
-  auto* figures = new QWidget(m_ui->Panel2);
+  auto* figures = m_figuresArea = new QWidget(m_ui->Panel2);
   figures->setObjectName(QStringLiteral("Figures"));
   figures->setGeometry(kFiguresArea);
   auto* grid = new QGridLayout(figures);
@@ -358,7 +390,7 @@ void TForm1::SetUpFigures() {
   AddFigureRows(*figures, *grid, m_figureNames, m_figureValues, QStringLiteral("Figure%1"));
   grid->setColumnStretch(1, 1);
 
-  auto* verdict = new QWidget(m_ui->Panel2);
+  auto* verdict = m_verdictArea = new QWidget(m_ui->Panel2);
   verdict->setObjectName(QStringLiteral("Verdict"));
   verdict->setGeometry(kVerdictArea);
   auto* column = new QVBoxLayout(verdict);
@@ -375,31 +407,68 @@ void TForm1::SetUpFigures() {
   column->addWidget(m_typeMeaning);
   column->addWidget(m_beyondAxes);
   column->addStretch(1);
-  ShowFigures();
 }
 
-void TForm1::ShowFigures() {
-  const ChartState& chart = m_document.Chart();
-  const LessonFigures figures = ComputeFigures(chart);
-  const std::vector<FigureLine> lines = FigureLines(figures);
-  ShowFigureRows(m_figureNames, m_figureValues, lines);
-  m_type->setText(QStringLiteral("Podnebni tip: ") + TypeCode(figures));
-  m_typeMeaning->setText(TypeMeaning(figures));
+void TForm1::ShowReading() {
+  const ChartReading reading = ReadChart(m_document.Chart());
+  ShowFigures(reading);
+  m_accessibleChart->Show(reading);
+}
+
+namespace {
+
+// Sets what changed alone: each new text or tooltip restyles, relays and announces its label.
+bool ShowText(QLabel& label, const QString& text, const QString& tooltip) {
+  if (label.toolTip() != tooltip) label.setToolTip(tooltip);
+  if (label.text() == text) return false;
+  label.setText(text);
+  return true;
+}
+
+}  // namespace
+
+void TForm1::ShowFigures(const ChartReading& reading) {
+  const LessonFigures& figures = reading.figures;
+  const std::vector<FigureLine>& lines = reading.lines;
+  bool figuresChanged = false;
+  for (std::size_t i = 0; i < lines.size() && i < m_figureNames.size(); ++i) {
+    figuresChanged |= ShowText(*m_figureNames[i], lines[i].label + u':', lines[i].tooltip);
+    figuresChanged |= ShowText(*m_figureValues[i], lines[i].value, lines[i].tooltip);
+  }
   const QString tip = figures.type ? QStringLiteral("Köppen–Geiger (Kottek idr. 2006), meja med C in D -3 °C")
                                    : MissingCells(lines);
-  m_type->setToolTip(tip);
-  m_typeMeaning->setToolTip(tip);
-  const QString beyond = BeyondAxesText(FindBeyondAxes(chart));
-  m_beyondAxes->setText(beyond);
-  m_beyondAxes->setToolTip(beyond);
+  bool verdictChanged = ShowText(*m_type, QStringLiteral("Podnebni tip: ") + TypeCode(figures), tip);
+  verdictChanged |= ShowText(*m_typeMeaning, TypeMeaning(figures), tip);
+  const QString& beyond = reading.beyondText;
+  verdictChanged |= ShowText(*m_beyondAxes, beyond, beyond);
   m_beyondAxes->setVisible(!beyond.isEmpty());
+  if (minimumWidth() == 0) return;  // the form fits them once it has its least size
+  m_figuresToFit |= figuresChanged;
+  m_verdictToFit |= verdictChanged;
+  if (!m_figuresToFit && !m_verdictToFit) return;
+  // Shown, the labels have asked for a new layout: they are measured in that pass, once
+  // however many changes came before it, and on the sizes it has just measured.
+  if (!isVisible()) {
+    FitFigures();
+  } else if (!m_fitScheduled) {
+    m_fitScheduled = true;
+    QMetaObject::invokeMethod(this, &TForm1::FitFigures, Qt::QueuedConnection);
+  }
+}
+
+void TForm1::FitFigures() {
+  m_fitScheduled = false;
+  const bool figures = std::exchange(m_figuresToFit, false);
+  const bool verdict = std::exchange(m_verdictToFit, false);
+  // Before the window is shown its labels do not invalidate the layouts themselves.
+  if (!isVisible()) {
+    if (figures) m_figuresArea->layout()->invalidate();
+    if (verdict) m_verdictArea->layout()->invalidate();
+  }
   // Figures longer than the room they had in this font: more room, never less.
-  QWidget* area = m_ui->Panel2->findChild<QWidget*>(QStringLiteral("Figures"));
-  area->layout()->invalidate();  // before the window is shown its labels do not do it
-  QWidget* verdict = m_ui->Panel2->findChild<QWidget*>(QStringLiteral("Verdict"));
-  verdict->layout()->invalidate();
-  if (minimumWidth() > 0 && (area->sizeHint().width() > area->width() ||
-                             verdict->layout()->totalHeightForWidth(verdict->width()) > verdict->height()))
+  if ((figures && m_figuresArea->sizeHint().width() > m_figuresArea->width()) ||
+      (verdict &&
+       m_verdictArea->layout()->totalHeightForWidth(m_verdictArea->width()) > m_verdictArea->height()))
     RefitToFont(*this, *m_ui);
 }
 
@@ -408,7 +477,6 @@ void TForm1::FormCreate(const QStringList& files) {
   m_ui->Tabela->setCurrentIndex(m_model->index(0, 0));
   m_ui->Tabela->setFocus();
   if (!files.isEmpty()) m_files.OpenAtStart(files.front());
-  Redraw();
   UpdateCaption();
 }
 
@@ -442,35 +510,14 @@ void TForm1::WriteRecoveryNow() {
 const QImage& TForm1::Picture() const { return m_ui->Slika->Picture(); }
 
 // The chart's own height: at a larger view scale the picture shows fewer of its pixels.
-int TForm1::PictureHeight() const { return ChartHeightAt(m_ui->Slika->height(), m_ui->Slika->Zoom()); }
+int TForm1::PictureHeight() const { return m_ui->Slika->ChartHeight(); }
 
-void TForm1::DrawChart() {
-  // On a denser screen, or at a larger view scale, the chart is drawn larger for the screen
-  // alone; the copy and the errors are those of the chart's own picture.
-  ShowChartOn(*m_ui->Slika, m_document.Chart(), PictureHeight(), m_ui->Slika->Zoom());
-  m_standingFailure.clear();
-}
-
-void TForm1::ZoomChanged() {
-  RefitToFont(*this, *m_ui);
-  Redraw();
-}
+void TForm1::ZoomChanged() { RefitToFont(*this, *m_ui); }  // the picture draws itself anew
 
 void TForm1::ShowCheckedPreset() {
   // The parameters only ever come from a preset; after an unknown one the check stays.
   if (const auto preset = PresetOf(m_document.Chart().params)) {
     m_presets[static_cast<std::size_t>(*preset - FirstScaleMode)]->setChecked(true);
-  }
-}
-
-void TForm1::Redraw() {
-  try {
-    DrawChart();
-  } catch (const ChartFloatError& error) {
-    // A resize drag over a chart that cannot be drawn fails at every step: one box.
-    if (error.message() == m_standingFailure) return;
-    m_standingFailure = error.message();
-    ReportError(error.message());
   }
 }
 
@@ -533,8 +580,6 @@ std::optional<QString> TForm1::CommandDialogs::SavePath(const QString& suggested
 std::optional<QString> TForm1::CommandDialogs::SavePicturePath() {
   return Modal([](ChartDialogs& dialogs) { return dialogs.SavePicturePath(); });
 }
-
-void TForm1::FormResize() { Redraw(); }
 
 void TForm1::ImeKrajaChange(const QString& text) { m_history.SetCaption(text); }
 

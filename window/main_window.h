@@ -23,9 +23,11 @@ class Form1;
 
 namespace tavorin {
 
+class AccessibleChart;
 class ChartDocument;
 class ChartZoom;
 class CloseGuard;
+struct ChartReading;
 class ChartTableModel;
 class RecoveryCopy;
 
@@ -66,12 +68,31 @@ class TForm1 final : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // The window built step by step, as the form has it.
   void SetUpForm();
+  // Its font, icon and the form's size.
+  void SetUpLook();
+  // The menu commands and their keys.
+  void CreateActions();
+  // What the menus list beyond the form's: the worksheet, the examples, undo, recent files.
+  void CreateMenus();
+  // The data grid on the document's cells.
+  void SetUpGrid();
+  // The caption field: what it may hold, its notes, its paste and its undo keys.
+  void SetUpCaptionField();
+  // What the document announces, shown where the window shows it.
+  void WatchDocument();
+  // The chart, the figures beside it and what a screen reader reads of it.
+  void SetUpChartPanel();
+  // The note that tells what an edit changed or left out.
+  void SetUpNote();
+  // The window's least size and its place on the screen.
+  void PlaceOnScreen();
+
   void ShowChart();
   void ShowCaption();
   void UpdateCaption();
   int PictureHeight() const;
-  void DrawChart();
   void ShowCheckedPreset();
   // The lesson's figures, the climate type and the values beyond the axes, beside the chart.
   void SetUpFigures();
@@ -79,13 +100,13 @@ class TForm1 final : public QMainWindow {
   // out again for each.
   void SetUpZoom();
   void ZoomChanged();
-  void ShowFigures();
-  // Draws the chart afresh; a value it cannot place is shown as an error.
-  void Redraw();
+  // The chart read once a change, for the figures and for the screen reader.
+  void ShowReading();
+  void ShowFigures(const ChartReading& reading);
+  // More room for figures that grew past theirs, never less.
+  void FitFigures();
   void ScheduleErrors();
   void ShowErrors();
-
-  void FormResize();
   // The chart's undo and redo in the menu and by their keys.
   void SetUpHistory();
   void ImeKrajaChange(const QString& text);
@@ -150,13 +171,15 @@ class TForm1 final : public QMainWindow {
   bool m_recentFailureShown = false;
 
   QStringList m_pendingErrors;
-  QString m_standingFailure;  // of the last redraw, until one succeeds
   bool m_errorsScheduled = false;
   int m_openDialogs = 0;
 
   std::unique_ptr<Ui::Form1> m_ui;
   ChartTableModel* m_model = nullptr;
   std::array<QAction*, 3> m_presets{};
+  QWidget* m_figuresArea = nullptr;
+  QWidget* m_verdictArea = nullptr;
+  bool m_figuresToFit = false, m_verdictToFit = false, m_fitScheduled = false;
   std::array<QLabel*, 7> m_figureNames{};
   std::array<QLabel*, 7> m_figureValues{};
   QLabel* m_type = nullptr;
@@ -164,6 +187,7 @@ class TForm1 final : public QMainWindow {
   QLabel* m_beyondAxes = nullptr;
   QLabel* m_note = nullptr;
   QTimer* m_noteTimer = nullptr;
+  AccessibleChart* m_accessibleChart = nullptr;
   CloseGuard* m_closeGuard = nullptr;
   ChartZoom* m_zoom = nullptr;
   std::unique_ptr<RecoveryCopy> m_recovery;

@@ -36,12 +36,14 @@ void CellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
 void CellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
   auto* cell = static_cast<CellEditor*>(editor);
   const QString text = index.data(Qt::EditRole).toString();
-  if (cell->text() == text) {
-    cell->Load(text);  // the model echoes what the editor just sent: the cursor stays
-  } else {
-    cell->Load(text);
-    cell->selectAll();
+  if (cell->Shows(text)) {
+    // The model echoes what the editor just sent: the editor shows and marks it already.
+    cell->Stored();
+    return;
   }
+  const bool same = cell->text() == text;
+  cell->Load(text);
+  if (!same) cell->selectAll();  // the same text keeps the cursor where it was
 }
 
 bool CellDelegate::eventFilter(QObject* object, QEvent* event) {

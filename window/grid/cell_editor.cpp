@@ -69,6 +69,7 @@ void CellEditor::Load(const QString& text) {
   m_loading = false;
   if (isReadOnly()) emit noted(toolTip());
   m_loaded = this->text();
+  m_wasLoaded = true;
   MarkCellText(this, text);
 }
 

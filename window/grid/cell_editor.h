@@ -17,6 +17,10 @@ class CellEditor final : public QLineEdit {
   const QString& Original() const { return m_original; }
   // Shows the cell's text as it stands in the model; no edit.
   void Load(const QString& text);
+  // Whether it was loaded and shows `text` whole and editable, marked as it stands.
+  bool Shows(const QString& text) const { return m_wasLoaded && !isReadOnly() && this->text() == text; }
+  // The cell holds the editor's text now, as it shows it.
+  void Stored() { m_loaded = text(); }
   // Whether the text differs from what the cell holds.
   bool Edited() const { return text() != m_loaded; }
 
@@ -38,6 +42,7 @@ class CellEditor final : public QLineEdit {
   QString m_original;
   QString m_loaded;
   bool m_loading = false;
+  bool m_wasLoaded = false;
 };
 
 }  // namespace tavorin

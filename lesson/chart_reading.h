@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "chart/chart_state.h"
+#include "lesson/beyond_axes.h"
+#include "lesson/chart_cells.h"
+#include "lesson/figures.h"
+#include "lesson/lesson_text.h"
+
+#include <optional>
+#include <vector>
+
+namespace tavorin {
+
+// What the lesson reads off one state of the chart, each cell parsed once: made once a
+// change and handed to each view that shows some of it.
+struct ChartReading {
+  ChartCells cells;
+  LessonFigures figures;
+  BeyondAxes beyond;
+  std::optional<int> preset;  // the preset the scale is, if it is one
+  // As the window and the description say them.
+  std::vector<FigureLine> lines;
+  QString beyondText;
+};
+
+inline ChartReading ReadChart(const ChartState& chart) {
+  ChartReading reading;
+  reading.cells = ReadCells(chart);
+  reading.figures = ComputeFigures(chart, reading.cells);
+  reading.beyond = FindBeyondAxes(reading.cells, chart.params);
+  reading.preset = PresetOf(chart.params);
+  reading.lines = FigureLines(reading.figures);
+  reading.beyondText = BeyondAxesText(reading.beyond);
+  return reading;
+}
+
+inline QString ChartDescription(const ChartReading& reading) {
+  return ChartDescription(reading.figures, reading.lines, reading.preset, reading.beyondText);
+}
+
+}  // namespace tavorin
