@@ -9,6 +9,7 @@
 #include "chart_file/file_names.h"
 #include "base/input_files.h"
 #include "lesson/beyond_axes.h"
+#include "lesson/chart_cells.h"
 #include "lesson/lesson_text.h"
 #include "pictures/picture_file.h"
 #include "platform/safe_save.h"
@@ -179,14 +180,14 @@ SharedScale SharedWorksheetScale(const Worksheet& worksheet) {
   for (int mode = FirstScaleMode; mode <= LastScaleMode; ++mode) {
     const ScaleParams params = *PresetParams(mode);
     if (std::all_of(worksheet.charts.begin(), worksheet.charts.end(), [&](const Worksheet::Chart& chart) {
-          return OffChartValues(chart.state, params).empty();
+          return OffChartValues(ReadCells(chart.state), params).empty();
         }))
       return {mode, {}};
   }
   SharedScale widest;
   const ScaleParams params = *PresetParams(widest.preset);
   for (const Worksheet::Chart& chart : worksheet.charts)
-    if (!OffChartValues(chart.state, params).empty()) widest.unheld << chart.file;
+    if (!OffChartValues(ReadCells(chart.state), params).empty()) widest.unheld << chart.file;
   return widest;
 }
 
