@@ -36,11 +36,13 @@ using KeptFiles = std::vector<FileIdentity>;
 // new file can take the old one's place and keep all that, the new content goes to a
 // temporary file beside it that replaces it once whole; otherwise the file is written in
 // place, with its old content kept in memory and in a copy beside it where the folder
-// allows one, and put back on any failure. A read-only file and anything that is not a
-// regular file are refused. Temporaries that a killed process left in the folder are removed
-// first (POSIX: those no running process holds); a temporary's name is the program's own
-// (`.NAME.tavorin-` and 12 random letters or digits, then `.tmp`), which no user's file has.
-// Where the file system refuses the calls that keep a crash harmless (an unnamed file, a
+// allows one, and put back on any failure. A new file takes its name only where none has
+// come meanwhile; one that did is saved as an old file is. A read-only file and anything that
+// is not a regular file are refused. Temporaries that a killed process left in the folder are
+// removed first (POSIX: those no running process holds; Windows' go with their handle); a
+// temporary's name is the program's own (`.NAME.tavorin-` and 12 random letters or digits,
+// then `.tmp`, NAME cut short to fit and never inside a character), which no user's file
+// has. Where the file system refuses the calls that keep a crash harmless (an unnamed file, a
 // rename that replaces nothing, a rename at all: FUSE, exFAT, FAT, SMB), the write takes the
 // next safest way the folder allows, down to writing in place. SIGINT, SIGTERM and SIGHUP
 // (Windows: the console's events) that arrive meanwhile wait until the names are settled.
