@@ -335,6 +335,14 @@ Result<> Save(const std::filesystem::path& path, Bytes bytes, const testing::Sav
 
 namespace system {
 
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    (void)Close();
+    m_handle = other.Release();
+  }
+  return *this;
+}
+
 Name TemporaryNameBeside(const Name& target) {
   return NameBeside(target, kTemporaryPrefix, kTemporaryTag, kTemporaryEnding);
 }

@@ -265,7 +265,9 @@ TEST_P(FileCameMeanwhile, IsSavedAsAnOldFileIs) {
   EXPECT_EQ(Content(path), GetParam().content);
   EXPECT_EQ(Entries(m_dir), GetParam().entries);
   // Every name of it shows what the save left.
-  if (fs::exists(m_dir / "druga.tvr")) EXPECT_EQ(Content(m_dir / "druga.tvr"), GetParam().content);
+  if (fs::exists(m_dir / "druga.tvr")) {
+    EXPECT_EQ(Content(m_dir / "druga.tvr"), GetParam().content);
+  }
 }
 
 const MeanwhileCase kMeanwhile[] = {

@@ -146,14 +146,6 @@ Error Rename(int folder, const char* from, const char* to) {
 
 const std::intptr_t File::kNone = -1;
 
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    (void)Close();
-    m_handle = other.Release();
-  }
-  return *this;
-}
-
 Error File::Close() {
   const int fd = static_cast<int>(Release());
   return fd < 0 ? 0 : Outcome(close(fd));

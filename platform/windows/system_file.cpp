@@ -65,14 +65,6 @@ Existing ExistingOf(HANDLE file, const BY_HANDLE_FILE_INFORMATION& info) {
 
 const std::intptr_t File::kNone = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
 
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    (void)Close();
-    m_handle = other.Release();
-  }
-  return *this;
-}
-
 Error File::Close() {
   const HANDLE handle = reinterpret_cast<HANDLE>(Release());
   return handle == INVALID_HANDLE_VALUE || CloseHandle(handle) ? 0 : Last();
