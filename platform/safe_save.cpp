@@ -12,6 +12,7 @@
 #include <atomic>
 #include <random>
 #include <string_view>
+#include <type_traits>
 
 namespace tavorin::platform {
 
@@ -51,12 +52,16 @@ Name RandomTag() {
 
 // Where a name may be cut without leaving half a character: not before a UTF-8
 // continuation byte, not after a UTF-16 high surrogate.
-bool CutsACharacter(const Name& name, std::size_t at) {
+template <typename Char>
+bool CutsACharacter(const std::basic_string<Char>& name, std::size_t at) {
   if (at == 0 || at >= name.size()) return false;
-  const auto unit = static_cast<std::uint32_t>(name[at]);
-  const auto before = static_cast<std::uint32_t>(name[at - 1]);
-  if constexpr (sizeof(Name::value_type) == 1) return (unit & 0xC0U) == 0x80U;
-  return before >= 0xD800U && before <= 0xDBFFU;
+  using Unit = std::make_unsigned_t<Char>;
+  if constexpr (sizeof(Unit) == 1) {
+    return (static_cast<Unit>(name[at]) & 0xC0U) == 0x80U;
+  } else {
+    const auto before = static_cast<Unit>(name[at - 1]);
+    return before >= 0xD800U && before <= 0xDBFFU;
+  }
 }
 
 // A name beside `target` that no file has yet, by chance: `prefix`, the target's name, `tag`,
@@ -83,8 +88,8 @@ bool IsTemporaryName(const Name& name) {
   if (name.compare(digits - tag.size(), tag.size(), tag) != 0) return false;
   return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(digits),
                      name.end() - static_cast<std::ptrdiff_t>(ending.size()), [](auto c) {
-                       return static_cast<std::uint32_t>(c) < 128 &&
-                              kBase36.find(static_cast<char>(c)) != std::string_view::npos;
+                       const auto unit = static_cast<std::make_unsigned_t<Name::value_type>>(c);
+                       return unit < 128 && kBase36.find(static_cast<char>(unit)) != std::string_view::npos;
                      });
 }
 

@@ -210,7 +210,8 @@ Result<PlaceRef> Reach(const std::filesystem::path& given) {
     auto next = std::make_shared<Descriptor>(OpenFolderOnTheWay(folder->get(), name.c_str()));
     if (!next->Valid()) return posix::LastFailure();
     folder = std::move(next);
-    shown = shown.empty() || shown.back() == '/' ? shown + name : shown + '/' + name;
+    if (!shown.empty() && shown.back() != '/') shown += '/';
+    shown += name;
   }
 }
 
