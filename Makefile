@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 EXAMPLE    ?= examples/Ljubljana.tvr
 EXPORT_OUT ?= $(BUILD_DIR)/Ljubljana.png
 
-.PHONY: all deps configure build build-release run test test-soft-extended bench bench-export sanitize fuzz package-test tidy windows-test windows-compile windows windows-wine-test clean
+.PHONY: all deps configure build build-release run test test-soft-extended test-plain-posix bench bench-export sanitize fuzz package-test tidy windows-test windows-compile windows windows-wine-test clean
 
 all: build
 
@@ -73,6 +73,17 @@ test-soft-extended: deps
 	cmake --build $(SOFT_DIR) -j $(JOBS) --target tavorin_core_tests
 	QT_QPA_PLATFORM=offscreen $(SOFT_DIR)/tests/tavorin_core_tests
 
+# platform/ on the POSIX calls alone, without Linux's fast paths (O_TMPFILE, renameat2,
+# syncfs, /proc), and its tests; then its calls against musl (scripts/musl-probe.sh).
+PLAIN_DIR ?= build-plain
+test-plain-posix: deps
+	@test -f $(PLAIN_DIR)/build.ninja || \
+	  cmake -S . -B $(PLAIN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	    -DTAVORIN_PLATFORM_ONLY=ON -DTAVORIN_PLAIN_POSIX=ON
+	cmake --build $(PLAIN_DIR) -j $(JOBS)
+	ctest --test-dir $(PLAIN_DIR) --output-on-failure -j $(JOBS)
+	scripts/musl-probe.sh $(PLAIN_DIR)
+
 # Everything built with AddressSanitizer and UndefinedBehaviorSanitizer, every test run.
 SANITIZE_DIR ?= build-asan
 sanitize: deps
@@ -112,4 +123,4 @@ bench-export: build
 	scripts/bench-export.sh $(BUILD_DIR) $(PAIRS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(RELEASE_DIR) $(SOFT_DIR) $(WINDOWS_DIR) $(WIN_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(RELEASE_DIR) $(SOFT_DIR) $(PLAIN_DIR) $(WINDOWS_DIR) $(WIN_DIR)

@@ -9,6 +9,7 @@
 #include "cli/terminal_text.h"
 #include "platform/program_folder.h"
 #include "platform/stop_requests.h"
+#include "platform/system.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -29,12 +30,11 @@ QStringList Arguments(int argc, char* argv[]) {
 }
 
 bool HasDisplay() {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+  // Windows and macOS always have one; elsewhere it is a server the environment names.
+  namespace os = tavorin::platform;
+  if (os::kWindows || os::kSystem == os::System::MacOs) return true;
   return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
          !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-#else
-  return true;
-#endif
 }
 
 // The platform plugin an export's GUI application is started on, while it starts.
@@ -47,7 +47,6 @@ void SayPlatformPluginMissing(const QByteArray& platform) {
                             .arg(QString::fromLocal8Bit(platform)));
 }
 
-#ifdef Q_OS_WIN
 // Whether the platform plugin `platform` is where Qt looks for it: in platforms/ beside the
 // program, as the install puts it, or in a folder Qt is told of. Asked before the
 // application is made, because Qt on Windows shows a box for a missing one, on which an
@@ -61,7 +60,6 @@ bool PlatformPluginThere(const QByteArray& platform) {
   return std::any_of(folders.begin(), folders.end(),
                      [&](const QString& folder) { return QFileInfo::exists(folder + u'/' + file); });
 }
-#endif
 
 // Without a window, the program's own line is all a failure prints: Qt's notices (no
 // XDG_RUNTIME_DIR and the like) stay out of it.
@@ -143,12 +141,10 @@ int main(int argc, char* argv[]) {
       const QByteArray platform = given > 0 && given + 1 < arguments.size()
                                       ? arguments[given + 1].toLocal8Bit()
                                       : qgetenv("QT_QPA_PLATFORM");
-#ifdef Q_OS_WIN
-      if (!PlatformPluginThere(platform)) {
+      if (tavorin::platform::kWindows && !PlatformPluginThere(platform)) {
         SayPlatformPluginMissing(platform);
         return 1;
       }
-#endif
       g_exportPlatform = platform.constData();
       app = std::make_unique<QGuiApplication>(argc, argv);
       g_exportPlatform = nullptr;

@@ -4,19 +4,17 @@
 #include "base/system_path.h"
 #include "platform/program_folder.h"
 #include "platform/regular_file.h"
+#include "platform/system.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#ifdef Q_OS_WIN
 #include <QGuiApplication>
-
-#include <mutex>
-#endif
 
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <span>
 
 namespace tavorin {
@@ -127,12 +125,9 @@ QString BesideProgram(const QString& name) {
 }
 
 QString InstalledFontFile() {
-#ifdef Q_OS_WIN
-  // Windows has no such file: the installer puts it beside the program.
-  return BesideProgram(QStringLiteral(TAVORIN_FONT_FILE));
-#else
-  return QStringLiteral(TAVORIN_FONT_FILE);
-#endif
+  // The distribution's file where the build found one; Windows has none: the build names the
+  // file the installer puts beside the program.
+  return PathText(platform::ProgramFile(TAVORIN_FONT_FILE));
 }
 
 namespace {
@@ -178,21 +173,21 @@ QString InstalledControlsFontFile() {
 }
 
 QFont ControlsQFont(qreal devicePixelRatio) {
-#ifdef Q_OS_WIN
-  // Windows has the bitmap font itself.
-  if (devicePixelRatio <= 1) return QFont(QStringLiteral("MS Sans Serif"), 8);
-#else
-  static const QString family = [] {
-    const int id = QFontDatabase::addApplicationFont(InstalledControlsFontFile());
-    return id < 0 ? QString() : QFontDatabase::applicationFontFamilies(id).value(0);
-  }();
-  if (devicePixelRatio <= 1 && !family.isEmpty()) {
-    QFont font(family);
-    font.setPixelSize(13);  // the strike of 8 points at 96 dpi
-    font.setStyleStrategy(QFont::NoAntialias);
-    return font;
+  if constexpr (platform::kWindows) {
+    // Windows has the bitmap font itself.
+    if (devicePixelRatio <= 1) return QFont(QStringLiteral("MS Sans Serif"), 8);
+  } else {
+    static const QString family = [] {
+      const int id = QFontDatabase::addApplicationFont(InstalledControlsFontFile());
+      return id < 0 ? QString() : QFontDatabase::applicationFontFamilies(id).value(0);
+    }();
+    if (devicePixelRatio <= 1 && !family.isEmpty()) {
+      QFont font(family);
+      font.setPixelSize(13);  // the strike of 8 points at 96 dpi
+      font.setStyleStrategy(QFont::NoAntialias);
+      return font;
+    }
   }
-#endif
   QFont font = ChartQFont(ChartFont::Label);
   font.setStyleStrategy(QFont::PreferDefault);  // the controls may be smooth; the chart is not
   return font;
@@ -200,35 +195,35 @@ QFont ControlsQFont(qreal devicePixelRatio) {
 
 QFont ChartQFont(ChartFont font, int scale) {
   QFont f;
-#ifdef Q_OS_WIN
-  // Windows' own "MS Sans Serif" is a bitmap font, no good for print: Liberation Sans,
-  // shipped beside the program, so that Windows draws as Linux does.
-  // Only once there is a font database, which a QGuiApplication brings: a font asked for
-  // before it does not keep them out for the run.
-  static std::once_flag added;
-  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    std::call_once(added, [] {
-      for (const QString& name :
-           {QStringLiteral("LiberationSans-Regular.ttf"), QStringLiteral("LiberationSans-Bold.ttf")})
-        QFontDatabase::addApplicationFont(BesideProgram(name));
-    });
+  if constexpr (platform::kWindows) {
+    // Windows' own "MS Sans Serif" is a bitmap font, no good for print: Liberation Sans,
+    // shipped beside the program, so that Windows draws as Linux does.
+    // Only once there is a font database, which a QGuiApplication brings: a font asked for
+    // before it does not keep them out for the run.
+    static std::once_flag added;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+      std::call_once(added, [] {
+        for (const QString& name :
+             {QStringLiteral("LiberationSans-Regular.ttf"), QStringLiteral("LiberationSans-Bold.ttf")})
+          QFontDatabase::addApplicationFont(BesideProgram(name));
+      });
+    }
+    f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+  } else {
+    // MS Sans Serif where there is an outline font of that name, else fonts of its widths;
+    // the set-up installs Liberation Sans so every machine draws alike. Not the bitmap strikes
+    // the window's controls register under that name: they cannot scale.
+    // Asked once: every label of every redraw comes here. The window registers its strikes
+    // before it draws, so the answer is the same before and after.
+    static const QStringList families = [] {
+      QStringList names{QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                        QStringLiteral("Helvetica")};
+      if (const QString own = QStringLiteral("MS Sans Serif"); QFontDatabase::isSmoothlyScalable(own))
+        names.prepend(own);
+      return names;
+    }();
+    f.setFamilies(families);
   }
-  f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-#else
-  // MS Sans Serif where there is an outline font of that name, else fonts of its widths;
-  // the set-up installs Liberation Sans so every machine draws alike. Not the bitmap strikes
-  // the window's controls register under that name: they cannot scale.
-  // Asked once: every label of every redraw comes here. The window registers its strikes
-  // before it draws, so the answer is the same before and after.
-  static const QStringList families = [] {
-    QStringList names{QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                      QStringLiteral("Helvetica")};
-    if (const QString own = QStringLiteral("MS Sans Serif"); QFontDatabase::isSmoothlyScalable(own))
-      names.prepend(own);
-    return names;
-  }();
-  f.setFamilies(families);
-#endif
   f.setStyleHint(QFont::SansSerif);
   f.setPixelSize(PixelSize(PointsOf(font)) * scale);
   f.setBold(font == ChartFont::Caption);

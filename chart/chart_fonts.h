@@ -63,7 +63,7 @@ class ChartFaces final {
 // The file `name` in the running program's folder, where Windows' install puts the fonts.
 QString BesideProgram(const QString& name);
 // Where the distribution installs the chart's font (package fonts-wine); on Windows beside
-// the program.
+// the program (platform::ProgramFile).
 QString InstalledFontFile();
 
 // The faces of the installed font, read on first use; when it cannot be read, the outline

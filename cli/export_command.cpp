@@ -305,7 +305,7 @@ int RunHeadless(const QCommandLineParser& parser, const QHash<QString, QString>&
     if (const int stop = platform::StopRequested()) platform::EndAsRequested(stop);
     const platform::Result<std::filesystem::path> name = SystemPath(path);
     const platform::Result<> written =
-        name ? platform::WriteFileSafely(*name, AsBytes(table), nullptr, inputs.Kept())
+        name ? platform::WriteFileSafely(*name, AsBytes(table), inputs.Kept())
              : platform::Result<>(platform::Failure{name.Reason()});
     if (!written) {
       PrintMessage(QStringLiteral("datoteke »%1« ni mogoče zapisati: %2")

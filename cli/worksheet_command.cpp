@@ -121,7 +121,7 @@ int RunWorksheet(const QCommandLineParser& parser, const QHash<QString, QString>
   }
   const platform::Result<std::filesystem::path> name = SystemPath(output);
   const platform::Result<> written =
-      name ? platform::WriteFileSafely(*name, AsBytes(bytes), nullptr, inputs.Kept())
+      name ? platform::WriteFileSafely(*name, AsBytes(bytes), inputs.Kept())
            : platform::Result<>(platform::Failure{name.Reason()});
   if (!written) {
     PrintMessage(CannotWritePictureMessage(output, ReasonText(written.Reason())));

@@ -143,7 +143,7 @@ Expected<> WriteEncodedPicture(const EncodedPicture& picture, const QString& pat
   if (!name) return Error{CannotWritePictureMessage(path, ReasonText(name.Reason()))};
   const platform::Result<> written = gathered
                                          ? gathered->Write(*name, AsBytes(*picture))
-                                         : platform::WriteFileSafely(*name, AsBytes(*picture), nullptr, kept);
+                                         : platform::WriteFileSafely(*name, AsBytes(*picture), kept);
   if (!written) return Error{CannotWritePictureMessage(path, ReasonText(written.Reason()))};
   return {};
 }

@@ -22,6 +22,12 @@ struct FileStatus {
   std::uint64_t size = 0;
   std::int64_t modifiedNs = 0;  // nanoseconds since the epoch
   std::uint64_t links = 1;      // names the file has
+  // POSIX: the owner's and the group's ids. None on Windows, which keeps them in access lists.
+  std::optional<std::uint32_t> owner;
+  std::optional<std::uint32_t> group;
+  // The permission bits as POSIX has them (07777). Windows: the owner's alone, 0600, or 0400
+  // for a read-only file; the rest lies in the access list.
+  std::uint32_t mode = 0600;
 };
 
 // The file `path` leads to, links followed.

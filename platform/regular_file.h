@@ -20,7 +20,10 @@ class RegularFile final {
   RegularFile& operator=(const RegularFile&) = delete;
   ~RegularFile();
 
-  Result<> Open(const std::filesystem::path& path);
+  // Links::Refused: a link (a reparse point) is refused, not followed, and so is a name that
+  // leads to another file by the time it is open.
+  enum class Links { Followed, Refused };
+  Result<> Open(const std::filesystem::path& path, Links links = Links::Followed);
   // As the file was at Open, or at the last Restat.
   const FileStatus& Status() const { return m_status; }
   Result<> Restat();

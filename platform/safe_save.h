@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -19,14 +18,11 @@
 
 namespace tavorin::platform {
 
-using Bytes = std::span<const std::byte>;
+namespace system {
+struct Staged;
+}
 
-// Where the fault tests stop a save: called once all is written but not yet in place, or
-// once part of the new content stands over the old.
-struct SaveFaults {
-  std::function<void()> halfDone;
-  std::function<void()> named;  // the new file's temporary has a name, not yet the file's
-};
+using Bytes = std::span<const std::byte>;
 
 // Files a write must never replace, whatever name leads to them (another link, a hard link,
 // the same path spelt otherwise): the run's inputs. A write that would land on one fails.
@@ -40,16 +36,17 @@ using KeptFiles = std::vector<FileIdentity>;
 // new file can take the old one's place and keep all that, the new content goes to a
 // temporary file beside it that replaces it once whole; otherwise the file is written in
 // place, with its old content kept in memory and in a copy beside it where the folder
-// allows one, and put back on any failure. A read-only file and anything that is not a
-// regular file are refused. Temporaries that a killed process left in the folder are removed
-// first (POSIX: those no running process holds); a temporary's name is the program's own
-// (`.NAME.tavorin-` and 12 random letters or digits, then `.tmp`), which no user's file has.
-// Where the file system refuses the calls that keep a crash harmless (an unnamed file, a
+// allows one, and put back on any failure. A new file takes its name only where none has
+// come meanwhile; one that did is saved as an old file is. A read-only file and anything that
+// is not a regular file are refused. Temporaries that a killed process left in the folder are
+// removed first (POSIX: those no running process holds; Windows' go with their handle); a
+// temporary's name is the program's own (`.NAME.tavorin-` and 12 random letters or digits,
+// then `.tmp`, NAME cut short to fit and never inside a character), which no user's file
+// has. Where the file system refuses the calls that keep a crash harmless (an unnamed file, a
 // rename that replaces nothing, a rename at all: FUSE, exFAT, FAT, SMB), the write takes the
 // next safest way the folder allows, down to writing in place. SIGINT, SIGTERM and SIGHUP
 // (Windows: the console's events) that arrive meanwhile wait until the names are settled.
-Result<> WriteFileSafely(const std::filesystem::path& path, Bytes bytes, const SaveFaults* faults = nullptr,
-                         const KeptFiles& kept = {});
+Result<> WriteFileSafely(const std::filesystem::path& path, Bytes bytes, const KeptFiles& kept = {});
 
 // WriteFileSafely for a batch of new files, with few waits for the disk: where a path names
 // no file yet, its bytes go to a temporary beside it, unsynced; in rounds (every
@@ -87,18 +84,13 @@ class GatheredWrites final {
   }
   void PlaceRound();
 
-  struct Staged {
-    std::filesystem::path path;
-    std::filesystem::path target;
-    std::filesystem::path temporary;
-    std::shared_ptr<void> held;  // the system's own: where it goes, the temporary's lock
-  };
   KeptFiles m_kept;
   std::size_t m_roundFiles = kGatheredRoundFiles;
-  std::vector<Staged> m_staged;
+  std::vector<std::unique_ptr<system::Staged>> m_staged;
   std::vector<Failure> m_failures;
   std::set<std::pair<std::uint64_t, std::uint64_t>> m_looked;  // folders looked through for left temporaries
-  std::map<std::pair<std::uint64_t, std::uint64_t>, std::shared_ptr<void>> m_folders;  // open for this round
+  std::map<std::pair<std::uint64_t, std::uint64_t>, std::shared_ptr<void>>
+      m_folders;  // open for this round, each once
   std::chrono::steady_clock::time_point m_roundStarted;
 };
 

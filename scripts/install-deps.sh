@@ -20,6 +20,7 @@ packages=(
   dbus-bin dbus-daemon at-spi2-core python3-pyatspi
   dpkg-dev desktop-file-utils shared-mime-info python3 appstream locales
   exfat-fuse exfatprogs dosfstools fusefat
+  musl-tools
 )
 if [ "${1:-}" = bench ]; then
   packages=(gnuplot-nox)

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Fails on an include or a link between the project's folders that docs/architecture.md
 does not allow, on a table whose arrows go round, on units (a header and its source) that
-include each other round a circle, and on an operating-system header outside the folders allowed one."""
+include each other round a circle, and on an operating-system header or test (`Q_OS_…`)
+outside the folders allowed them."""
 
 import pathlib
 import re
@@ -14,6 +15,7 @@ SYSTEM_HEADER = re.compile(
     r"^(unistd|fcntl|dlfcn|windows|winbase|winnt|io|direct|pwd|grp|poll|termios|signal|"
     r"spawn|dirent|libgen|sys/.*|mach-o/.*|linux/.*)\.h$")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
+SYSTEM_TEST = re.compile(r"\bQ_OS_\w+")
 
 
 def read_table(architecture):
@@ -134,6 +136,10 @@ def check(root, rules):
                     unit_edges.setdefault(unit, set()).add(header.rsplit(".", 1)[0])
             if kind == "<" and SYSTEM_HEADER.match(header) and not system:
                 faults.append(f"{where}: an operating-system header outside platform/")
+        if not system:
+            for line, text_line in enumerate(text.splitlines(), 1):
+                if SYSTEM_TEST.search(text_line):
+                    faults.append(f"{relative}:{line}: {SYSTEM_TEST.search(text_line).group()} outside platform/")
     circles = unit_cycles(unit_edges)
     faults += [f"units that include each other round a circle: {' -> '.join(circle)}" for circle in circles]
     return faults

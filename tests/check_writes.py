@@ -11,7 +11,7 @@ SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
 # The program's own folders; tests, benchmarks and fuzz targets write what they like.
 PROGRAM_FOLDERS = {"app", "base", "chart", "chart_file", "cli", "document", "lesson", "pictures", "platform", "window"}
 # The gate itself: the only sources that may open a file for writing.
-GATE = {"platform/posix/safe_save.cpp", "platform/windows/safe_save.cpp"}
+GATE = {"platform/posix/system_file.cpp", "platform/windows/system_file.cpp"}
 # The one print dialog: what it would print to a file is drawn in memory and handed to the gate.
 PRINT_DIALOG = ("window/chart_printer.cpp", "a printer or a print dialog that may print to a file")
 

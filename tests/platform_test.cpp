@@ -4,18 +4,20 @@
 
 #include "platform/file_status.h"
 #include "platform/program_folder.h"
-#include "platform/refused_for_tests.h"
 #include "platform/regular_file.h"
 #include "platform/safe_save.h"
 #include "platform/stop_requests.h"
+#include "platform/system.h"
 #include "platform/system_error.h"
 #include "platform/terminal.h"
+#include "platform/test_hooks.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -240,6 +242,106 @@ TEST_F(SafeSave, AFileWithTwoNamesIsWrittenInPlaceSoBothNamesShowIt) {
   EXPECT_EQ(Entries(m_dir), (std::vector<std::string>{"kopija.tvr", "naloga.tvr"}));
 }
 
+struct MeanwhileCase {
+  const char* name;
+  void (*make)(const fs::path& path);  // the file that takes the name while the save names its own
+  const char* reason;                  // "" where the save is to succeed
+  const char* content;                 // at the path afterwards
+  std::vector<std::string> entries;
+};
+
+class FileCameMeanwhile : public Folder, public ::testing::WithParamInterface<MeanwhileCase> {};
+
+// A file that takes a new file's name while the save is under way is saved as an old file
+// is, with its guarantees, never replaced unseen.
+TEST_P(FileCameMeanwhile, IsSavedAsAnOldFileIs) {
+  const fs::path path = m_dir / "nova.tvr";
+  testing::SaveFaults faults;
+  faults.named = [&] { GetParam().make(path); };
+  testing::SetSaveFaults(&faults);
+  const Result<> saved = WriteFileSafely(path, BytesOf("nova"));
+  testing::SetSaveFaults(nullptr);
+  EXPECT_EQ(saved.Reason(), GetParam().reason);
+  EXPECT_EQ(Content(path), GetParam().content);
+  EXPECT_EQ(Entries(m_dir), GetParam().entries);
+  // Every name of it shows what the save left.
+  if (fs::exists(m_dir / "druga.tvr")) {
+    EXPECT_EQ(Content(m_dir / "druga.tvr"), GetParam().content);
+  }
+}
+
+const MeanwhileCase kMeanwhile[] = {
+    {"AReadOnlyFile",
+     [](const fs::path& path) {
+       Write(path, "prišla");
+       fs::permissions(path, fs::perms::owner_read);
+     },
+     "datoteka je samo za branje",
+     "prišla",
+     {"nova.tvr"}},
+    {"AFileWithTwoNames",
+     [](const fs::path& path) {
+       Write(path.parent_path() / "druga.tvr", "prišla");
+       fs::create_hard_link(path.parent_path() / "druga.tvr", path);
+     },
+     "",
+     "nova",
+     {"druga.tvr", "nova.tvr"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileCameMeanwhile, ::testing::ValuesIn(kMeanwhile),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+#ifndef _WIN32
+// Whether a name in UTF-8 holds only whole characters.
+bool WholeCharacters(const std::string& name) {
+  for (std::size_t i = 0; i < name.size();) {
+    const auto lead = static_cast<unsigned char>(name[i]);
+    const std::size_t length = lead < 0x80           ? 1
+                               : (lead >> 5) == 0x6  ? 2
+                               : (lead >> 4) == 0xE  ? 3
+                               : (lead >> 3) == 0x1E ? 4
+                                                     : 0;
+    if (length == 0 || i + length > name.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(name[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+class LongName : public Folder, public ::testing::WithParamInterface<const char*> {};
+
+// The temporary beside a file whose name is near the longest a name may be is named after
+// it cut short, and never inside a character. (Not under Wine, whose names on the disk are
+// UTF-8, counted in bytes, though Windows counts UTF-16 units.)
+TEST_P(LongName, ItsTemporaryHoldsWholeCharacters) {
+  const std::string character = GetParam();
+  std::string name;
+  while (name.size() + character.size() + 4 <= 255) name += character;
+  name += ".tvr";
+  std::vector<std::string> seen;
+  testing::SaveFaults faults;
+  faults.named = [&] {
+    for (const fs::directory_entry& entry : fs::directory_iterator(m_dir))
+      seen.push_back(entry.path().filename());
+  };
+  testing::SetSaveFaults(&faults);
+  const Result<> saved = WriteFileSafely(m_dir / name, BytesOf("x"));
+  testing::SetSaveFaults(nullptr);
+  ASSERT_TRUE(saved) << saved.Reason();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen.front(), name);
+  EXPECT_TRUE(WholeCharacters(seen.front())) << seen.front();
+  EXPECT_EQ(Entries(m_dir), std::vector<std::string>{name});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LongName, ::testing::Values("č", "€", "😀"), [](const auto& info) {
+  return "OfCharacter" + std::to_string(std::strlen(info.param)) + "Bytes";
+});
+#endif
+
 TEST_F(SafeSave, GatheredFilesTakeTheirNamesOnlyAtTheEnd) {
   const fs::path first = m_dir / "a.png", second = m_dir / "b.png", existing = m_dir / "c.png";
   Write(existing, "staro");
@@ -430,13 +532,20 @@ TEST_P(DyingSave, LeavesTheOldContentWhole) {
   }
   const std::vector<std::byte> big(200'000, std::byte{'K'});
   const int status = InChild(m_dir, [&] {
-    SaveFaults faults;
+    testing::SaveFaults faults;
     faults.halfDone = [] { DieNow(); };
-    (void)WriteFileSafely(path, big, &faults);
+    testing::SetSaveFaults(&faults);
+    (void)WriteFileSafely(path, big);
   });
   ASSERT_TRUE(Killed(status)) << "the child was to die half way: " << status;
   if (!GetParam().secondName) {
     EXPECT_EQ(Content(path), "Stara\r\n1\r\n");
+    if (kPlainPosix) {
+      // No unnamed files: the killed save's temporary stays until the next save there.
+      ASSERT_TRUE(WriteFileSafely(m_dir / "druga.tvr", BytesOf("Druga\r\n")));
+      EXPECT_EQ(Entries(m_dir), (std::vector<std::string>{"druga.tvr", "naloga.tvr"}));
+      return;
+    }
     EXPECT_EQ(Entries(m_dir), std::vector<std::string>{"naloga.tvr"});
     return;
   }
@@ -470,9 +579,10 @@ TEST_P(LeftTemporary, GoesAtTheNextSaveIntoThatFolder) {
       (void)gathered.Write(m_dir / "nova.png", BytesOf("PNG"));
       DieNow();
     }
-    SaveFaults faults;
+    testing::SaveFaults faults;
     faults.named = [] { DieNow(); };
-    (void)WriteFileSafely(path, BytesOf("Nova\r\n2\r\n"), &faults);
+    testing::SetSaveFaults(&faults);
+    (void)WriteFileSafely(path, BytesOf("Nova\r\n2\r\n"));
   });
   ASSERT_TRUE(Killed(status)) << Described(status);
   ASSERT_EQ(Entries(m_dir).size(), 2u) << "the killed process was to leave its temporary";
@@ -538,13 +648,13 @@ TEST_P(KeptInput, IsRefusedUnderAnyName) {
     saved = gathered.Write(path, BytesOf("%PDF"));
     EXPECT_TRUE(gathered.Finish().empty());
   } else {
-    saved = WriteFileSafely(path, BytesOf("%PDF"), nullptr, kept);
+    saved = WriteFileSafely(path, BytesOf("%PDF"), kept);
   }
   ASSERT_FALSE(saved);
   EXPECT_EQ(saved.Reason(), "to je ena od datotek, ki jih program bere, zato je ne prepiše");
   EXPECT_EQ(Content(input), "Ljubljana\r\n1\r\n");
   // Another file is written as ever.
-  EXPECT_TRUE(WriteFileSafely(m_dir / "drugi.pdf", BytesOf("%PDF"), nullptr, kept));
+  EXPECT_TRUE(WriteFileSafely(m_dir / "drugi.pdf", BytesOf("%PDF"), kept));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KeptInput,
@@ -617,9 +727,10 @@ TEST_P(StopInFlux, WaitsUntilTheFileIsInPlace) {
   if (c.oldFile) Write(path, "staro");
   const int status = InChild(m_dir, [&] {
     if (c.caught && !CatchStopRequests()) _exit(1);
-    SaveFaults faults;
+    testing::SaveFaults faults;
     faults.named = [&] { kill(getpid(), c.signal); };
-    if (!WriteFileSafely(path, BytesOf("novo"), &faults)) _exit(2);
+    testing::SetSaveFaults(&faults);
+    if (!WriteFileSafely(path, BytesOf("novo"))) _exit(2);
     _exit(StopRequested() == c.signal ? 0 : 3);
   });
   if (c.caught) {
@@ -1031,6 +1142,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SizeLimit,
 #endif
 
 TEST(ProgramFolder, HoldsTheRunningProgram) {
+  if (kPlainPosix) {
+    EXPECT_TRUE(ProgramFolder().empty()) << "plain POSIX has no call for the program's own file";
+    return;
+  }
   const fs::path folder = ProgramFolder();
   ASSERT_FALSE(folder.empty());
   bool found = false;

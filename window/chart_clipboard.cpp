@@ -2,6 +2,7 @@
 #include "window/chart_clipboard.h"
 
 #include "pictures/picture_file.h"
+#include "platform/system.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -17,17 +18,16 @@ QMimeData* ChartMimeData(const QImage& image, const ChartState& state, int heigh
   const EncodedPicture svg = EncodePicture(state, height, 1, PictureFormat::Svg, QString());
   // A chart that cannot be drawn has its picture alone, as far as it was drawn.
   if (!png || !svg) return data;
-#ifdef Q_OS_WIN
-  // Qt's converter for images serves "PNG" from the picture itself; the larger PNG goes as
-  // the registered format of that name, ahead of it, and SVG under its MIME name, which
-  // Windows programs register too.
-  data->setData(QStringLiteral("application/x-qt-windows-mime;value=\"PNG\""), *png);
+  if constexpr (platform::kWindows) {
+    // Qt's converter for images serves "PNG" from the picture itself; the larger PNG goes as
+    // the registered format of that name, ahead of it, and SVG under its MIME name, which
+    // Windows programs register too.
+    data->setData(QStringLiteral("application/x-qt-windows-mime;value=\"PNG\""), *png);
+  } else {
+    // Data set for a type takes the place of what Qt would derive from the picture.
+    data->setData(QStringLiteral("image/png"), *png);
+  }
   data->setData(QStringLiteral("image/svg+xml"), *svg);
-#else
-  // Data set for a type takes the place of what Qt would derive from the picture.
-  data->setData(QStringLiteral("image/png"), *png);
-  data->setData(QStringLiteral("image/svg+xml"), *svg);
-#endif
   return data;
 }
 

@@ -4,6 +4,7 @@
 #include "base/system_path.h"
 #include "chart_file/file_names.h"
 #include "platform/safe_save.h"
+#include "platform/system.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -23,11 +24,7 @@ bool WritesFileItself(const QPrinter& printer) {
   if (printer.outputFileName().isEmpty()) return false;
   if (const QPaintEngine* engine = printer.paintEngine(); engine && engine->type() == QPaintEngine::Picture)
     return false;
-#ifdef Q_OS_WIN
-  return printer.outputFormat() == QPrinter::PdfFormat;
-#else
-  return true;
-#endif
+  return !platform::kWindows || printer.outputFormat() == QPrinter::PdfFormat;
 }
 
 }  // namespace

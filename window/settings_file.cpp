@@ -5,6 +5,7 @@
 #include "chart_file/file_names.h"
 #include "platform/regular_file.h"
 #include "platform/safe_save.h"
+#include "platform/system.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,18 +23,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-#ifdef Q_OS_WIN
-constexpr char kEndOfLine[] = "\r\n";
-#else
-constexpr char kEndOfLine[] = "\n";
-#endif
+constexpr const char* kEndOfLine = platform::kWindows ? "\r\n" : "\n";
 
 // QSettings' IniFormat tells keys apart by case on these systems only.
-#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
-constexpr Qt::CaseSensitivity kKeyCase = Qt::CaseInsensitive;
-#else
-constexpr Qt::CaseSensitivity kKeyCase = Qt::CaseSensitive;
-#endif
+constexpr Qt::CaseSensitivity kKeyCase = platform::kWindows || platform::kSystem == platform::System::MacOs
+                                             ? Qt::CaseInsensitive
+                                             : Qt::CaseSensitive;
 
 // The blanks that QSettings skips before a line; not \v nor \f.
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -333,21 +328,22 @@ void AppendEscaped(QString text, QByteArray& out) {
 }  // namespace
 
 QString UserSettingsFile() {
-#if defined(Q_OS_WIN)
-  // The roaming application data, which Qt's own folder of the application extends by the
-  // organisation's and the application's names.
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  for (const QString& added : {QCoreApplication::organizationName(), QCoreApplication::applicationName()}) {
-    if (!added.isEmpty()) folder.truncate(std::max<qsizetype>(0, folder.lastIndexOf(u'/')));
+  QString folder;
+  if constexpr (platform::kWindows) {
+    // The roaming application data, which Qt's own folder of the application extends by the
+    // organisation's and the application's names.
+    folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    for (const QString& added : {QCoreApplication::organizationName(), QCoreApplication::applicationName()}) {
+      if (!added.isEmpty()) folder.truncate(std::max<qsizetype>(0, folder.lastIndexOf(u'/')));
+    }
+  } else if constexpr (platform::kSystem == platform::System::MacOs) {
+    const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    folder = configHome.isEmpty()          ? QDir::homePath() + u"/.config"_s
+             : configHome.startsWith(u'/') ? configHome
+                                           : QDir::homePath() + u'/' + configHome;
+  } else {
+    folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
   }
-#elif defined(Q_OS_DARWIN)
-  const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-  const QString folder = configHome.isEmpty()          ? QDir::homePath() + u"/.config"_s
-                         : configHome.startsWith(u'/') ? configHome
-                                                       : QDir::homePath() + u'/' + configHome;
-#else
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-#endif
   return folder + u"/tavorin/tavorin.ini"_s;
 }
 

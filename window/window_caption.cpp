@@ -2,6 +2,7 @@
 #include "window/window_caption.h"
 
 #include "chart_file/file_names.h"
+#include "platform/system.h"
 
 #include <algorithm>
 
@@ -10,11 +11,7 @@ namespace tavorin {
 QString WindowCaption(const QString& chartFileName) {
   QString caption = QString::fromUtf16(UnnamedChartName);
   if (chartFileName.isEmpty()) return caption;
-#ifdef Q_OS_WIN
-  const QString separators = QStringLiteral("\\/:");
-#else
-  const QString separators = QStringLiteral("/");
-#endif
+  const QString separators = platform::kWindows ? QStringLiteral("\\/:") : QStringLiteral("/");
   qsizetype start = 0;
   for (const QChar separator : separators) start = std::max(start, chartFileName.lastIndexOf(separator) + 1);
   QString name = chartFileName.mid(start);

@@ -21,7 +21,10 @@ FileStatus StatusFrom(const struct stat& status) {
   return {{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)},
           static_cast<std::uint64_t>(status.st_size),
           static_cast<std::int64_t>(status.st_mtim.tv_sec) * kNanosecondsPerSecond + status.st_mtim.tv_nsec,
-          static_cast<std::uint64_t>(status.st_nlink)};
+          static_cast<std::uint64_t>(status.st_nlink),
+          static_cast<std::uint32_t>(status.st_uid),
+          static_cast<std::uint32_t>(status.st_gid),
+          static_cast<std::uint32_t>(status.st_mode & 07777)};
 }
 
 }  // namespace posix

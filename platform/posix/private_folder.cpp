@@ -2,6 +2,7 @@
 #include "platform/private_folder.h"
 
 #include "platform/posix/posix_file.h"
+#include "platform/system_file.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,24 +13,16 @@ namespace tavorin::platform {
 
 namespace {
 
-constexpr mode_t kOthersWrite = S_IWGRP | S_IWOTH;
-
-// Why a file of this owner and mode is not the user's alone to write, or empty.
-std::string NotPrivateReason(const struct stat& status, bool folder) {
-  if (status.st_uid != geteuid()) return folder ? "mapa ni tvoja" : "datoteka ni tvoja";
-  if ((status.st_mode & kOthersWrite) != 0)
-    return folder ? "vanjo lahko pišejo tudi drugi" : "spreminjajo jo lahko tudi drugi";
-  return {};
-}
-
 // Why the file a name leads to (not followed) is not to be read, or empty.
 std::string UntrustedReason(const struct stat& named) {
   if (S_ISLNK(named.st_mode)) return "to je simbolna povezava";
   if (std::string why = posix::NotRegularReason(named.st_mode); !why.empty()) return why;
-  return NotPrivateReason(named, false);
+  return system::NotPrivateReason(posix::StatusFrom(named), false);
 }
 
 }  // namespace
+
+std::optional<std::uint32_t> system::UserId() { return static_cast<std::uint32_t>(geteuid()); }
 
 Result<> MakePrivateFolder(const std::filesystem::path& folder) {
   std::error_code error;
@@ -46,40 +39,12 @@ Result<> MakePrivateFolder(const std::filesystem::path& folder) {
   }
   struct stat status {};
   if (fstat(opened.get(), &status) != 0) return posix::LastFailure();
-  if (std::string why = NotPrivateReason(status, true); !why.empty()) return Failure{why};
+  if (std::string why = system::NotPrivateReason(posix::StatusFrom(status), true); !why.empty())
+    return Failure{why};
   // Others may read only: no one could have planted anything, and the copies are private now.
   if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0 && fchmod(opened.get(), S_IRWXU) != 0)
     return posix::LastFailure();
   return {};
-}
-
-Result<std::vector<std::byte>> ReadPrivateFile(const std::filesystem::path& path, std::uint64_t limit) {
-  struct stat named {};
-  if (lstat(path.c_str(), &named) != 0) return posix::LastFailure();
-  // Looked at before opening: opening a device or a FIFO may block or do something.
-  if (std::string why = UntrustedReason(named); !why.empty()) return Failure{why};
-  const posix::Descriptor file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (!file.Valid()) return posix::LastFailure();
-  struct stat status {};
-  if (fstat(file.get(), &status) != 0) return posix::LastFailure();
-  if (status.st_dev != named.st_dev || status.st_ino != named.st_ino)
-    return Failure{"datoteko je medtem zamenjala druga"};
-  if (std::string why = posix::NotRegularReason(status.st_mode); !why.empty()) return Failure{why};
-  if (std::string why = NotPrivateReason(status, false); !why.empty()) return Failure{why};
-  if (static_cast<std::uint64_t>(status.st_size) > limit) return Failure{"datoteka je prevelika"};
-  // No further than the limit, whatever the file grows to meanwhile.
-  std::vector<std::byte> bytes(static_cast<std::size_t>(status.st_size) + 1);
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    const ssize_t count = read(file.get(), bytes.data() + filled, bytes.size() - filled);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return posix::LastFailure();
-    if (count == 0) break;
-    filled += static_cast<std::size_t>(count);
-    if (filled > limit) return Failure{"datoteka je prevelika"};
-  }
-  bytes.resize(filled);
-  return bytes;
 }
 
 Result<> TrustPrivateFile(const std::filesystem::path& path) {

@@ -19,6 +19,8 @@ std::filesystem::path ProgramFolder() {
   std::vector<char> name(size + 1, '\0');
   if (_NSGetExecutablePath(name.data(), &size) != 0) return {};
   return std::filesystem::path(name.data()).parent_path();
+#elif defined(TAVORIN_PLAIN_POSIX)
+  return {};  // POSIX has no call that names the running program's file
 #else
   std::error_code error;
   // Linux and the BSDs with a Linux-like /proc name the running program's file here.

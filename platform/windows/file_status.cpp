@@ -106,7 +106,10 @@ FileStatus StatusFrom(const BY_HANDLE_FILE_INFORMATION& info) {
   return {{info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow},
           (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow,
           (written - kFrom1601To1970) * 100,
-          info.nNumberOfLinks};
+          info.nNumberOfLinks,
+          std::nullopt,
+          std::nullopt,
+          (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0400U : 0600U};
 }
 
 }  // namespace windows

@@ -22,33 +22,6 @@ Result<> MakePrivateFolder(const std::filesystem::path& folder) {
   return {};
 }
 
-Result<std::vector<std::byte>> ReadPrivateFile(const std::filesystem::path& path, std::uint64_t limit) {
-  // The link itself is opened, not what it leads to, and is then refused.
-  const windows::Handle file(CreateFileW(path.c_str(), GENERIC_READ, windows::kShareAll, nullptr,
-                                         OPEN_EXISTING,
-                                         FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  if (!file.Valid()) return windows::LastFailure();
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(file.get(), &info)) return windows::LastFailure();
-  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return Failure{"to je simbolna povezava"};
-  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || GetFileType(file.get()) != FILE_TYPE_DISK)
-    return Failure{"to ni navadna datoteka"};
-  const std::uint64_t size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
-  if (size > limit) return Failure{"datoteka je prevelika"};
-  std::vector<std::byte> bytes(static_cast<std::size_t>(size) + 1);
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    DWORD count = 0;
-    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - filled, 1u << 30));
-    if (!ReadFile(file.get(), bytes.data() + filled, wanted, &count, nullptr)) return windows::LastFailure();
-    if (count == 0) break;
-    filled += count;
-    if (filled > limit) return Failure{"datoteka je prevelika"};
-  }
-  bytes.resize(filled);
-  return bytes;
-}
-
 Result<> TrustPrivateFile(const std::filesystem::path& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return windows::LastFailure();

@@ -1,10 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// For the tests alone: makes the safe save meet a file system that refuses one of its calls,
-// as FUSE, exFAT, FAT or a network share does, on any machine. The program never includes it.
+// For the tests alone: where the fault tests stop a save, and a file system that refuses one
+// of the save's calls, as FUSE, exFAT, FAT or a network share does, on any machine. The
+// program never includes it.
+
+#include <functional>
 
 namespace tavorin::platform::testing {
+
+// Called once all is written but not yet in place, or once part of the new content stands
+// over the old; and once the new file's temporary has a name, not yet the file's.
+struct SaveFaults {
+  std::function<void()> halfDone;
+  std::function<void()> named;
+};
+
+// The saves from now on (WriteFileSafely, not a batch's) stop at `faults`; nullptr for none.
+// `faults` must outlive them.
+void SetSaveFaults(const SaveFaults* faults);
 
 enum class RefusedCall {
   UnnamedFile,      // POSIX: O_TMPFILE
