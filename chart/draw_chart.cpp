@@ -68,6 +68,16 @@ void DrawTicks(ChartCanvas& canvas, const ChartState& state) {
   }
 }
 
+// The caption as drawn: a control character (a tab a file may hold) is a blank, not the
+// font's stand-in glyph for a byte it lacks.
+QString DrawnCaption(const QString& caption) {
+  QString drawn = caption;
+  for (QChar& c : drawn) {
+    if (c.category() == QChar::Other_Control) c = u' ';
+  }
+  return drawn;
+}
+
 }  // namespace
 
 QImage BlankChartImage(QSize size) {
@@ -91,7 +101,8 @@ void DrawChartOn(ChartCanvas& canvas, const ChartState& state) {
 
   // Caption.
   canvas.SetFont(ChartFont::Caption);
-  canvas.TextOut({CaptionX(canvas.TextWidth(state.caption)), NameY}, state.caption);
+  const QString caption = DrawnCaption(state.caption);
+  canvas.TextOut({CaptionX(canvas.TextWidth(caption)), NameY}, caption);
   canvas.SetFont(ChartFont::Label);
 
   // Axes and the zero line of precipitation; the bottom ends are not joined.

@@ -356,6 +356,24 @@ class WindowTest final : public QObject {
     QVERIFY(note.top() > shown.bottom() && note.top() <= shown.bottom() + 4);
   }
 
+  // "Prilepi" in the widget's context menu, picked once the menu is up.
+  void PasteFromMenu(QWidget* widget) {
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&poll] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      poll.stop();
+      const QString keys = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+      for (QAction* item : menu->actions()) {
+        if (item->text().endsWith(keys)) item->trigger();
+      }
+      menu->close();
+    });
+    poll.start(10);
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2), widget->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(widget, &event);
+  }
+
   static QByteArray ChartBytes(const QString& t, const QString& p, int preset) {
     return (QStringLiteral("Kraj\r\n%1\r\n").arg(preset) + t.split(u' ').join(QStringLiteral("\r\n")) +
             QStringLiteral("\r\n") + p.split(u' ').join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))
@@ -1448,23 +1466,7 @@ class WindowTest final : public QObject {
   // The context menu's item of the cell editor and of the caption field pastes as the keys do.
   void contextMenuPasteIsPlanned() {
     Start();
-    const auto pasteFromMenu = [this](QWidget* widget) {
-      // Picks the paste item once the menu is up.
-      QTimer poll;
-      connect(&poll, &QTimer::timeout, this, [&poll] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
-        poll.stop();
-        const QString keys = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
-        for (QAction* item : menu->actions()) {
-          if (item->text().endsWith(keys)) item->trigger();
-        }
-        menu->close();
-      });
-      poll.start(10);
-      QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2), widget->mapToGlobal(QPoint(2, 2)));
-      QApplication::sendEvent(widget, &event);
-    };
+    const auto pasteFromMenu = [this](QWidget* widget) { PasteFromMenu(widget); };
     QApplication::clipboard()->setText(QStringLiteral("7\t8"));
     pasteFromMenu(Editor());
     QCOMPARE((*m_document).Chart().temperatures[0], QStringLiteral("7"));
@@ -1484,6 +1486,86 @@ class WindowTest final : public QObject {
     QCOMPARE((*m_document).Chart().caption, QStringLiteral("Sao Paulo"));
     QVERIFY(Find<QLabel>("note")->isVisible());
     QVERIFY(Find<QLabel>("note")->text().contains(QString::fromUtf8("\u00e3 → a")));
+  }
+
+  // Whatever way a text comes into the caption field, no control character stays there; a
+  // table's values go to the cells from the current one. Cells as "month,row=text;...".
+  void noControlCharacterEntersTheCaption_data() {
+    QTest::addColumn<QString>("route");  // typed, keys, menu, drop, insert
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("cells");
+    QTest::newRow("a Calc row by the menu")
+        << u"menu"_s << u"12,1\t13,4\t15\r\n"_s << QString() << u"1,1=12,1;2,1=13,4;3,1=15"_s;
+    QTest::newRow("two Calc rows by the keys") << u"keys"_s << u"1\t2\t3\r\n10\t20\t30\r\n"_s << QString()
+                                               << u"1,1=1;2,1=2;3,1=3;1,2=10;2,2=20;3,2=30"_s;
+    QTest::newRow("a Calc column by the keys")
+        << u"keys"_s << u"-2,1\n0,5\n"_s << QString() << u"1,1=-2,1;2,1=0,5"_s;
+    QTest::newRow("a Calc row dropped") << u"drop"_s << u"7\t8"_s << QString() << u"1,1=7;2,1=8"_s;
+    QTest::newRow("a name in a Calc cell by the menu")
+        << u"menu"_s << u"Ljubljana\t\r\n"_s << u"Ljubljana"_s << QString();
+    QTest::newRow("a bell by the keys") << u"keys"_s << u"Novo\u0007 mesto"_s << u"Novo mesto"_s << QString();
+    QTest::newRow("a control dropped") << u"drop"_s << u"Ko\u0001per"_s << u"Koper"_s << QString();
+    QTest::newRow("controls typed") << u"typed"_s << u"Bo\tv\u001bec"_s << u"Bovec"_s << QString();
+    QTest::newRow("a tab put in otherwise")
+        << u"insert"_s << u"Cape\tTown\u007f"_s << u"Cape Town"_s << QString();
+  }
+
+  void noControlCharacterEntersTheCaption() {
+    QFETCH(QString, route);
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    QFETCH(QString, cells);
+    Start();
+    QLineEdit* field = Find<QLineEdit>("ImeKraja");
+    field->setFocus();
+    QApplication::clipboard()->setText(text);
+    if (route == u"typed") {
+      Type(field, text);
+    } else if (route == u"keys") {
+      QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    } else if (route == u"menu") {
+      PasteFromMenu(field);
+    } else if (route == u"drop") {
+      QMimeData data;
+      data.setText(text);
+      QDragEnterEvent enter(QPoint(4, 4), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(field, &enter);
+      QVERIFY(enter.isAccepted());
+      QDropEvent drop(QPointF(4, 4), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(field, &drop);
+    } else {
+      field->insert(text);
+    }
+    const QString kept = (*m_document).Chart().caption;
+    QCOMPARE(kept, caption);
+    for (const QChar c : kept) QVERIFY2(c.category() != QChar::Other_Control, qPrintable(kept));
+    ChartState expected;
+    expected.caption = caption;
+    for (const QString& entry : cells.split(u';', Qt::SkipEmptyParts)) {
+      const qsizetype comma = entry.indexOf(u','), equals = entry.indexOf(u'=');
+      Cell(expected, entry.left(comma).toInt(), entry.mid(comma + 1, equals - comma - 1).toInt()) =
+          entry.mid(equals + 1);
+    }
+    QCOMPARE((*m_document).Chart(), expected);
+    ExpectAgreement();
+  }
+
+  // A file's caption with a tab stays as the file has it, so a save writes it back; the
+  // chart draws a blank for it, not the font's stand-in glyph.
+  void aLoadedTabIsKeptAndDrawnAsABlank() {
+    const QByteArray bytes = "Novo\tmesto\r\n1\r\n" + QByteArray("\r\n").repeated(24);
+    WriteFile("tab.tvr", bytes);
+    Start({Path("tab.tvr")});
+    QCOMPARE((*m_document).Chart().caption, u"Novo\tmesto"_s);
+    ChartState blank = (*m_document).Chart();
+    blank.caption = u"Novo mesto"_s;
+    QImage drawn;
+    DrawChart(blank, QSize(ChartImageWidth, Find<QWidget>("Slika")->height()), drawn);
+    QCOMPARE(m_form->Picture(), drawn);
+    Find<QAction>("Shani1")->trigger();
+    QVERIFY(m_dialogs.errors.isEmpty());
+    QCOMPARE(Bytes(Path("tab.tvr")), bytes);
   }
 
   void lettersAreFoldedAsTyped_data() {

@@ -702,6 +702,14 @@ void TForm1::TabelaPaste(const QModelIndex& index, const QString& text) {
 }
 
 void TForm1::ImeKrajaPaste(const QString& text) {
+  // A table's values fill the cells from the current one, as pasted there.
+  if (HoldsSeveralValues(text)) {
+    QModelIndex current = m_ui->Tabela->currentIndex();
+    if (!current.isValid()) current = m_model->index(0, 0);
+    m_history.EndStep();
+    TabelaPaste(current, text);
+    return;
+  }
   const FoldedText caption = FoldToCp1250(CaptionFromPaste(text));
   ShowNote(m_ui->ImeKraja, m_ui->ImeKraja->rect(), caption.note);
   m_history.EndStep();  // a paste is a step of its own
