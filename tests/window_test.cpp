@@ -1937,6 +1937,61 @@ class WindowTest final : public QObject {
     QCOMPARE(m_clipboard.image, Expected((*m_document).Chart()));
   }
 
+  // Shrunk as far as it goes, the window still shows every figure and the type's meaning
+  // whole: each label inside the window and its text inside the label.
+  void theLeastWindowCutsNoFigure_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");  // a chart written for the test, when no example
+    const QDir examples(QStringLiteral(TAVORIN_EXAMPLES));
+    for (const QString& name : examples.entryList({QStringLiteral("*.tvr")}, QDir::Files, QDir::Name))
+      QTest::newRow(qPrintable(name)) << examples.filePath(name) << QByteArray();
+    // The wettest month the longest name, its figure the widest; a long type's meaning.
+    QTest::newRow("wet november, 135,8 mm")
+        << QString()
+        << ChartBytes(
+               QStringLiteral("-12,5 -10,5 -5,5 1,5 8,5 12,5 14,5 13,5 8,5 2,5 -4,5 -10,5"),
+               QStringLiteral("100,4 100,4 100,4 100,4 100,4 100,4 100,4 100,4 100,4 100,4 135,8 100,4"), 1);
+    QTest::newRow("Mumbai")
+        << QString()
+        << ChartBytes(QStringLiteral("24,3 25,0 27,0 28,7 30,1 29,2 27,8 27,4 27,8 28,9 28,0 26,0"),
+                      QStringLiteral("0,6 0,3 0,1 0,7 12,4 512,0 873,8 551,1 324,4 80,2 13,9 4,1"), 3);
+  }
+
+  void theLeastWindowCutsNoFigure() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    if (file.isEmpty()) {
+      WriteFile("t.tvr", bytes);
+      file = Path("t.tvr");
+    }
+    Start({file});
+    m_form->resize(1, 1);
+    QApplication::processEvents();
+    QCOMPARE(m_form->size(), m_form->minimumSize());
+    const QRect client = m_form->centralWidget()->rect();
+    const QFontMetrics metrics(m_form->font());
+    for (const char* group : {"Figures", "Verdict"}) {
+      for (const QLabel* label : Find<QWidget>(group)->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(m_form.get()) || label->text().isEmpty()) continue;
+        const QString what = QStringLiteral("%1 (%2 x %3): %4")
+                                 .arg(label->objectName())
+                                 .arg(m_form->width())
+                                 .arg(m_form->height())
+                                 .arg(label->text());
+        // The text's own room, against what the window leaves of the label on the screen.
+        const QRect room = label->contentsRect();
+        const QRect text(room.topLeft(),
+                         label->wordWrap()
+                             ? QSize(room.width(), label->heightForWidth(label->width()))
+                             : QSize(metrics.horizontalAdvance(label->text()), metrics.height()));
+        QVERIFY2(label->visibleRegion().boundingRect().contains(text), qPrintable(what));
+        QVERIFY2(text.bottom() <= room.bottom(), qPrintable(what));
+        QVERIFY2(client.contains(QRect(label->mapTo(m_form->centralWidget(), text.topLeft()), text.size())),
+                 qPrintable(what));
+      }
+    }
+  }
+
   // Also run on a screen of 1024 x 600 at a scale of 1.5: the window opens inside the free
   // area, its picture shrunk first, never below its least height.
   void theWindowOpensInItsPlace() {

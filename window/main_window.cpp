@@ -78,11 +78,12 @@ constexpr QPoint kFormPosition(200, 108);
 constexpr int kNoteMilliseconds = 8000;
 
 // The right panel's free space, beside the chart: above the copy instructions (which begin
-// on row 96) and below them (they end on row 213). The figures take no room from the
-// minimum size: the controls' minimum stays what it was.
+// on row 96) and below them (they end on row 213). The least window holds both whole.
 constexpr QRect kFiguresArea(250, 3, 248, 91);
 constexpr QRect kVerdictArea(250, 219, 248, 72);
 constexpr int kNoteWidth = 360;
+// The height the least window keeps for the verdict's text, kept on the verdict.
+constexpr char kVerdictTextKey[] = "tavorinVerdictText";
 
 // The form's own geometry of `widget`, laid out for "MS Sans Serif" 8 points; kept on the
 // widget the first time, so that a later font starts from it again.
@@ -175,7 +176,8 @@ void FitToFont(Ui::Form1& ui) {
   verdict.setGeometry(QRect(QPoint(kVerdictArea.x(), verdictTop), QSize(wide, verdictHeight)));
 
   // Never so small that the chart, its caption included, or the texts beside it are cut: a
-  // copy would lose them without a word. The figures count where they grew past the form's.
+  // copy would lose them without a word. The figures and the verdict keep their whole areas,
+  // which the longest figure and meaning fill: the least size does not change with the chart.
   const QRect panel1Shown = ui.Panel1->childrenRect();
   ui.Panel1->setMinimumWidth(panel1Shown.right() + 1);
   QRect shown;
@@ -183,10 +185,12 @@ void FitToFont(Ui::Form1& ui) {
        {static_cast<QWidget*>(ui.Slika), static_cast<QWidget*>(ui.Label2), static_cast<QWidget*>(ui.Label3),
         static_cast<QWidget*>(ui.Gumbek), static_cast<QWidget*>(ui.Label4), static_cast<QWidget*>(ui.Label5)})
     shown |= control->geometry();
-  if (figures.geometry() != kFiguresArea) shown |= figures.geometry();
-  // The verdict by the room its text takes, which may end above its area's bottom.
-  const QRect verdictText(verdict.pos(), QSize(wide, verdict.layout()->totalHeightForWidth(wide)));
-  if (!kVerdictArea.contains(verdictText)) shown |= verdictText;
+  shown |= figures.geometry();
+  // The verdict by the room its text takes, which may end above its area's bottom, where a
+  // shorter chart would leave the picture its least height.
+  const int verdictText = verdict.layout()->totalHeightForWidth(wide);
+  verdict.setProperty(kVerdictTextKey, verdictText);
+  shown |= QRect(verdict.pos(), QSize(wide, verdictText));
   ui.Panel2->setMinimumWidth(shown.right() + 1);
   ui.Panel2->setMinimumHeight(std::max(MinChartImageHeight, shown.bottom() + 1));
 }
@@ -385,13 +389,15 @@ void TForm1::ShowFigures() {
   m_beyondAxes->setText(beyond);
   m_beyondAxes->setToolTip(beyond);
   m_beyondAxes->setVisible(!beyond.isEmpty());
-  // Figures longer than the room they had in this font: more room, never less.
+  // Figures longer than the room they had in this font: more room; a verdict of more or
+  // fewer lines: the least window holds it.
   QWidget* area = m_ui->Panel2->findChild<QWidget*>(QStringLiteral("Figures"));
   area->layout()->invalidate();  // before the window is shown its labels do not do it
   QWidget* verdict = m_ui->Panel2->findChild<QWidget*>(QStringLiteral("Verdict"));
   verdict->layout()->invalidate();
-  if (minimumWidth() > 0 && (area->sizeHint().width() > area->width() ||
-                             verdict->layout()->totalHeightForWidth(verdict->width()) > verdict->height()))
+  const int verdictText = verdict->layout()->totalHeightForWidth(verdict->width());
+  if (minimumWidth() > 0 && (area->sizeHint().width() > area->width() || verdictText > verdict->height() ||
+                             verdictText != verdict->property(kVerdictTextKey).toInt()))
     RefitToFont(*this, *m_ui);
 }
 
