@@ -1681,14 +1681,15 @@ class WindowTest final : public QObject {
   }
 
   void printWorksheetTakesSeveralFilesAndTellsTheOneThatFails_data() {
-    QTest::addColumn<bool>("letters");
-    QTest::addColumn<int>("pages");  // two charts on one page, and the key with letters
-    QTest::newRow("captions") << false << 1;
-    QTest::newRow("letters") << true << 2;
+    QTest::addColumn<int>("answer");  // to the letters question
+    QTest::addColumn<int>("pages");   // two charts on one page, and the key with letters
+    QTest::newRow("captions") << int(Answer::No) << 1;
+    QTest::newRow("letters") << int(Answer::Yes) << 2;
+    QTest::newRow("cancelled at the letters") << int(Answer::Cancel) << 0;
   }
 
   void printWorksheetTakesSeveralFilesAndTellsTheOneThatFails() {
-    QFETCH(bool, letters);
+    QFETCH(int, answer);
     QFETCH(int, pages);
     WriteFile("a.tvr", "Prvi\r\n1\r\n15\r\n");
     WriteFile("b.tvr", "Drugi\r\n1\r\n-3\r\n");
@@ -1698,8 +1699,15 @@ class WindowTest final : public QObject {
     m_form->SetPrinter(printer);
     QCOMPARE(Find<QAction>("NatisniDelovniList1")->text(), QStringLiteral("Natisni delovni list ..."));
     m_dialogs.manyPaths = {QStringList{Path("a.tvr"), Path("ni.tvr"), Path("b.tvr")}};
-    m_dialogs.answers = {letters ? Answer::Yes : Answer::No};
+    m_dialogs.answers = {static_cast<Answer>(answer)};
     Find<QAction>("NatisniDelovniList1")->trigger();
+    QCOMPARE(m_dialogs.questions.size(), 1);
+    if (pages == 0) {
+      QApplication::processEvents();
+      QVERIFY(m_dialogs.errors.isEmpty());
+      QVERIFY(!QFileInfo::exists(printer.path));
+      return;
+    }
     QTRY_COMPARE(m_dialogs.errors.size(), 1);
     QVERIFY(m_dialogs.errors.front().contains(QStringLiteral("ni.tvr")));
     QProcess info;

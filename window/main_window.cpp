@@ -668,9 +668,12 @@ void TForm1::PrintWorksheetClick() {
   if (!files) return;
   WorksheetPlan plan;
   plan.files = *files;
-  plan.letters = m_commandDialogs.Confirm(
+  // "Prekliči" prints nothing.
+  const Answer letters = m_commandDialogs.Ask(
       QStringLiteral("Naj imajo tavorini namesto napisov črke A, B, C ... in zadnja stran ključ, "
                      "katera črka je kateri kraj?"));
+  if (letters == Answer::Cancel) return;
+  plan.letters = letters == Answer::Yes;
   const Worksheet worksheet = LoadWorksheet(plan.files);
   for (const QString& error : worksheet.errors) ReportError(error);
   if (!worksheet.charts.empty())
