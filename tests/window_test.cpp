@@ -45,6 +45,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
@@ -1722,6 +1723,34 @@ class WindowTest final : public QObject {
     QFile::remove(printer.path);
     Find<QAction>("NatisniDelovniList1")->trigger();
     QVERIFY(!QFileInfo::exists(printer.path));
+  }
+
+  // The preview opens where a chart pixel is at least a screen pixel, the page's width where
+  // that is more: no rule of the chart drops out.
+  void thePreviewOpensWhereEveryRuleShows() {
+    Start();
+    PreviewPrinter printer(m_form.get());
+    qreal zoom = 0;
+    int polls = 0;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+      auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+      QVERIFY(preview);
+      zoom = preview->zoomFactor();
+      if (++polls == 5) dialog->reject();
+    });
+    poll.start(20);
+    int drawn = 0;
+    printer.Print([&](QPrinter& target) {
+      ++drawn;
+      QVERIFY(PrintPagesOn(target, [](QPagedPaintDevice& device) {
+        return PrintChart(ChartState{}, DefaultChartImageHeight, device);
+      }));
+    });
+    QVERIFY(drawn > 0);
+    QVERIFY2(zoom >= 1.0, qPrintable(QString::number(zoom)));
   }
 
   void aPreviewWritesNoFileAndItsPrintDoes() {
