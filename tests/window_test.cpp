@@ -1609,6 +1609,42 @@ class WindowTest final : public QObject {
     if (!note.isEmpty() && field == u"Tabela") ExpectNoteBelowTheCell();
   }
 
+  // The menus, dropped from the bar or popped up on a field, in the font of the bar and the
+  // controls, not the desktop's.
+  void menusUseTheControlsFont() {
+    Start();
+    const QFontInfo controls(m_form->menuBar()->font());
+    QCOMPARE(controls.family(), QFontInfo(m_form->font()).family());
+    const auto expectFont = [&](const QWidget* menu) {
+      const QFontInfo shown(menu->font());
+      const QString what =
+          menu->objectName() + u": "_s + shown.family() + u' ' + QString::number(shown.pixelSize());
+      QVERIFY2(shown.family() == controls.family() && shown.pixelSize() == controls.pixelSize(),
+               qPrintable(what));
+      QCOMPARE(menu->font().styleStrategy(), m_form->font().styleStrategy());
+    };
+    const QList<QMenu*> menus = m_form->findChildren<QMenu*>();
+    QVERIFY(menus.size() >= 3);
+    for (const QMenu* menu : menus) expectFont(menu);
+    for (QWidget* field :
+         {static_cast<QWidget*>(Find<QLineEdit>("ImeKraja")), static_cast<QWidget*>(Editor())}) {
+      bool seen = false;
+      QTimer poll;
+      connect(&poll, &QTimer::timeout, this, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        poll.stop();
+        expectFont(menu);
+        seen = true;
+        menu->close();
+      });
+      poll.start(10);
+      QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2), field->mapToGlobal(QPoint(2, 2)));
+      QApplication::sendEvent(field, &event);
+      QVERIFY(seen);
+    }
+  }
+
   void menusShowTheStandardShortcuts_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QKeySequence>("keys");

@@ -36,6 +36,7 @@
 #include "ui_main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
@@ -195,6 +196,10 @@ void FitToFont(Ui::Form1& ui) {
   ui.Panel2->setMinimumHeight(std::max(MinChartImageHeight, shown.bottom() + 1));
 }
 
+// Every menu, the bar's and those a field pops up (windows of their own, which take no font
+// from the form), in the bar's and the controls' font.
+void MenusInFont(const QFont& font) { QApplication::setFont(font, "QMenu"); }
+
 // The same once the window is up: its least size from the new sizes, and no smaller.
 void RefitToFont(QMainWindow& form, Ui::Form1& ui) {
   FitToFont(ui);
@@ -222,6 +227,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::SetUpForm() {
   setFont(ControlsQFont(screen()->devicePixelRatio()));
+  MenusInFont(font());
   setWindowIcon(QIcon(QStringLiteral(":/tavorin/tavorin.svg")));
   resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
 
@@ -809,6 +815,7 @@ void TForm1::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && !isActiveWindow()) m_note->hide();
   // Another font for the controls (the system's changed, or one set): sizes from it again.
   if (event->type() == QEvent::FontChange && m_type) {
+    MenusInFont(font());
     FitToFont(*m_ui);
     setMinimumSize(InWholeSteps(minimumSizeHint(), devicePixelRatio()));
     resize(size().expandedTo(minimumSize()));
