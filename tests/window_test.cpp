@@ -35,6 +35,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHeaderView>
@@ -55,6 +56,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QStyleOptionButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -941,6 +943,105 @@ class WindowTest final : public QObject {
     QCOMPARE(Find<QLineEdit>("ImeKraja")->text(), QStringLiteral("Koper"));
     QCOMPARE(m_form->Picture(), Expected(saved));
     QVERIFY(!(*m_document).Modified());
+  }
+
+  // The file dialogs open in the chart's folder, else the one last chosen (also in an earlier
+  // run), else the documents folder, never the working folder; a first Save proposes the
+  // caption as the name.
+  void fileDialogsOpenWhereTheChartIs() {
+    QVERIFY(QDir(m_dir.path()).mkpath(u"a"_s) && QDir(m_dir.path()).mkpath(u"b"_s));
+    WriteFile("a/x.tvr", "Prvi\r\n1\r\n15\r\n");
+    Start();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString first = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    QTest::keyClicks(Find<QLineEdit>("ImeKraja"), u"Nova Gorica: 1/2?"_s);
+    Find<QAction>("Shani1")->trigger();  // cancelled
+    QCOMPARE(m_dialogs.startFolders.value(0), first);
+    QCOMPARE(m_dialogs.saveSuggestions.value(0), QDir(first).filePath(u"Nova Gorica 12.tvr"_s));
+    QVERIFY((*m_document).FileName().isEmpty());
+
+    m_document->MarkSaved();
+    m_dialogs.openPaths = {Path("a/x.tvr"), std::nullopt};
+    Find<QAction>("Odpri1")->trigger();
+    QCOMPARE((*m_document).FileName(), Path("a/x.tvr"));
+    Find<QAction>("Odpri1")->trigger();  // cancelled
+    QCOMPARE(m_dialogs.startFolders.value(2), Path("a"));
+    Find<QAction>("Shranikot1")->trigger();  // cancelled
+    QCOMPARE(m_dialogs.saveSuggestions.value(1), Path("a/x.tvr"));
+
+    // A picture saved elsewhere: that folder is the last one chosen.
+    m_dialogs.picturePaths = {Path("b/slika.png")};
+    Find<QAction>("ShraniSliko1")->trigger();
+    QCOMPARE(m_dialogs.startFolders.value(4), Path("a"));
+    Find<QAction>("Nova1")->trigger();
+    QTest::keyClicks(Find<QLineEdit>("ImeKraja"), u"Koper"_s);
+    Find<QAction>("Shani1")->trigger();  // cancelled
+    QCOMPARE(m_dialogs.saveSuggestions.value(2), Path("b/Koper.tvr"));
+
+    // The next run starts where the newest recent file is.
+    m_document->MarkSaved();
+    Start();
+    m_dialogs.startFolders.clear();
+    Find<QAction>("Odpri1")->trigger();  // cancelled
+    QCOMPARE(m_dialogs.startFolders.value(0), Path("a"));
+  }
+
+  void fileNamesFromCaptions_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a place") << u"Ljubljana"_s << u"Ljubljana"_s;
+    QTest::newRow("letters of the code page") << u"Rateče - Planica"_s << u"Rateče - Planica"_s;
+    QTest::newRow("what Windows refuses") << u"A<b>:c\"d/e\\f|g?h*i"_s << u"Abcdefghi"_s;
+    QTest::newRow("a tab and a bell") << u"Novo\tmesto\u0007"_s << u"Novomesto"_s;
+    QTest::newRow("blanks and dots at the ends") << u" ..Kranj. "_s << u"Kranj"_s;
+    QTest::newRow("nothing left") << u"?/*"_s << QString();
+    QTest::newRow("empty") << QString() << QString();
+  }
+
+  void fileNamesFromCaptions() {
+    QFETCH(QString, caption);
+    QFETCH(QString, name);
+    QCOMPARE(FileNameFromCaption(caption), name);
+  }
+
+  // The platform's file dialogs open in the folder they are given, the name proposed.
+  void theFileDialogsStartInTheirFolder_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("open") << u"open"_s;
+    QTest::newRow("save") << u"save"_s;
+    QTest::newRow("worksheet") << u"worksheet"_s;
+    QTest::newRow("picture") << u"picture"_s;
+  }
+
+  void theFileDialogsStartInTheirFolder() {
+    QFETCH(QString, dialog);
+    Start();
+    QVERIFY(QDir(m_dir.path()).mkpath(u"c"_s));
+    WindowDialogs dialogs;
+    dialogs.SetParent(m_form.get());
+    dialogs.SetStartFolder(Path("c"));
+    QString folder, file;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+      auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!shown) return;
+      poll.stop();
+      folder = shown->directory().absolutePath();
+      file = QFileInfo(shown->selectedFiles().value(0)).fileName();
+      shown->reject();
+    });
+    poll.start(10);
+    if (dialog == u"open") {
+      QVERIFY(!dialogs.OpenPath());
+    } else if (dialog == u"save") {
+      QVERIFY(!dialogs.SavePath(QDir(Path("c")).filePath(u"Koper.tvr"_s)));
+      QCOMPARE(file, u"Koper.tvr"_s);
+    } else if (dialog == u"worksheet") {
+      QVERIFY(!dialogs.OpenPaths());
+    } else {
+      QVERIFY(!dialogs.SavePicturePath());
+    }
+    QCOMPARE(folder, Path("c"));
   }
 
   void theExamplesAreListedByPlace() {

@@ -1,32 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/main_window.h"
 
-#include "window/about.h"
-#include "window/accessible_chart.h"
-#include "window/accessible_names.h"
-#include "window/chart_picture.h"
-#include "window/grid/chart_table.h"
-#include "window/grid/chart_table_model.h"
-#include "window/close_guard.h"
-#include "window/example_charts.h"
-#include "window/grid/long_text.h"
-#include "window/menu_focus.h"
-#include "document/paste_plan.h"
-#include "window/grid/paste_catcher.h"
-#include "window/grid/step_keys.h"
-#include "window/grid/storable_text.h"
-#include "window/window_caption.h"
-#include "window/window_place.h"
+#include "base/cp1250_letters.h"
+#include "base/system_path.h"
 #include "chart/chart_error.h"
 #include "chart/chart_fonts.h"
-#include "base/cp1250_letters.h"
 #include "chart/draw_chart.h"
 #include "chart/mapping.h"
-#include "base/system_path.h"
 #include "chart_file/chart_file.h"
 #include "chart_file/file_names.h"
 #include "chart_file/recovery_copy.h"
 #include "document/chart_document.h"
+#include "document/paste_plan.h"
 #include "lesson/beyond_axes.h"
 #include "lesson/figures.h"
 #include "lesson/lesson_text.h"
@@ -34,6 +19,22 @@
 #include "pictures/worksheet.h"
 #include "platform/program_folder.h"
 #include "ui_main_window.h"
+#include "window/about.h"
+#include "window/accessible_chart.h"
+#include "window/accessible_names.h"
+#include "window/chart_picture.h"
+#include "window/close_guard.h"
+#include "window/example_charts.h"
+#include "window/grid/chart_table.h"
+#include "window/grid/chart_table_model.h"
+#include "window/grid/long_text.h"
+#include "window/grid/paste_catcher.h"
+#include "window/grid/step_keys.h"
+#include "window/grid/storable_text.h"
+#include "window/menu_focus.h"
+#include "window/window_caption.h"
+#include "window/window_dialogs.h"
+#include "window/window_place.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,6 +58,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextBrowser>
@@ -523,12 +525,29 @@ bool TForm1::CommandDialogs::Confirm(const QString& question) {
   return Modal([&](ChartDialogs& dialogs) { return dialogs.Confirm(question); });
 }
 
+template <typename Dialog>
+auto TForm1::CommandDialogs::FileDialog(Dialog&& dialog) {
+  m_form.m_dialogs.SetStartFolder(m_form.DialogFolder());
+  auto chosen = Modal(std::forward<Dialog>(dialog));
+  if (chosen && !chosen->isEmpty()) {
+    const QString& path = [&]() -> const QString& {
+      if constexpr (std::is_same_v<std::decay_t<decltype(*chosen)>, QStringList>) {
+        return chosen->front();
+      } else {
+        return *chosen;
+      }
+    }();
+    m_form.m_lastFolder = QFileInfo(path).absolutePath();
+  }
+  return chosen;
+}
+
 std::optional<QString> TForm1::CommandDialogs::OpenPath() {
-  return Modal([](ChartDialogs& dialogs) { return dialogs.OpenPath(); });
+  return FileDialog([](ChartDialogs& dialogs) { return dialogs.OpenPath(); });
 }
 
 std::optional<QStringList> TForm1::CommandDialogs::OpenPaths() {
-  return Modal([](ChartDialogs& dialogs) { return dialogs.OpenPaths(); });
+  return FileDialog([](ChartDialogs& dialogs) { return dialogs.OpenPaths(); });
 }
 
 Choice TForm1::CommandDialogs::Choose(const QString& question, const QStringList& items) {
@@ -536,11 +555,35 @@ Choice TForm1::CommandDialogs::Choose(const QString& question, const QStringList
 }
 
 std::optional<QString> TForm1::CommandDialogs::SavePath(const QString& suggested) {
-  return Modal([&](ChartDialogs& dialogs) { return dialogs.SavePath(suggested); });
+  const QString proposed = suggested.isEmpty() ? m_form.ProposedSavePath() : suggested;
+  return FileDialog([&](ChartDialogs& dialogs) { return dialogs.SavePath(proposed); });
 }
 
 std::optional<QString> TForm1::CommandDialogs::SavePicturePath() {
-  return Modal([](ChartDialogs& dialogs) { return dialogs.SavePicturePath(); });
+  return FileDialog([](ChartDialogs& dialogs) { return dialogs.SavePicturePath(); });
+}
+
+QString TForm1::DialogFolder() const {
+  if (const QString& file = m_document.FileName(); !file.isEmpty()) {
+    // A chart named on the command line may have no folder yet.
+    if (const QFileInfo info(file); info.absoluteDir().exists()) return info.absolutePath();
+  }
+  if (!m_lastFolder.isEmpty()) return m_lastFolder;
+  if (const QString newest = m_recent.Files().value(0); !newest.isEmpty()) {
+    if (const QFileInfo info(newest); info.absoluteDir().exists()) return info.absolutePath();
+  }
+  // Never the working folder, which a menu or a desktop starts in at random.
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+QString TForm1::ProposedSavePath() const {
+  if (!m_document.FileName().isEmpty()) return m_document.FileName();
+  const QString name = FileNameFromCaption(m_document.Chart().caption);
+  if (name.isEmpty()) return {};
+  const QString file = name + u'.' + QLatin1StringView(ChartFileSuffix);
+  const QString folder = DialogFolder();
+  return folder.isEmpty() ? file : QDir(folder).filePath(file);
 }
 
 void TForm1::FormResize() { Redraw(); }
