@@ -1016,10 +1016,12 @@ class WindowTest final : public QObject {
   void theFileDialogsStartInTheirFolder() {
     QFETCH(QString, dialog);
     Start();
-    QVERIFY(QDir(m_dir.path()).mkpath(u"c"_s));
+    // A folder of each dialog's own: Qt's dialogs start where the last one was.
+    const QString start = m_dir.filePath(dialog);
+    QVERIFY(QDir(m_dir.path()).mkpath(dialog));
     WindowDialogs dialogs;
     dialogs.SetParent(m_form.get());
-    dialogs.SetStartFolder(Path("c"));
+    dialogs.SetStartFolder(start);
     QString folder, file;
     QTimer poll;
     connect(&poll, &QTimer::timeout, this, [&] {
@@ -1034,14 +1036,14 @@ class WindowTest final : public QObject {
     if (dialog == u"open") {
       QVERIFY(!dialogs.OpenPath());
     } else if (dialog == u"save") {
-      QVERIFY(!dialogs.SavePath(QDir(Path("c")).filePath(u"Koper.tvr"_s)));
+      QVERIFY(!dialogs.SavePath(QDir(start).filePath(u"Koper.tvr"_s)));
       QCOMPARE(file, u"Koper.tvr"_s);
     } else if (dialog == u"worksheet") {
       QVERIFY(!dialogs.OpenPaths());
     } else {
       QVERIFY(!dialogs.SavePicturePath());
     }
-    QCOMPARE(folder, Path("c"));
+    QCOMPARE(folder, start);
   }
 
   void theExamplesAreListedByPlace() {
