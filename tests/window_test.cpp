@@ -1667,9 +1667,16 @@ class WindowTest final : public QObject {
     QImage drawn;
     DrawChart(blank, QSize(ChartImageWidth, Find<QWidget>("Slika")->height()), drawn);
     QCOMPARE(m_form->Picture(), drawn);
+    // The field shows the blank too, and says why; the first edit there makes it one.
+    QCOMPARE(Find<QLineEdit>("ImeKraja")->text(), blank.caption);
+    QVERIFY(Find<QLabel>("note")->isVisible());
+    QVERIFY2(Find<QLabel>("note")->text().contains(u"tabulator"_s), qPrintable(Find<QLabel>("note")->text()));
     Find<QAction>("Shani1")->trigger();
     QVERIFY(m_dialogs.errors.isEmpty());
     QCOMPARE(Bytes(Path("tab.tvr")), bytes);
+    Find<QLineEdit>("ImeKraja")->end(false);
+    QTest::keyClick(Find<QLineEdit>("ImeKraja"), Qt::Key_A);
+    QCOMPARE((*m_document).Chart().caption, u"Novo mestoa"_s);
   }
 
   void lettersAreFoldedAsTyped_data() {
