@@ -359,6 +359,13 @@ class WindowTest final : public QObject {
     QVERIFY(note.top() > shown.bottom() && note.top() <= shown.bottom() + 4);
   }
 
+  // `file`, or where none is given a chart file written of `bytes`.
+  QString FileOrWritten(const QString& file, const QByteArray& bytes) const {
+    if (!file.isEmpty()) return file;
+    WriteFile("t.tvr", bytes);
+    return Path("t.tvr");
+  }
+
   // "Prilepi" in the widget's context menu, picked once the menu is up.
   void PasteFromMenu(QWidget* widget) {
     QTimer poll;
@@ -2050,11 +2057,7 @@ class WindowTest final : public QObject {
     QFETCH(QString, mean);
     QFETCH(QString, type);
     QFETCH(QString, beyond);
-    if (file.isEmpty()) {
-      WriteFile("t.tvr", bytes);
-      file = Path("t.tvr");
-    }
-    Start({file});
+    Start({FileOrWritten(file, bytes)});
     QCOMPARE(Find<QLabel>("Figure0")->text(), mean);
     QCOMPARE(Find<QLabel>("ClimateType")->text(), QStringLiteral("Podnebni tip: ") + type);
     QCOMPARE(Find<QLabel>("BeyondAxes")->text(), beyond);
@@ -2143,11 +2146,7 @@ class WindowTest final : public QObject {
   void theLeastWindowCutsNoFigure() {
     QFETCH(QString, file);
     QFETCH(QByteArray, bytes);
-    if (file.isEmpty()) {
-      WriteFile("t.tvr", bytes);
-      file = Path("t.tvr");
-    }
-    Start({file});
+    Start({FileOrWritten(file, bytes)});
     m_form->resize(1, 1);
     QApplication::processEvents();
     QCOMPARE(m_form->size(), m_form->minimumSize());
