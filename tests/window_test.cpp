@@ -987,6 +987,8 @@ class WindowTest final : public QObject {
 
     // The next run starts where the newest recent file is.
     m_document->MarkSaved();
+    m_form.reset();
+    m_document.reset();
     Start();
     m_dialogs.startFolders.clear();
     Find<QAction>("Odpri1")->trigger();  // cancelled
@@ -1022,6 +1024,9 @@ class WindowTest final : public QObject {
 
   void theFileDialogsStartInTheirFolder() {
     QFETCH(QString, dialog);
+#ifdef Q_OS_WIN
+    QSKIP("Windows shows its own file dialog, which no Qt widget stands for");
+#endif
     Start();
     // A folder of each dialog's own: Qt's dialogs start where the last one was.
     const QString start = m_dir.filePath(dialog);
