@@ -4,6 +4,7 @@
 #include "chart/mapping.h"
 #include "chart/raster_canvas.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -68,6 +69,18 @@ void DrawTicks(ChartCanvas& canvas, const ChartState& state) {
   }
 }
 
+// The caption as drawn: a control character (a tab a file may hold) is a blank, not the
+// font's stand-in glyph for a byte it lacks. A caption without one is not copied: a file's
+// may be many megabytes.
+bool IsControl(QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F); }
+
+QString DrawnCaption(const QString& caption) {
+  if (std::none_of(caption.begin(), caption.end(), IsControl)) return caption;
+  QString drawn = caption;
+  std::replace_if(drawn.begin(), drawn.end(), IsControl, QChar(u' '));
+  return drawn;
+}
+
 }  // namespace
 
 QImage BlankChartImage(QSize size) {
@@ -91,7 +104,8 @@ void DrawChartOn(ChartCanvas& canvas, const ChartState& state) {
 
   // Caption.
   canvas.SetFont(ChartFont::Caption);
-  canvas.TextOut({CaptionX(canvas.TextWidth(state.caption)), NameY}, state.caption);
+  const QString caption = DrawnCaption(state.caption);
+  canvas.TextOut({CaptionX(canvas.TextWidth(caption)), NameY}, caption);
   canvas.SetFont(ChartFont::Label);
 
   // Axes and the zero line of precipitation; the bottom ends are not joined.

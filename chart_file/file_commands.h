@@ -50,6 +50,8 @@ class ChartDialogs {
     return {};
   }
   virtual void ShowError(const QString& message) = 0;
+  // The folder the next file dialog opens in; empty for the platform's own choice.
+  virtual void SetStartFolder(const QString& folder) { (void)folder; }
 };
 
 // How a command ended: done, cancelled by the user, or failed (its error shown).

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/paste_plan.h"
 
-#include "chart/chart_state.h"
 #include "base/cp1250_letters.h"
-#include "chart/mapping.h"
 #include "base/quoted.h"
+#include "chart/chart_state.h"
+#include "chart/mapping.h"
 
 namespace tavorin {
 
@@ -119,9 +119,32 @@ PastePlan PlanPaste(QStringView text, int month, int row) {
   return plan;
 }
 
+bool HoldsSeveralValues(QStringView text) {
+  qsizetype filled = 0;
+  bool numbers = true;
+  for (const QStringView line : Lines(text)) {
+    if (Values(line).size() > 1) return true;
+    if (Trimmed(line).isEmpty()) continue;
+    ++filled;
+    numbers = numbers && ConvertCellText(WithPlainMinus(Trimmed(line))).kind == CellTextKind::Number;
+  }
+  return filled > 1 && numbers;
+}
+
 QString CaptionFromPaste(QStringView text) {
   for (const QStringView line : Lines(text)) {
-    if (!Trimmed(line).isEmpty()) return line.toString();
+    QStringView kept = line;
+    while (!kept.isEmpty() && kept.front() == u'\t') kept = kept.sliced(1);
+    while (!kept.isEmpty() && kept.back() == u'\t') kept.chop(1);
+    QString caption;
+    for (const QChar c : kept) {
+      if (c == u'\t') {
+        caption += u' ';
+      } else if (c.category() != QChar::Other_Control) {
+        caption += c;
+      }
+    }
+    if (!Trimmed(caption).isEmpty()) return caption;
   }
   return {};
 }

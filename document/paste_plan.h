@@ -29,7 +29,12 @@ struct PastePlan {
 // going right: its first value to the current row, a second one to the precipitation row.
 PastePlan PlanPaste(QStringView text, int month, int row);
 
-// A caption pasted with line breaks keeps its first line that holds anything.
+// Whether a text pasted into the caption is a table's values, to fill the cells: a line of
+// several values (tabs between them), or several lines that are all numbers.
+bool HoldsSeveralValues(QStringView text);
+
+// A caption pasted with line breaks keeps its first line that holds anything. No control
+// character stays: a tab inside becomes a blank, one at either end goes, the others go too.
 QString CaptionFromPaste(QStringView text);
 
 }  // namespace tavorin

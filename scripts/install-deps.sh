@@ -16,7 +16,7 @@ packages=(
   qt6-tools-dev qt6-l10n-tools
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev librsvg2-bin
   fonts-wine fonts-liberation2
-  xvfb xauth x11-utils x11-apps openbox xdotool poppler-utils
+  xvfb xauth x11-utils x11-apps xclip openbox xdotool poppler-utils
   dbus-bin dbus-daemon at-spi2-core python3-pyatspi
   dpkg-dev desktop-file-utils shared-mime-info python3 appstream locales
   exfat-fuse exfatprogs dosfstools fusefat

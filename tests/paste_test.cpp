@@ -133,6 +133,26 @@ TEST(PasteCaption, KeepsTheFirstLineThatHoldsAnything) {
   EXPECT_EQ(CaptionFromPaste(u"\n\n"), QString());
 }
 
+TEST(PasteCaption, KeepsNoControlCharacter) {
+  EXPECT_EQ(CaptionFromPaste(u"Ljubljana\t\r\n"), u"Ljubljana"_qs);
+  EXPECT_EQ(CaptionFromPaste(u"\tCape\tTown"), u"Cape Town"_qs);
+  EXPECT_EQ(CaptionFromPaste(u"Ko\u0001per\u007f\u0085"), u"Koper"_qs);
+  EXPECT_EQ(CaptionFromPaste(u"\u0007\nBovec"), u"Bovec"_qs);
+}
+
+TEST(PasteCaption, ATablesValuesAreSeveralValues) {
+  struct Case {
+    const char16_t* text;
+    bool values;
+  };
+  for (const Case& c :
+       {Case{u"12,1\t13,4\t15", true}, Case{u"1\t2\r\n10\t20\r\n", true}, Case{u"-2,1\n0,5\n", true},
+        Case{u"\u22122,1\n\u20133\n", true}, Case{u"Ljubljana\t12", true}, Case{u"Ljubljana\t\r\n", false},
+        Case{u"Ljubljana\nSlovenija", false}, Case{u"21,1\n", false}, Case{u"12\nKoper", false},
+        Case{u"Celje", false}, Case{u"", false}})
+    EXPECT_EQ(HoldsSeveralValues(c.text), c.values) << QString::fromUtf16(c.text).toStdString();
+}
+
 // ---- letters -------------------------------------------------------------------------
 
 struct FoldCase {

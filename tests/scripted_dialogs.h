@@ -32,6 +32,7 @@ class ScriptedDialogs final : public ChartDialogs {
   int openDialogs = 0;
   int saveDialogs = 0;
   QStringList saveSuggestions;
+  QStringList startFolders;  // where each file dialog was to open
 
   Answer Ask(const QString& question) override {
     questions << question;
@@ -61,6 +62,7 @@ class ScriptedDialogs final : public ChartDialogs {
     return {answer, Next(chosen, 0)};
   }
   std::optional<QStringList> OpenPaths() override { return Next(manyPaths, std::optional<QStringList>()); }
+  void SetStartFolder(const QString& folder) override { startFolders << folder; }
   void ShowError(const QString& message) override {
     errors << message;
     if (whileShowingError) whileShowingError();

@@ -189,8 +189,8 @@ TEST(LeanSvg, TextsFromAFileStayWellFormed) {
   ASSERT_NE(caption, elements.end());
   // e grave is not in code page 1250: the chart shows the font's default character.
   const ChartFace& face = InstalledChartFaces()[ChartFont::Caption];
-  EXPECT_EQ(caption->text, QStringLiteral("a<b & \"c\"  d") + ChartFace::CharOf(face.defaultByte))
-      << "blanks kept, control characters left out";
+  EXPECT_EQ(caption->text, QStringLiteral("a<b & \"c\"  d  ") + ChartFace::CharOf(face.defaultByte))
+      << "blanks kept, control characters drawn as blanks";
   EXPECT_EQ(Attribute(*caption, "x").split(u' ').size(), caption->text.size());
   EXPECT_EQ(elements[1].text, QStringLiteral("a<b & \"c\"  d\u00e8")) << "the title";
   EXPECT_FALSE(Render(svg).isNull());

@@ -37,6 +37,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHeaderView>
@@ -47,6 +48,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
@@ -57,6 +59,7 @@
 #include <QSettings>
 #include <QTextDocumentFragment>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QStyleOptionButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -357,6 +360,31 @@ class WindowTest final : public QObject {
                                                       .arg(note.x()).arg(note.y()).arg(shown.x()).arg(shown.y())));
     QCOMPARE(note.left(), shown.left());
     QVERIFY(note.top() > shown.bottom() && note.top() <= shown.bottom() + 4);
+  }
+
+  // `file`, or where none is given a chart file written of `bytes`.
+  QString FileOrWritten(const QString& file, const QByteArray& bytes) const {
+    if (!file.isEmpty()) return file;
+    WriteFile("t.tvr", bytes);
+    return Path("t.tvr");
+  }
+
+  // "Prilepi" in the widget's context menu, picked once the menu is up.
+  void PasteFromMenu(QWidget* widget) {
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&poll] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      poll.stop();
+      const QString keys = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+      for (QAction* item : menu->actions()) {
+        if (item->text().endsWith(keys)) item->trigger();
+      }
+      menu->close();
+    });
+    poll.start(10);
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2), widget->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(widget, &event);
   }
 
   static QByteArray ChartBytes(const QString& t, const QString& p, int preset) {
@@ -962,6 +990,112 @@ class WindowTest final : public QObject {
     QVERIFY(!(*m_document).Modified());
   }
 
+  // The file dialogs open in the chart's folder, else the one last chosen (also in an earlier
+  // run), else the documents folder, never the working folder; a first Save proposes the
+  // caption as the name.
+  void fileDialogsOpenWhereTheChartIs() {
+    QVERIFY(QDir(m_dir.path()).mkpath(u"a"_s) && QDir(m_dir.path()).mkpath(u"b"_s));
+    WriteFile("a/x.tvr", "Prvi\r\n1\r\n15\r\n");
+    Start();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString first = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    QTest::keyClicks(Find<QLineEdit>("ImeKraja"), u"Nova Gorica: 1/2?"_s);
+    Find<QAction>("Shani1")->trigger();  // cancelled
+    QCOMPARE(m_dialogs.startFolders.value(0), first);
+    QCOMPARE(m_dialogs.saveSuggestions.value(0), QDir(first).filePath(u"Nova Gorica 12.tvr"_s));
+    QVERIFY((*m_document).FileName().isEmpty());
+
+    m_document->MarkSaved();
+    m_dialogs.openPaths = {Path("a/x.tvr"), std::nullopt};
+    Find<QAction>("Odpri1")->trigger();
+    QCOMPARE((*m_document).FileName(), Path("a/x.tvr"));
+    Find<QAction>("Odpri1")->trigger();  // cancelled
+    QCOMPARE(m_dialogs.startFolders.value(2), Path("a"));
+    Find<QAction>("Shranikot1")->trigger();  // cancelled
+    QCOMPARE(m_dialogs.saveSuggestions.value(1), Path("a/x.tvr"));
+
+    // A picture saved elsewhere: that folder is the last one chosen.
+    m_dialogs.picturePaths = {Path("b/slika.png")};
+    Find<QAction>("ShraniSliko1")->trigger();
+    QCOMPARE(m_dialogs.startFolders.value(4), Path("a"));
+    Find<QAction>("Nova1")->trigger();
+    QTest::keyClicks(Find<QLineEdit>("ImeKraja"), u"Koper"_s);
+    Find<QAction>("Shani1")->trigger();  // cancelled
+    QCOMPARE(m_dialogs.saveSuggestions.value(2), Path("b/Koper.tvr"));
+
+    // The next run starts where the newest recent file is.
+    m_document->MarkSaved();
+    m_form.reset();
+    m_document.reset();
+    Start();
+    m_dialogs.startFolders.clear();
+    Find<QAction>("Odpri1")->trigger();  // cancelled
+    QCOMPARE(m_dialogs.startFolders.value(0), Path("a"));
+  }
+
+  void fileNamesFromCaptions_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a place") << u"Ljubljana"_s << u"Ljubljana"_s;
+    QTest::newRow("letters of the code page") << u"Rateče - Planica"_s << u"Rateče - Planica"_s;
+    QTest::newRow("what Windows refuses") << u"A<b>:c\"d/e\\f|g?h*i"_s << u"Abcdefghi"_s;
+    QTest::newRow("a tab and a bell") << u"Novo\tmesto\u0007"_s << u"Novomesto"_s;
+    QTest::newRow("blanks and dots at the ends") << u" ..Kranj. "_s << u"Kranj"_s;
+    QTest::newRow("nothing left") << u"?/*"_s << QString();
+    QTest::newRow("empty") << QString() << QString();
+  }
+
+  void fileNamesFromCaptions() {
+    QFETCH(QString, caption);
+    QFETCH(QString, name);
+    QCOMPARE(FileNameFromCaption(caption), name);
+  }
+
+  // The platform's file dialogs open in the folder they are given, the name proposed.
+  void theFileDialogsStartInTheirFolder_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("open") << u"open"_s;
+    QTest::newRow("save") << u"save"_s;
+    QTest::newRow("worksheet") << u"worksheet"_s;
+    QTest::newRow("picture") << u"picture"_s;
+  }
+
+  void theFileDialogsStartInTheirFolder() {
+    QFETCH(QString, dialog);
+#ifdef Q_OS_WIN
+    QSKIP("Windows shows its own file dialog, which no Qt widget stands for");
+#endif
+    Start();
+    // A folder of each dialog's own: Qt's dialogs start where the last one was.
+    const QString start = m_dir.filePath(dialog);
+    QVERIFY(QDir(m_dir.path()).mkpath(dialog));
+    WindowDialogs dialogs;
+    dialogs.SetParent(m_form.get());
+    dialogs.SetStartFolder(start);
+    QString folder, file;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+      auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!shown) return;
+      poll.stop();
+      folder = shown->directory().absolutePath();
+      file = QFileInfo(shown->selectedFiles().value(0)).fileName();
+      shown->reject();
+    });
+    poll.start(10);
+    if (dialog == u"open") {
+      QVERIFY(!dialogs.OpenPath());
+    } else if (dialog == u"save") {
+      QVERIFY(!dialogs.SavePath(QDir(start).filePath(u"Koper.tvr"_s)));
+      QCOMPARE(file, u"Koper.tvr"_s);
+    } else if (dialog == u"worksheet") {
+      QVERIFY(!dialogs.OpenPaths());
+    } else {
+      QVERIFY(!dialogs.SavePicturePath());
+    }
+    QCOMPARE(folder, start);
+  }
+
   void theExamplesAreListedByPlace() {
     Start();
     QCOMPARE(MenuTexts("OdpriPrimer1"),
@@ -1510,23 +1644,7 @@ class WindowTest final : public QObject {
   // The context menu's item of the cell editor and of the caption field pastes as the keys do.
   void contextMenuPasteIsPlanned() {
     Start();
-    const auto pasteFromMenu = [this](QWidget* widget) {
-      // Picks the paste item once the menu is up.
-      QTimer poll;
-      connect(&poll, &QTimer::timeout, this, [&poll] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
-        poll.stop();
-        const QString keys = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
-        for (QAction* item : menu->actions()) {
-          if (item->text().endsWith(keys)) item->trigger();
-        }
-        menu->close();
-      });
-      poll.start(10);
-      QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2), widget->mapToGlobal(QPoint(2, 2)));
-      QApplication::sendEvent(widget, &event);
-    };
+    const auto pasteFromMenu = [this](QWidget* widget) { PasteFromMenu(widget); };
     QApplication::clipboard()->setText(QStringLiteral("7\t8"));
     pasteFromMenu(Editor());
     QCOMPARE((*m_document).Chart().temperatures[0], QStringLiteral("7"));
@@ -1546,6 +1664,93 @@ class WindowTest final : public QObject {
     QCOMPARE((*m_document).Chart().caption, QStringLiteral("Sao Paulo"));
     QVERIFY(Find<QLabel>("note")->isVisible());
     QVERIFY(Find<QLabel>("note")->text().contains(QString::fromUtf8("\u00e3 → a")));
+  }
+
+  // Whatever way a text comes into the caption field, no control character stays there; a
+  // table's values go to the cells from the current one. Cells as "month,row=text;...".
+  void noControlCharacterEntersTheCaption_data() {
+    QTest::addColumn<QString>("route");  // typed, keys, menu, drop, insert
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("cells");
+    QTest::newRow("a Calc row by the menu")
+        << u"menu"_s << u"12,1\t13,4\t15\r\n"_s << QString() << u"1,1=12,1;2,1=13,4;3,1=15"_s;
+    QTest::newRow("two Calc rows by the keys") << u"keys"_s << u"1\t2\t3\r\n10\t20\t30\r\n"_s << QString()
+                                               << u"1,1=1;2,1=2;3,1=3;1,2=10;2,2=20;3,2=30"_s;
+    QTest::newRow("a Calc column by the keys")
+        << u"keys"_s << u"-2,1\n0,5\n"_s << QString() << u"1,1=-2,1;2,1=0,5"_s;
+    QTest::newRow("a Calc row dropped") << u"drop"_s << u"7\t8"_s << QString() << u"1,1=7;2,1=8"_s;
+    QTest::newRow("a name in a Calc cell by the menu")
+        << u"menu"_s << u"Ljubljana\t\r\n"_s << u"Ljubljana"_s << QString();
+    QTest::newRow("a bell by the keys") << u"keys"_s << u"Novo\u0007 mesto"_s << u"Novo mesto"_s << QString();
+    QTest::newRow("a control dropped") << u"drop"_s << u"Ko\u0001per"_s << u"Koper"_s << QString();
+    QTest::newRow("controls typed") << u"typed"_s << u"Bo\tv\u001bec"_s << u"Bovec"_s << QString();
+    QTest::newRow("a tab put in otherwise")
+        << u"insert"_s << u"Cape\tTown\u007f"_s << u"Cape Town"_s << QString();
+  }
+
+  void noControlCharacterEntersTheCaption() {
+    QFETCH(QString, route);
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    QFETCH(QString, cells);
+    Start();
+    QLineEdit* field = Find<QLineEdit>("ImeKraja");
+    field->setFocus();
+    QApplication::clipboard()->setText(text);
+    if (route == u"typed") {
+      Type(field, text);
+    } else if (route == u"keys") {
+      QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    } else if (route == u"menu") {
+      PasteFromMenu(field);
+    } else if (route == u"drop") {
+      QMimeData data;
+      data.setText(text);
+      QDragEnterEvent enter(QPoint(4, 4), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(field, &enter);
+      QVERIFY(enter.isAccepted());
+      QDropEvent drop(QPointF(4, 4), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(field, &drop);
+    } else {
+      field->insert(text);
+    }
+    const QString kept = (*m_document).Chart().caption;
+    QCOMPARE(kept, caption);
+    for (const QChar c : kept) QVERIFY2(c.category() != QChar::Other_Control, qPrintable(kept));
+    ChartState expected;
+    expected.caption = caption;
+    for (const QString& entry : cells.split(u';', Qt::SkipEmptyParts)) {
+      const qsizetype comma = entry.indexOf(u','), equals = entry.indexOf(u'=');
+      Cell(expected, entry.left(comma).toInt(), entry.mid(comma + 1, equals - comma - 1).toInt()) =
+          entry.mid(equals + 1);
+    }
+    QCOMPARE((*m_document).Chart(), expected);
+    ExpectAgreement();
+  }
+
+  // A file's caption with a tab stays as the file has it, so a save writes it back; the
+  // chart draws a blank for it, not the font's stand-in glyph.
+  void aLoadedTabIsKeptAndDrawnAsABlank() {
+    const QByteArray bytes = "Novo\tmesto\r\n1\r\n" + QByteArray("\r\n").repeated(24);
+    WriteFile("tab.tvr", bytes);
+    Start({Path("tab.tvr")});
+    QCOMPARE((*m_document).Chart().caption, u"Novo\tmesto"_s);
+    ChartState blank = (*m_document).Chart();
+    blank.caption = u"Novo mesto"_s;
+    QImage drawn;
+    DrawChart(blank, QSize(ChartImageWidth, Find<QWidget>("Slika")->height()), drawn);
+    QCOMPARE(m_form->Picture(), drawn);
+    // The field shows the blank too, and says why; the first edit there makes it one.
+    QCOMPARE(Find<QLineEdit>("ImeKraja")->text(), blank.caption);
+    QVERIFY(Find<QLabel>("note")->isVisible());
+    QVERIFY2(Find<QLabel>("note")->text().contains(u"tabulator"_s), qPrintable(Find<QLabel>("note")->text()));
+    Find<QAction>("Shani1")->trigger();
+    QVERIFY(m_dialogs.errors.isEmpty());
+    QCOMPARE(Bytes(Path("tab.tvr")), bytes);
+    Find<QLineEdit>("ImeKraja")->end(false);
+    QTest::keyClick(Find<QLineEdit>("ImeKraja"), Qt::Key_A);
+    QCOMPARE((*m_document).Chart().caption, u"Novo mestoa"_s);
   }
 
   void lettersAreFoldedAsTyped_data() {
@@ -1586,6 +1791,42 @@ class WindowTest final : public QObject {
     QCOMPARE(shown->isVisible(), !note.isEmpty());
     if (!note.isEmpty()) QVERIFY2(shown->text().contains(note), qPrintable(shown->text()));
     if (!note.isEmpty() && field == u"Tabela") ExpectNoteBelowTheCell();
+  }
+
+  // The menus, dropped from the bar or popped up on a field, in the font of the bar and the
+  // controls, not the desktop's.
+  void menusUseTheControlsFont() {
+    Start();
+    const QFontInfo controls(m_form->menuBar()->font());
+    QCOMPARE(controls.family(), QFontInfo(m_form->font()).family());
+    const auto expectFont = [&](const QWidget* menu) {
+      const QFontInfo shown(menu->font());
+      const QString what =
+          menu->objectName() + u": "_s + shown.family() + u' ' + QString::number(shown.pixelSize());
+      QVERIFY2(shown.family() == controls.family() && shown.pixelSize() == controls.pixelSize(),
+               qPrintable(what));
+      QCOMPARE(menu->font().styleStrategy(), m_form->font().styleStrategy());
+    };
+    const QList<QMenu*> menus = m_form->findChildren<QMenu*>();
+    QVERIFY(menus.size() >= 3);
+    for (const QMenu* menu : menus) expectFont(menu);
+    for (QWidget* field :
+         {static_cast<QWidget*>(Find<QLineEdit>("ImeKraja")), static_cast<QWidget*>(Editor())}) {
+      bool seen = false;
+      QTimer poll;
+      connect(&poll, &QTimer::timeout, this, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        poll.stop();
+        expectFont(menu);
+        seen = true;
+        menu->close();
+      });
+      poll.start(10);
+      QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2), field->mapToGlobal(QPoint(2, 2)));
+      QApplication::sendEvent(field, &event);
+      QVERIFY(seen);
+    }
   }
 
   void menusShowTheStandardShortcuts_data() {
@@ -1661,14 +1902,15 @@ class WindowTest final : public QObject {
   }
 
   void printWorksheetTakesSeveralFilesAndTellsTheOneThatFails_data() {
-    QTest::addColumn<bool>("letters");
-    QTest::addColumn<int>("pages");  // two charts on one page, and the key with letters
-    QTest::newRow("captions") << false << 1;
-    QTest::newRow("letters") << true << 2;
+    QTest::addColumn<int>("answer");  // to the letters question
+    QTest::addColumn<int>("pages");   // two charts on one page, and the key with letters
+    QTest::newRow("captions") << int(Answer::No) << 1;
+    QTest::newRow("letters") << int(Answer::Yes) << 2;
+    QTest::newRow("cancelled at the letters") << int(Answer::Cancel) << 0;
   }
 
   void printWorksheetTakesSeveralFilesAndTellsTheOneThatFails() {
-    QFETCH(bool, letters);
+    QFETCH(int, answer);
     QFETCH(int, pages);
     WriteFile("a.tvr", "Prvi\r\n1\r\n15\r\n");
     WriteFile("b.tvr", "Drugi\r\n1\r\n-3\r\n");
@@ -1678,8 +1920,15 @@ class WindowTest final : public QObject {
     m_form->SetPrinter(printer);
     QCOMPARE(Find<QAction>("NatisniDelovniList1")->text(), QStringLiteral("Natisni delovni list ..."));
     m_dialogs.manyPaths = {QStringList{Path("a.tvr"), Path("ni.tvr"), Path("b.tvr")}};
-    m_dialogs.answers = {letters ? Answer::Yes : Answer::No};
+    m_dialogs.answers = {static_cast<Answer>(answer)};
     Find<QAction>("NatisniDelovniList1")->trigger();
+    QCOMPARE(m_dialogs.questions.size(), 1);
+    if (pages == 0) {
+      QApplication::processEvents();
+      QVERIFY(m_dialogs.errors.isEmpty());
+      QVERIFY(!QFileInfo::exists(printer.path));
+      return;
+    }
     QTRY_COMPARE(m_dialogs.errors.size(), 1);
     QVERIFY(m_dialogs.errors.front().contains(QStringLiteral("ni.tvr")));
     QProcess info;
@@ -1694,6 +1943,34 @@ class WindowTest final : public QObject {
     QFile::remove(printer.path);
     Find<QAction>("NatisniDelovniList1")->trigger();
     QVERIFY(!QFileInfo::exists(printer.path));
+  }
+
+  // The preview opens where a chart pixel is at least a screen pixel, the page's width where
+  // that is more: no rule of the chart drops out.
+  void thePreviewOpensWhereEveryRuleShows() {
+    Start();
+    PreviewPrinter printer(m_form.get());
+    qreal zoom = 0;
+    int polls = 0;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+      auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+      QVERIFY(preview);
+      zoom = preview->zoomFactor();
+      if (++polls == 5) dialog->reject();
+    });
+    poll.start(20);
+    int drawn = 0;
+    printer.Print([&](QPrinter& target) {
+      ++drawn;
+      QVERIFY(PrintPagesOn(target, [](QPagedPaintDevice& device) {
+        return PrintChart(ChartState{}, DefaultChartImageHeight, device);
+      }));
+    });
+    QVERIFY(drawn > 0);
+    QVERIFY2(zoom >= 1.0, qPrintable(QString::number(zoom)));
   }
 
   void aPreviewWritesNoFileAndItsPrintDoes() {
@@ -1847,11 +2124,7 @@ class WindowTest final : public QObject {
     QFETCH(QString, mean);
     QFETCH(QString, type);
     QFETCH(QString, beyond);
-    if (file.isEmpty()) {
-      WriteFile("t.tvr", bytes);
-      file = Path("t.tvr");
-    }
-    Start({file});
+    Start({FileOrWritten(file, bytes)});
     QCOMPARE(Find<QLabel>("Figure0")->text(), mean);
     QCOMPARE(Find<QLabel>("ClimateType")->text(), QStringLiteral("Podnebni tip: ") + type);
     QCOMPARE(Find<QLabel>("BeyondAxes")->text(), beyond);
@@ -1939,6 +2212,57 @@ class WindowTest final : public QObject {
     QCOMPARE(Find<QWidget>("Slika")->height(), MinChartImageHeight);
     // The whole chart inside its panel's frame, its last row too.
     QVERIFY(Find<QFrame>("Panel2")->contentsRect().contains(Find<QWidget>("Slika")->geometry()));
+  }
+
+  // Shrunk as far as it goes, the window still shows every figure and the type's meaning
+  // whole: each label inside the window and its text inside the label.
+  void theLeastWindowCutsNoFigure_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");  // a chart written for the test, when no example
+    const QDir examples(QStringLiteral(TAVORIN_EXAMPLES));
+    for (const QString& name : examples.entryList({QStringLiteral("*.tvr")}, QDir::Files, QDir::Name))
+      QTest::newRow(qPrintable(name)) << examples.filePath(name) << QByteArray();
+    // The wettest month the longest name, its figure the widest; a long type's meaning.
+    QTest::newRow("wet november, 135,8 mm")
+        << QString()
+        << ChartBytes(
+               QStringLiteral("-12,5 -10,5 -5,5 1,5 8,5 12,5 14,5 13,5 8,5 2,5 -4,5 -10,5"),
+               QStringLiteral("100,4 100,4 100,4 100,4 100,4 100,4 100,4 100,4 100,4 100,4 135,8 100,4"), 1);
+    QTest::newRow("Mumbai")
+        << QString()
+        << ChartBytes(QStringLiteral("24,3 25,0 27,0 28,7 30,1 29,2 27,8 27,4 27,8 28,9 28,0 26,0"),
+                      QStringLiteral("0,6 0,3 0,1 0,7 12,4 512,0 873,8 551,1 324,4 80,2 13,9 4,1"), 3);
+  }
+
+  void theLeastWindowCutsNoFigure() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    Start({FileOrWritten(file, bytes)});
+    m_form->resize(1, 1);
+    QApplication::processEvents();
+    QCOMPARE(m_form->size(), m_form->minimumSize());
+    const QRect client = m_form->centralWidget()->rect();
+    const QFontMetrics metrics(m_form->font());
+    for (const char* group : {"Figures", "Verdict"}) {
+      for (const QLabel* label : Find<QWidget>(group)->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(m_form.get()) || label->text().isEmpty()) continue;
+        const QString what = QStringLiteral("%1 (%2 x %3): %4")
+                                 .arg(label->objectName())
+                                 .arg(m_form->width())
+                                 .arg(m_form->height())
+                                 .arg(label->text());
+        // The text's own room, against what the window leaves of the label on the screen.
+        const QRect room = label->contentsRect();
+        const QRect text(room.topLeft(),
+                         label->wordWrap()
+                             ? QSize(room.width(), label->heightForWidth(label->width()))
+                             : QSize(metrics.horizontalAdvance(label->text()), metrics.height()));
+        QVERIFY2(label->visibleRegion().boundingRect().contains(text), qPrintable(what));
+        QVERIFY2(text.bottom() <= room.bottom(), qPrintable(what));
+        QVERIFY2(client.contains(QRect(label->mapTo(m_form->centralWidget(), text.topLeft()), text.size())),
+                 qPrintable(what));
+      }
+    }
   }
 
   // Also run on a screen of 1024 x 600 at a scale of 1.5: the window opens inside the free

@@ -11,7 +11,9 @@
 #include <QPaintEngine>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 
 namespace tavorin {
 
@@ -37,6 +39,23 @@ void PreviewPrinter::Print(const PrintFunction& print) {
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
     if (target) print(*target);
   });
+  // The page's width, and never less than its own size: below it a chart pixel is less than
+  // a screen pixel, and its one-pixel rules drop out. The dialog as wide as that needs,
+  // where the screen has room.
+  const QSizeF page = printer.pageLayout().fullRect(QPageLayout::Inch).size() * dialog.logicalDpiX();
+  if (const QScreen* screen = dialog.screen())
+    dialog.resize(QSize(static_cast<int>(page.width()) + 120, static_cast<int>(page.height()) + 120)
+                      .boundedTo(screen->availableGeometry().size() * 9 / 10)
+                      .expandedTo(dialog.sizeHint()));
+  QMetaObject::invokeMethod(
+      &dialog,
+      [&dialog] {
+        auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+        if (!preview) return;
+        preview->fitToWidth();
+        if (preview->zoomFactor() < 1.0) preview->setZoomFactor(1.0);
+      },
+      Qt::QueuedConnection);
   dialog.exec();
 }
 

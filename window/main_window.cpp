@@ -1,41 +1,46 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/main_window.h"
 
-#include "window/about.h"
-#include "window/accessible_chart.h"
-#include "window/accessible_names.h"
-#include "window/chart_picture.h"
-#include "window/grid/chart_table.h"
-#include "window/grid/chart_table_model.h"
-#include "window/chart_zoom.h"
-#include "window/close_guard.h"
-#include "window/example_charts.h"
-#include "window/figure_rows.h"
-#include "window/grid/long_text.h"
-#include "window/menu_focus.h"
-#include "document/paste_plan.h"
-#include "window/grid/paste_catcher.h"
-#include "window/grid/step_keys.h"
-#include "window/grid/storable_text.h"
-#include "window/window_caption.h"
-#include "window/window_place.h"
-#include "chart/chart_fonts.h"
 #include "base/cp1250_letters.h"
+#include "base/system_path.h"
+#include "chart/chart_error.h"
+#include "chart/chart_fonts.h"
 #include "chart/draw_chart.h"
 #include "chart/mapping.h"
-#include "base/system_path.h"
 #include "chart_file/chart_file.h"
 #include "chart_file/file_names.h"
 #include "chart_file/recovery_copy.h"
 #include "document/chart_document.h"
+#include "document/paste_plan.h"
+#include "lesson/beyond_axes.h"
 #include "lesson/chart_reading.h"
+#include "lesson/figures.h"
 #include "lesson/lesson_text.h"
 #include "pictures/picture_file.h"
 #include "pictures/worksheet.h"
 #include "platform/program_folder.h"
 #include "ui_main_window.h"
+#include "window/about.h"
+#include "window/accessible_chart.h"
+#include "window/accessible_names.h"
+#include "window/chart_picture.h"
+#include "window/chart_zoom.h"
+#include "window/close_guard.h"
+#include "window/example_charts.h"
+#include "window/figure_rows.h"
+#include "window/grid/chart_table.h"
+#include "window/grid/chart_table_model.h"
+#include "window/grid/long_text.h"
+#include "window/grid/paste_catcher.h"
+#include "window/grid/step_keys.h"
+#include "window/grid/storable_text.h"
+#include "window/menu_focus.h"
+#include "window/window_caption.h"
+#include "window/window_dialogs.h"
+#include "window/window_place.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
@@ -56,6 +61,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextBrowser>
@@ -78,11 +84,12 @@ constexpr QPoint kFormPosition(200, 108);
 constexpr int kNoteMilliseconds = 8000;
 
 // The right panel's free space, beside the chart: above the copy instructions (which begin
-// on row 96) and below them (they end on row 213). The figures take no room from the
-// minimum size: the controls' minimum stays what it was.
+// on row 96) and below them (they end on row 213). The least window holds both whole.
 constexpr QRect kFiguresArea(250, 3, 248, 91);
 constexpr QRect kVerdictArea(250, 219, 248, 72);
 constexpr int kNoteWidth = 360;
+// The height the least window keeps for the verdict's text, kept on the verdict.
+constexpr char kVerdictTextKey[] = "tavorinVerdictText";
 
 // The form's own geometry of `widget`, laid out for "MS Sans Serif" 8 points; kept on the
 // widget the first time, so that a later font starts from it again.
@@ -177,7 +184,8 @@ void FitToFont(Ui::Form1& ui) {
   verdict.setGeometry(QRect(QPoint(kVerdictArea.x() + beside, verdictTop), QSize(wide, verdictHeight)));
 
   // Never so small that the chart, its caption included, or the texts beside it are cut: a
-  // copy would lose them without a word. The figures count where they grew past the form's.
+  // copy would lose them without a word. The figures and the verdict keep their whole areas,
+  // which the longest figure and meaning fill: the least size does not change with the chart.
   const QRect panel1Shown = ui.Panel1->childrenRect();
   ui.Panel1->setMinimumWidth(panel1Shown.right() + 1);
   // The chart by the least height it keeps, not the height the window now gives it.
@@ -186,19 +194,22 @@ void FitToFont(Ui::Form1& ui) {
        {static_cast<QWidget*>(ui.Label2), static_cast<QWidget*>(ui.Label3), static_cast<QWidget*>(ui.Gumbek),
         static_cast<QWidget*>(ui.Label4), static_cast<QWidget*>(ui.Label5)})
     shown |= control->geometry();
-  // Beside a chart kept larger the figures are whole as well: the form's own width no longer
-  // holds them.
-  const bool larger = ui.Slika->HeldZoom() > 1;
-  if (larger || figures.geometry() != kFiguresArea.translated(beside, 0)) shown |= figures.geometry();
-  // The verdict by the room its text takes, which may end above its area's bottom.
-  const QRect verdictText(verdict.pos(), QSize(wide, verdict.layout()->totalHeightForWidth(wide)));
-  if (larger || !kVerdictArea.translated(beside, 0).contains(verdictText)) shown |= verdictText;
+  shown |= figures.geometry();
+  // The verdict by the room its text takes, which may end above its area's bottom, where a
+  // shorter chart would leave the picture its least height.
+  const int verdictText = verdict.layout()->totalHeightForWidth(wide);
+  verdict.setProperty(kVerdictTextKey, verdictText);
+  shown |= QRect(verdict.pos(), QSize(wide, verdictText));
   // Where the scale follows the window, the window keeps no more than the chart at the scale it holds.
   const int unheld = (ui.Slika->Zoom() - ui.Slika->HeldZoom()) * ChartImageWidth;
   ui.Panel2->setMinimumWidth(shown.right() + 1 - unheld);
   ui.Panel2->setMinimumHeight(std::max(
       {MinChartImageHeight, ui.Slika->minimumHeight() + 2 * ui.Panel2->frameWidth(), shown.bottom() + 1}));
 }
+
+// Every menu, the bar's and those a field pops up (windows of their own, which take no font
+// from the form), in the bar's and the controls' font.
+void MenusInFont(const QFont& font) { QApplication::setFont(font, "QMenu"); }
 
 // The same once the window is up: its least size from the new sizes, and no smaller.
 void RefitToFont(QMainWindow& form, Ui::Form1& ui) {
@@ -240,6 +251,7 @@ void TForm1::SetUpForm() {
 
 void TForm1::SetUpLook() {
   setFont(ControlsQFont(screen()->devicePixelRatio()));
+  MenusInFont(font());
   setWindowIcon(QIcon(QStringLiteral(":/tavorin/tavorin.svg")));
   resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
 }
@@ -465,10 +477,12 @@ void TForm1::FitFigures() {
     if (figures) m_figuresArea->layout()->invalidate();
     if (verdict) m_verdictArea->layout()->invalidate();
   }
-  // Figures longer than the room they had in this font: more room, never less.
+  // Figures longer than the room they had in this font: more room; a verdict of more or
+  // fewer lines: the least window holds it.
+  const int verdictText = verdict ? m_verdictArea->layout()->totalHeightForWidth(m_verdictArea->width()) : 0;
   if ((figures && m_figuresArea->sizeHint().width() > m_figuresArea->width()) ||
-      (verdict &&
-       m_verdictArea->layout()->totalHeightForWidth(m_verdictArea->width()) > m_verdictArea->height()))
+      (verdict && (verdictText > m_verdictArea->height() ||
+                   verdictText != m_verdictArea->property(kVerdictTextKey).toInt())))
     RefitToFont(*this, *m_ui);
 }
 
@@ -561,12 +575,29 @@ bool TForm1::CommandDialogs::Confirm(const QString& question) {
   return Modal([&](ChartDialogs& dialogs) { return dialogs.Confirm(question); });
 }
 
+template <typename Dialog>
+auto TForm1::CommandDialogs::FileDialog(Dialog&& dialog) {
+  m_form.m_dialogs.SetStartFolder(m_form.DialogFolder());
+  auto chosen = Modal(std::forward<Dialog>(dialog));
+  if (chosen && !chosen->isEmpty()) {
+    const QString& path = [&]() -> const QString& {
+      if constexpr (std::is_same_v<std::decay_t<decltype(*chosen)>, QStringList>) {
+        return chosen->front();
+      } else {
+        return *chosen;
+      }
+    }();
+    m_form.m_lastFolder = QFileInfo(path).absolutePath();
+  }
+  return chosen;
+}
+
 std::optional<QString> TForm1::CommandDialogs::OpenPath() {
-  return Modal([](ChartDialogs& dialogs) { return dialogs.OpenPath(); });
+  return FileDialog([](ChartDialogs& dialogs) { return dialogs.OpenPath(); });
 }
 
 std::optional<QStringList> TForm1::CommandDialogs::OpenPaths() {
-  return Modal([](ChartDialogs& dialogs) { return dialogs.OpenPaths(); });
+  return FileDialog([](ChartDialogs& dialogs) { return dialogs.OpenPaths(); });
 }
 
 Choice TForm1::CommandDialogs::Choose(const QString& question, const QStringList& items) {
@@ -574,11 +605,35 @@ Choice TForm1::CommandDialogs::Choose(const QString& question, const QStringList
 }
 
 std::optional<QString> TForm1::CommandDialogs::SavePath(const QString& suggested) {
-  return Modal([&](ChartDialogs& dialogs) { return dialogs.SavePath(suggested); });
+  const QString proposed = suggested.isEmpty() ? m_form.ProposedSavePath() : suggested;
+  return FileDialog([&](ChartDialogs& dialogs) { return dialogs.SavePath(proposed); });
 }
 
 std::optional<QString> TForm1::CommandDialogs::SavePicturePath() {
-  return Modal([](ChartDialogs& dialogs) { return dialogs.SavePicturePath(); });
+  return FileDialog([](ChartDialogs& dialogs) { return dialogs.SavePicturePath(); });
+}
+
+QString TForm1::DialogFolder() const {
+  if (const QString& file = m_document.FileName(); !file.isEmpty()) {
+    // A chart named on the command line may have no folder yet.
+    if (const QFileInfo info(file); info.absoluteDir().exists()) return info.absolutePath();
+  }
+  if (!m_lastFolder.isEmpty()) return m_lastFolder;
+  if (const QString newest = m_recent.Files().value(0); !newest.isEmpty()) {
+    if (const QFileInfo info(newest); info.absoluteDir().exists()) return info.absolutePath();
+  }
+  // Never the working folder, which a menu or a desktop starts in at random.
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+QString TForm1::ProposedSavePath() const {
+  if (!m_document.FileName().isEmpty()) return m_document.FileName();
+  const QString name = FileNameFromCaption(m_document.Chart().caption);
+  if (name.isEmpty()) return {};
+  const QString file = name + u'.' + QLatin1StringView(ChartFileSuffix);
+  const QString folder = DialogFolder();
+  return folder.isEmpty() ? file : QDir(folder).filePath(file);
 }
 
 void TForm1::ImeKrajaChange(const QString& text) { m_history.SetCaption(text); }
@@ -710,9 +765,12 @@ void TForm1::PrintWorksheetClick() {
   if (!files) return;
   WorksheetPlan plan;
   plan.files = *files;
-  plan.letters = m_commandDialogs.Confirm(
+  // "Prekliči" prints nothing.
+  const Answer letters = m_commandDialogs.Ask(
       QStringLiteral("Naj imajo tavorini namesto napisov črke A, B, C ... in zadnja stran ključ, "
                      "katera črka je kateri kraj?"));
+  if (letters == Answer::Cancel) return;
+  plan.letters = letters == Answer::Yes;
   const Worksheet worksheet = LoadWorksheet(plan.files);
   for (const QString& error : worksheet.errors) ReportError(error);
   if (!worksheet.charts.empty())
@@ -750,6 +808,14 @@ void TForm1::TabelaPaste(const QModelIndex& index, const QString& text) {
 }
 
 void TForm1::ImeKrajaPaste(const QString& text) {
+  // A table's values fill the cells from the current one, as pasted there.
+  if (HoldsSeveralValues(text)) {
+    QModelIndex current = m_ui->Tabela->currentIndex();
+    if (!current.isValid()) current = m_model->index(0, 0);
+    m_history.EndStep();
+    TabelaPaste(current, text);
+    return;
+  }
   const FoldedText caption = FoldToCp1250(CaptionFromPaste(text));
   ShowNote(m_ui->ImeKraja, m_ui->ImeKraja->rect(), caption.note);
   m_history.EndStep();  // a paste is a step of its own
@@ -840,6 +906,7 @@ void TForm1::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && !isActiveWindow()) m_note->hide();
   // Another font for the controls (the system's changed, or one set): sizes from it again.
   if (event->type() == QEvent::FontChange && m_type) {
+    MenusInFont(font());
     FitToFont(*m_ui);
     setMinimumSize(InWholeSteps(minimumSizeHint(), devicePixelRatio()));
     resize(size().expandedTo(minimumSize()));

@@ -158,8 +158,19 @@ class TForm1 final : public QMainWindow {
    private:
     template <typename Dialog>
     auto Modal(Dialog&& dialog);
+    // A file dialog, opened in the chart's folder or the one last used; what it chose is the
+    // folder last used.
+    template <typename Dialog>
+    auto FileDialog(Dialog&& dialog);
     TForm1& m_form;
   };
+
+  // Where the file dialogs open: the chart's own folder, else the one a dialog last chose,
+  // else that of the newest recent file, else the user's documents (or home) folder.
+  QString DialogFolder() const;
+  // What Save as proposes when it has no name yet: the chart's file, else its caption as a
+  // name in DialogFolder().
+  QString ProposedSavePath() const;
 
   ChartDocument& m_document;
   ChartHistory& m_history{m_document.History()};
@@ -169,6 +180,7 @@ class TForm1 final : public QMainWindow {
   ChartClipboard& m_clipboard;
   RecentFiles m_recent;
   bool m_recentFailureShown = false;
+  QString m_lastFolder;  // of the file a file dialog last chose
 
   QStringList m_pendingErrors;
   bool m_errorsScheduled = false;

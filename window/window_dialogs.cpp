@@ -20,10 +20,11 @@ namespace {
 
 QString Filter() { return QStringLiteral("Tavorin (*.%1)").arg(QLatin1StringView(ChartFileSuffix)); }
 
-std::optional<QString> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
+std::optional<QString> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& folder,
                                      const QString& suggested = {}) {
   QFileDialog dialog(parent, mode == QFileDialog::AcceptOpen ? QStringLiteral("Odpri tavorin")
                                                              : QStringLiteral("Shrani tavorin"));
+  if (!folder.isEmpty()) dialog.setDirectory(folder);
   dialog.setNameFilter(Filter());
   dialog.setAcceptMode(mode);
   if (mode == QFileDialog::AcceptOpen) {
@@ -60,6 +61,19 @@ Answer RunQuestion(QWidget* parent, const QString& question, QMessageBox::Standa
 
 }  // namespace
 
+QString FileNameFromCaption(const QString& caption) {
+  static const QString kRefused = QStringLiteral("<>:\"/\\|?*");
+  QString name;
+  for (const QChar c : caption) {
+    if (c.category() == QChar::Other_Control || kRefused.contains(c)) continue;
+    name += c;
+  }
+  qsizetype begin = 0, end = name.size();
+  while (begin < end && (name[begin].isSpace() || name[begin] == u'.')) ++begin;
+  while (end > begin && (name[end - 1].isSpace() || name[end - 1] == u'.')) --end;
+  return name.sliced(begin, end - begin);
+}
+
 Answer WindowDialogs::Ask(const QString& question) {
   return RunQuestion(m_parent, question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                      QMessageBox::Yes);
@@ -70,10 +84,13 @@ bool WindowDialogs::Confirm(const QString& question) {
   return RunQuestion(m_parent, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == Answer::Yes;
 }
 
-std::optional<QString> WindowDialogs::OpenPath() { return RunFileDialog(m_parent, QFileDialog::AcceptOpen); }
+std::optional<QString> WindowDialogs::OpenPath() {
+  return RunFileDialog(m_parent, QFileDialog::AcceptOpen, m_folder);
+}
 
 std::optional<QStringList> WindowDialogs::OpenPaths() {
   QFileDialog dialog(m_parent, QStringLiteral("Tavorini za delovni list"));
+  if (!m_folder.isEmpty()) dialog.setDirectory(m_folder);
   dialog.setNameFilter(Filter());
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFiles);
@@ -115,11 +132,12 @@ Choice WindowDialogs::Choose(const QString& question, const QStringList& items) 
 }
 
 std::optional<QString> WindowDialogs::SavePath(const QString& suggested) {
-  return RunFileDialog(m_parent, QFileDialog::AcceptSave, suggested);
+  return RunFileDialog(m_parent, QFileDialog::AcceptSave, m_folder, suggested);
 }
 
 std::optional<QString> WindowDialogs::SavePicturePath() {
   QFileDialog dialog(m_parent, QStringLiteral("Shrani sliko"));
+  if (!m_folder.isEmpty()) dialog.setDirectory(m_folder);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   const QStringList filters{QStringLiteral("Slika PNG za tisk (*.png)"), QStringLiteral("Slika SVG (*.svg)"),
                             QStringLiteral("Dokument PDF (*.pdf)")};

@@ -7,6 +7,10 @@ class QWidget;
 
 namespace tavorin {
 
+// A caption as a file's name: without the characters a file name cannot hold (on Windows,
+// which is the strictest) and without blanks and dots at its ends; empty where none is left.
+QString FileNameFromCaption(const QString& caption);
+
 // Message boxes and file dialogs of the platform, in Slovenian.
 class WindowDialogs final : public ChartDialogs {
  public:
@@ -20,9 +24,11 @@ class WindowDialogs final : public ChartDialogs {
   std::optional<QStringList> OpenPaths() override;
   Choice Choose(const QString& question, const QStringList& items) override;
   void ShowError(const QString& message) override;
+  void SetStartFolder(const QString& folder) override { m_folder = folder; }
 
  private:
   QWidget* m_parent = nullptr;
+  QString m_folder;
 };
 
 }  // namespace tavorin

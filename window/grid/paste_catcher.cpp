@@ -4,10 +4,12 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 
 #include <memory>
 
@@ -34,8 +36,19 @@ bool PasteCatcher::eventFilter(QObject* object, QEvent* event) {
   // edit any more.
   const bool pasteKey =
       event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste);
-  if (object != &m_edit || (!pasteKey && event->type() != QEvent::ContextMenu) || m_edit.isReadOnly())
+  // A text dropped from another window is pasted there; a file's name, or the edit's own
+  // text moved inside it, is the line edit's.
+  auto* drop = event->type() == QEvent::Drop ? static_cast<QDropEvent*>(event) : nullptr;
+  const bool pastedDrop =
+      drop && drop->source() != &m_edit && drop->mimeData()->hasText() && !drop->mimeData()->hasUrls();
+  if (object != &m_edit || (!pasteKey && !pastedDrop && event->type() != QEvent::ContextMenu) ||
+      m_edit.isReadOnly())
     return false;
+  if (pastedDrop) {
+    drop->acceptProposedAction();
+    emit pasted(drop->mimeData()->text());
+    return true;
+  }
   if (pasteKey) {
     emit pasted(QGuiApplication::clipboard()->text());
     return true;

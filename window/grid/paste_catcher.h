@@ -7,7 +7,8 @@ class QLineEdit;
 
 namespace tavorin {
 
-// Hands a line edit's pastes (the paste keys, its context menu's item) to the window, which
+// Hands a line edit's pastes (the paste keys, its context menu's item, a text dropped on
+// it) to the window, which
 // places them: a pasted table fills many cells, a pasted caption keeps one line.
 class PasteCatcher final : public QObject {
   Q_OBJECT

@@ -6,8 +6,9 @@
 namespace tavorin {
 
 // Keeps text a chart file can hold as it is, so what the window shows is what the file
-// holds: letters code page 1250 lacks are folded or left out, and said so; a line break is
-// refused, and so is an edit that makes a text too long to edit.
+// holds: letters code page 1250 lacks are folded or left out, and said so; a tab becomes a
+// blank and other control characters go, said too; a line break is refused, and so is an
+// edit that makes a text too long to edit.
 class StorableTextValidator final : public QValidator {
   Q_OBJECT
  public:
