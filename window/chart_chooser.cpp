@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/chart_chooser.h"
 
+#include "chart_file/save_questions.h"
+
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -10,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
+#include <QVBoxLayout>
 
 namespace tavorin {
 
@@ -128,5 +132,29 @@ void ChartChooser::ShowAble() {
   m_up->setEnabled(row > 0);
   m_down->setEnabled(row >= 0 && row + 1 < m_list->count());
 }
+
+ChartsDialog::ChartsDialog(const Texts& texts, const std::vector<ExampleChart>& examples,
+                           ChartChooser::AddFiles addFiles, const QString& first, QWidget* parent)
+    : QDialog(parent) {
+  setObjectName(texts.name);
+  setWindowTitle(texts.title);
+  auto* layout = new QVBoxLayout(this);
+  m_charts = new ChartChooser(examples, std::move(addFiles), this);
+  if (!first.isEmpty()) m_charts->Add(first);
+  layout->addWidget(m_charts, 1);
+  m_options = new QVBoxLayout;
+  layout->addLayout(m_options);
+  auto* buttons = new QDialogButtonBox(this);
+  m_accept = buttons->addButton(texts.accept, QDialogButtonBox::AcceptRole);
+  m_accept->setObjectName(texts.acceptName);
+  m_accept->setDefault(true);
+  buttons->addButton(u'&' + QString::fromUtf16(CancelAnswer), QDialogButtonBox::RejectRole);
+  layout->addWidget(buttons);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(m_charts, &ChartChooser::changed, this, &ChartsDialog::ShowAble);
+}
+
+void ChartsDialog::ShowAble() { m_accept->setEnabled(Able()); }
 
 }  // namespace tavorin

@@ -3,6 +3,7 @@
 
 #include "window/example_charts.h"
 
+#include <QDialog>
 #include <QStringList>
 #include <QWidget>
 
@@ -13,6 +14,7 @@
 class QComboBox;
 class QListWidget;
 class QPushButton;
+class QVBoxLayout;
 
 namespace tavorin {
 
@@ -48,6 +50,33 @@ class ChartChooser final : public QWidget {
   QPushButton* m_remove = nullptr;
   QPushButton* m_up = nullptr;
   QPushButton* m_down = nullptr;
+};
+
+// A dialog of a command on several charts: the chooser on top (with `first`, a saved chart's
+// file or nothing, in it), the command's options below, then its button `accept` (the
+// default, named `acceptName`) and Prekliči. The button is able only while `Able` says so,
+// asked again whenever the charts change.
+class ChartsDialog : public QDialog {
+  Q_OBJECT
+ public:
+  QStringList Files() const { return m_charts->Files(); }
+
+ protected:
+  struct Texts {
+    QString name, title, accept, acceptName;
+  };
+  ChartsDialog(const Texts& texts, const std::vector<ExampleChart>& examples, ChartChooser::AddFiles addFiles,
+               const QString& first, QWidget* parent);
+  // Where the options go.
+  QVBoxLayout& Options() { return *m_options; }
+  // Asks `Able` again.
+  void ShowAble();
+  virtual bool Able() const { return !Files().isEmpty(); }
+
+ private:
+  ChartChooser* m_charts = nullptr;
+  QVBoxLayout* m_options = nullptr;
+  QPushButton* m_accept = nullptr;
 };
 
 }  // namespace tavorin

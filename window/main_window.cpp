@@ -653,27 +653,34 @@ void TForm1::ShraniSliko1Click() {
     ReportError(written.Reason());
 }
 
-void TForm1::AddWorksheetCommand() {
-  auto* action = new QAction(QStringLiteral("Natisni delovni list ..."), this);
-  action->setObjectName(QStringLiteral("NatisniDelovniList1"));
-  for (QObject* owner : m_ui->Natisni1->associatedObjects()) {
+namespace {
+
+// A command the form has not, after `after` in every menu that holds it.
+QAction* AddCommandAfter(QAction* after, const QString& text, const QString& name, QObject* parent) {
+  auto* action = new QAction(text, parent);
+  action->setObjectName(name);
+  for (QObject* owner : after->associatedObjects()) {
     if (auto* menu = qobject_cast<QMenu*>(owner)) {
       const QList<QAction*> actions = menu->actions();
-      const qsizetype at = actions.indexOf(m_ui->Natisni1);
+      const qsizetype at = actions.indexOf(after);
       menu->insertAction(at + 1 < actions.size() ? actions[at + 1] : nullptr, action);
     }
   }
-  connect(action, &QAction::triggered, this, &TForm1::PrintWorksheetClick);
+  return action;
+}
+
+}  // namespace
+
+void TForm1::AddWorksheetCommand() {
+  connect(AddCommandAfter(m_ui->Natisni1, QStringLiteral("Natisni delovni list ..."),
+                          QStringLiteral("NatisniDelovniList1"), this),
+          &QAction::triggered, this, &TForm1::PrintWorksheetClick);
 }
 
 void TForm1::PrintWorksheetClick() {
   WorksheetDialog dialog(
       ProgramExamples(), [this] { return m_commandDialogs.OpenPaths(); }, SavedChartFile(), this);
-  ++m_openDialogs;
-  const bool accepted = dialog.exec() == QDialog::Accepted;
-  --m_openDialogs;
-  ScheduleErrors();
-  if (!accepted) return;
+  if (!Accepted(dialog)) return;
   const WorksheetPlan plan = dialog.Plan();
   const Worksheet worksheet = LoadWorksheet(plan.files);
   for (const QString& error : worksheet.errors) ReportError(error);
@@ -688,16 +695,17 @@ void TForm1::PrintWorksheetClick() {
 }
 
 void TForm1::AddExportPicturesCommand() {
-  auto* action = new QAction(QStringLiteral("&Izvozi slike ..."), this);
-  action->setObjectName(QStringLiteral("IzvoziSlike1"));
-  for (QObject* owner : m_ui->ShraniSliko1->associatedObjects()) {
-    if (auto* menu = qobject_cast<QMenu*>(owner)) {
-      const QList<QAction*> actions = menu->actions();
-      const qsizetype at = actions.indexOf(m_ui->ShraniSliko1);
-      menu->insertAction(at + 1 < actions.size() ? actions[at + 1] : nullptr, action);
-    }
-  }
-  connect(action, &QAction::triggered, this, &TForm1::ExportPicturesClick);
+  connect(AddCommandAfter(m_ui->ShraniSliko1, QStringLiteral("&Izvozi slike ..."), QStringLiteral("IzvoziSlike1"),
+                          this),
+          &QAction::triggered, this, &TForm1::ExportPicturesClick);
+}
+
+bool TForm1::Accepted(QDialog& dialog) {
+  ++m_openDialogs;
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  --m_openDialogs;
+  ScheduleErrors();
+  return accepted;
 }
 
 QString TForm1::SavedChartFile() const {
@@ -706,15 +714,10 @@ QString TForm1::SavedChartFile() const {
 
 // As "Shrani sliko ..." writes one picture, and named as the command line's export names them.
 void TForm1::ExportPicturesClick() {
-  const QString saved = SavedChartFile();
   PicturesDialog dialog(
-      ProgramExamples(), [this] { return m_commandDialogs.OpenPaths(); }, saved,
+      ProgramExamples(), [this] { return m_commandDialogs.OpenPaths(); }, SavedChartFile(),
       m_document.FileName().isEmpty() ? QString() : QFileInfo(m_document.FileName()).absolutePath(), this);
-  ++m_openDialogs;
-  const bool accepted = dialog.exec() == QDialog::Accepted;
-  --m_openDialogs;
-  ScheduleErrors();
-  if (!accepted) return;
+  if (!Accepted(dialog)) return;
   const QString folder = dialog.Folder();
   if (!QFileInfo(folder).isDir()) {
     ReportError(QStringLiteral("Mape »%1« ni.").arg(QDir::toNativeSeparators(folder)));

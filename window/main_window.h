@@ -13,6 +13,7 @@
 #include <memory>
 
 class QAction;
+class QDialog;
 class QLabel;
 class QModelIndex;
 class QTimer;
@@ -111,6 +112,8 @@ class TForm1 final : public QMainWindow {
   void ExportPicturesClick();
   // The chart's file where it is saved as shown, for the commands of several charts.
   QString SavedChartFile() const;
+  // A dialog of the window's own, run with the errors waiting for its end.
+  bool Accepted(QDialog& dialog);
   void TabelaPaste(const QModelIndex& index, const QString& text);
   void ImeKrajaPaste(const QString& text);
   // A short note below `area`, in the coordinates of `near` (a view's viewport for its

@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/pictures_dialog.h"
 
-#include "chart_file/save_questions.h"
-
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -18,14 +15,9 @@ namespace tavorin {
 
 PicturesDialog::PicturesDialog(const std::vector<ExampleChart>& examples, ChartChooser::AddFiles addFiles,
                                const QString& first, const QString& folder, QWidget* parent)
-    : QDialog(parent) {
-  setObjectName(QStringLiteral("IzvoziSlike"));
-  setWindowTitle(QStringLiteral("Izvozi slike"));
-  auto* layout = new QVBoxLayout(this);
-  m_charts = new ChartChooser(examples, std::move(addFiles), this);
-  if (!first.isEmpty()) m_charts->Add(first);
-  layout->addWidget(m_charts, 1);
-
+    : ChartsDialog({QStringLiteral("IzvoziSlike"), QStringLiteral("Izvozi slike"), QStringLiteral("Izvo&zi"),
+                    QStringLiteral("Izvozi")},
+                   examples, std::move(addFiles), first, parent) {
   auto* form = new QFormLayout;
   auto* place = new QHBoxLayout;
   m_folder = new QLineEdit(QDir::toNativeSeparators(folder), this);
@@ -46,25 +38,13 @@ PicturesDialog::PicturesDialog(const std::vector<ExampleChart>& examples, ChartC
   m_format->addItem(QStringLiteral("Slike SVG (*.svg)"), int(PictureFormat::Svg));
   m_format->addItem(QStringLiteral("Dokumenti PDF (*.pdf)"), int(PictureFormat::Pdf));
   form->addRow(QStringLiteral("&Vrsta slik:"), m_format);
-  layout->addLayout(form);
-
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* write = buttons->addButton(QStringLiteral("Izvo&zi"), QDialogButtonBox::AcceptRole);
-  write->setObjectName(QStringLiteral("Izvozi"));
-  write->setDefault(true);
-  buttons->addButton(u'&' + QString::fromUtf16(CancelAnswer), QDialogButtonBox::RejectRole);
-  layout->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  Options().addLayout(form);
   connect(browse, &QPushButton::clicked, this, &PicturesDialog::ChooseFolder);
-  // Nothing to write, or nowhere to write it: no export.
-  const auto able = [this, write] {
-    write->setEnabled(!m_charts->Files().isEmpty() && !m_folder->text().trimmed().isEmpty());
-  };
-  connect(m_charts, &ChartChooser::changed, this, able);
-  connect(m_folder, &QLineEdit::textChanged, this, able);
-  able();
+  connect(m_folder, &QLineEdit::textChanged, this, &PicturesDialog::ShowAble);
+  ShowAble();
 }
+
+bool PicturesDialog::Able() const { return ChartsDialog::Able() && !Folder().isEmpty(); }
 
 QString PicturesDialog::Folder() const { return QDir::fromNativeSeparators(m_folder->text().trimmed()); }
 
