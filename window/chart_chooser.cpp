@@ -49,8 +49,6 @@ ChartChooser::ChartChooser(const std::vector<ExampleChart>& examples, AddFiles a
   m_addExample->setObjectName(QStringLiteral("DodajPrimer"));
   m_exampleList->setEnabled(!m_examples.empty());
   m_addExample->setEnabled(!m_examples.empty());
-  // Enter in the list of examples adds the one shown, not the dialog's default.
-  m_addExample->setAutoDefault(false);
 
   layout->addWidget(listLabel, 0, 0, 1, 2);
   layout->addWidget(m_list, 1, 0, 5, 2);
@@ -63,6 +61,7 @@ ChartChooser::ChartChooser(const std::vector<ExampleChart>& examples, AddFiles a
   layout->addWidget(m_exampleList, 6, 1);
   layout->addWidget(m_addExample, 6, 2);
   layout->setColumnStretch(1, 1);
+  // Enter is the dialog's own command wherever the keyboard is, never one of the list's.
   for (QPushButton* button : {fromFiles, m_remove, m_up, m_down, m_addExample}) button->setAutoDefault(false);
 
   connect(fromFiles, &QPushButton::clicked, this, &ChartChooser::AddFromDialog);
