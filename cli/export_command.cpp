@@ -12,6 +12,7 @@
 #include "cli/ordered_batch.h"
 #include "cli/terminal_text.h"
 #include "cli/worksheet_command.h"
+#include "pictures/picture_batch.h"
 #include "pictures/worksheet.h"
 #include "platform/file_status.h"
 #include "platform/safe_save.h"
@@ -44,40 +45,6 @@ bool ParseInRange(const QString& text, int low, int high, int* value) {
   *value = text.toInt(&ok);
   return ok && *value >= low && *value <= high;
 }
-
-// Keeps the export from replacing what it must not: one of its inputs (under any name), or
-// a picture an earlier chart of the same run was to go to.
-class OutputGuard final {
- public:
-  explicit OutputGuard(const RunInputs& inputs) : m_inputs(inputs) {}
-
-  // Why the picture of `input` may not go to `output`, or empty; claims `output` for it.
-  QString Claim(const QString& input, const QString& output) {
-    const QString path = QDir::cleanPath(QFileInfo(output).absoluteFilePath());
-    const std::optional<platform::FileIdentity> file = IdentityOfName(output);
-    if (const QString other = m_inputs.InputAt(output); !other.isEmpty()) {
-      return QStringLiteral("slika »%1« bi zamenjala vhodno datoteko »%2«, zato ni zapisana.")
-          .arg(QDir::toNativeSeparators(output), QDir::toNativeSeparators(other));
-    }
-    for (const Claimed& earlier : m_claimed) {
-      if (earlier.path == path || (file && file == IdentityOfName(earlier.path))) {
-        return QStringLiteral("»%1« gre v isto sliko »%2« kot »%3«, zato ni zapisana.")
-            .arg(QDir::toNativeSeparators(input), QDir::toNativeSeparators(output),
-                 QDir::toNativeSeparators(earlier.input));
-      }
-    }
-    m_claimed.push_back({path, input});
-    return {};
-  }
-
- private:
-  struct Claimed {
-    QString path;
-    QString input;
-  };
-  const RunInputs& m_inputs;
-  std::vector<Claimed> m_claimed;
-};
 
 // A raster picture in memory: 4 bytes a pixel, at most 1.25 GB (--height 20000 --scale 8).
 qint64 RasterBytes(int height, int scale) { return qint64{ChartImageWidth} * scale * height * scale * 4; }
@@ -393,9 +360,7 @@ int RunExport(const QCommandLineParser& parser, const QHash<QString, QString>& u
   // One process for all: fonts load once. Charts are loaded and drawn on a thread a core;
   // the refusals, the writing and the messages stay on this thread in input order, as a
   // serial run has them. A chart that fails is told, the others written.
-  const auto target = [&](const QString& file) {
-    return folder.filePath(QFileInfo(file).completeBaseName() + u'.' + PictureSuffix(*format));
-  };
+  const auto target = [&](const QString& file) { return PictureInFolder(folder, file, *format); };
   // The libraries' font set-up happens once here, not in threads at the same time.
   (void)EncodePicture(ChartState{}, request.height, request.scale, request.format, QString());
   int failures = 0;

@@ -26,15 +26,19 @@
 #include "lesson/figures.h"
 #include "lesson/lesson_text.h"
 #include "pictures/picture_file.h"
+#include "pictures/worksheet.h"
 #include "scripted_dialogs.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -44,6 +48,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -255,6 +260,86 @@ class WindowTest final : public QObject {
   }
 
   QLineEdit* Editor() const { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+
+  // Runs `act` on the dialog named `name` once it is open, as a user fills it in; a dialog
+  // that `act` leaves open is cancelled, so that a failed check never hangs the test.
+  void WhenOpen(const char* name, std::function<void(QDialog&)> act) {
+    auto* poll = new QTimer(this);
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
+    connect(poll, &QTimer::timeout, this, [poll, waited, act, wanted = QString::fromLatin1(name)] {
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(window);
+        if (!dialog || !dialog->isVisible() || dialog->objectName() != wanted) continue;
+        poll->deleteLater();
+        poll->stop();
+        act(*dialog);
+        if (dialog->isVisible()) dialog->reject();
+        return;
+      }
+      if (waited->elapsed() > 10'000) {
+        poll->stop();
+        poll->deleteLater();
+      }
+    });
+    poll->start(10);
+  }
+
+  // The charts of a dialog of several: `files` through its file dialog, then `examples` by place.
+  void AddCharts(QDialog& dialog, const QStringList& files, const QStringList& examples) {
+    if (!files.isEmpty()) {
+      m_dialogs.manyPaths = {files};
+      dialog.findChild<QPushButton*>(u"DodajDatoteke"_s)->click();
+    }
+    auto* list = dialog.findChild<QComboBox*>(u"Primeri"_s);
+    for (const QString& place : examples) {
+      list->setCurrentIndex(list->findText(place));
+      QVERIFY2(list->currentIndex() >= 0, qPrintable(place));
+      dialog.findChild<QPushButton*>(u"DodajPrimer"_s)->click();
+    }
+  }
+
+  static QStringList ListedCharts(QDialog& dialog) {
+    QStringList files;
+    const auto* list = dialog.findChild<QListWidget*>(u"Tavorini"_s);
+    for (int row = 0; row < list->count(); ++row) files << list->item(row)->data(Qt::UserRole).toString();
+    return files;
+  }
+
+  static QString RunTool(const QString& tool, const QStringList& arguments, int* exitCode = nullptr) {
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(60'000)) return {};
+    if (exitCode) *exitCode = process.exitCode();
+    return QString::fromUtf8(process.readAllStandardOutput());
+  }
+
+  // A text's lines without their blanks, as a page reads: the page's margins may take a
+  // printer's lines a fraction of a line elsewhere.
+  static QStringList TextLines(const QString& text) {
+    QStringList lines;
+    for (const QString& line : text.split(u'\n'))
+      if (const QString words = line.simplified(); !words.isEmpty()) lines << words;
+    return lines;
+  }
+
+  static int PdfPages(const QString& pdf) {
+    static const QRegularExpression pages(u"Pages:\\s+(\\d+)\\n"_s);
+    return pages.match(RunTool(u"pdfinfo"_s, {pdf})).captured(1).toInt();
+  }
+
+  // The text of page `page` (from 1) of `pdf` as poppler reads it; only that within `area`
+  // (in points from the paper's corner) where one is given.
+  static QString PdfText(const QString& pdf, int page, const QRect& area = {}) {
+    QStringList arguments{u"-f"_s, QString::number(page), u"-l"_s, QString::number(page)};
+    if (area.isValid()) {
+      arguments << u"-x"_s << QString::number(area.x()) << u"-y"_s << QString::number(area.y()) << u"-W"_s
+                << QString::number(area.width()) << u"-H"_s << QString::number(area.height());
+    } else {
+      arguments << u"-layout"_s;
+    }
+    return RunTool(u"pdftotext"_s, arguments << pdf << u"-"_s);
+  }
 
   QImage Expected(const ChartState& state) const {
     QImage picture;
@@ -1476,9 +1561,11 @@ class WindowTest final : public QObject {
     const qsizetype picture = items.indexOf(Find<QAction>("ShraniSliko1"));
     QVERIFY(picture > 0);
     QCOMPARE(items.at(picture - 1), Find<QAction>("Shranikot1"));
-    QCOMPARE(items.at(picture + 1), Find<QAction>("Natisni1"));
-    QCOMPARE(items.at(picture + 2), Find<QAction>("NatisniDelovniList1"));
-    QVERIFY(items.at(picture + 3)->isSeparator());
+    QCOMPARE(items.at(picture + 1), Find<QAction>("IzvoziSlike1"));
+    QCOMPARE(items.at(picture + 2), Find<QAction>("Natisni1"));
+    QCOMPARE(items.at(picture + 3), Find<QAction>("NatisniDelovniList1"));
+    QVERIFY(items.at(picture + 4)->isSeparator());
+    QCOMPARE(Find<QAction>("IzvoziSlike1")->text().remove(u'&'), QStringLiteral("Izvozi slike ..."));
     QCOMPARE(Find<QAction>("ShraniSliko1")->text().remove(u'&'), QStringLiteral("Shrani sliko ..."));
 
     QTest::keyClicks(Find<QLineEdit>("ImeKraja"), QStringLiteral("Bled"));
@@ -1853,7 +1940,8 @@ class WindowTest final : public QObject {
   void printIsInTheFileMenuAfterThePicture() {
     Start();
     const QList<QAction*> items = Find<QMenu>("Datoteka1")->actions();
-    QCOMPARE(items.indexOf(Find<QAction>("Natisni1")), items.indexOf(Find<QAction>("ShraniSliko1")) + 1);
+    // After the pictures: the chart's and several charts'.
+    QCOMPARE(items.indexOf(Find<QAction>("Natisni1")), items.indexOf(Find<QAction>("IzvoziSlike1")) + 1);
     QCOMPARE(Find<QAction>("Natisni1")->text().remove(u'&'), QStringLiteral("Natisni ..."));
   }
 
@@ -1902,15 +1990,14 @@ class WindowTest final : public QObject {
   }
 
   void printWorksheetTakesSeveralFilesAndTellsTheOneThatFails_data() {
-    QTest::addColumn<int>("answer");  // to the letters question
-    QTest::addColumn<int>("pages");   // two charts on one page, and the key with letters
-    QTest::newRow("captions") << int(Answer::No) << 1;
-    QTest::newRow("letters") << int(Answer::Yes) << 2;
-    QTest::newRow("cancelled at the letters") << int(Answer::Cancel) << 0;
+    QTest::addColumn<bool>("letters");
+    QTest::addColumn<int>("pages");  // two charts on one page, and the key with letters
+    QTest::newRow("captions") << false << 1;
+    QTest::newRow("letters") << true << 2;
   }
 
   void printWorksheetTakesSeveralFilesAndTellsTheOneThatFails() {
-    QFETCH(int, answer);
+    QFETCH(bool, letters);
     QFETCH(int, pages);
     WriteFile("a.tvr", "Prvi\r\n1\r\n15\r\n");
     WriteFile("b.tvr", "Drugi\r\n1\r\n-3\r\n");
@@ -1919,29 +2006,35 @@ class WindowTest final : public QObject {
     printer.path = Path("list.pdf");
     m_form->SetPrinter(printer);
     QCOMPARE(Find<QAction>("NatisniDelovniList1")->text(), QStringLiteral("Natisni delovni list ..."));
-    m_dialogs.manyPaths = {QStringList{Path("a.tvr"), Path("ni.tvr"), Path("b.tvr")}};
-    m_dialogs.answers = {static_cast<Answer>(answer)};
+    WhenOpen("DelovniList", [&](QDialog& dialog) {
+      // A new chart has no file to offer.
+      QVERIFY(ListedCharts(dialog).isEmpty());
+      QVERIFY(!dialog.findChild<QPushButton*>(u"Natisni"_s)->isEnabled());
+      AddCharts(dialog, {Path("a.tvr"), Path("ni.tvr"), Path("b.tvr")}, {});
+      dialog.findChild<QCheckBox*>(u"Crke"_s)->setChecked(letters);
+      dialog.findChild<QPushButton*>(u"Natisni"_s)->click();
+    });
     Find<QAction>("NatisniDelovniList1")->trigger();
-    QCOMPARE(m_dialogs.questions.size(), 1);
-    if (pages == 0) {
-      QApplication::processEvents();
-      QVERIFY(m_dialogs.errors.isEmpty());
-      QVERIFY(!QFileInfo::exists(printer.path));
-      return;
-    }
     QTRY_COMPARE(m_dialogs.errors.size(), 1);
     QVERIFY(m_dialogs.errors.front().contains(QStringLiteral("ni.tvr")));
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {printer.path});
-    QVERIFY(info.waitForFinished(30'000));
-    const QString said = QString::fromLocal8Bit(info.readAllStandardOutput());
-    QVERIFY2(said.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))),
-             qPrintable(said));
+    QCOMPARE(PdfPages(printer.path), pages);
     QVERIFY(!(*m_document).Modified());
 
     // Cancelled: nothing printed.
     QFile::remove(printer.path);
+    bool asked = false;
+    WhenOpen("DelovniList", [&](QDialog& dialog) {
+      asked = true;
+      AddCharts(dialog, {Path("a.tvr")}, {});
+      const QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
+      const auto cancel = std::find_if(buttons.begin(), buttons.end(), [](const QPushButton* button) {
+        return button->text().remove(u'&') == QString::fromUtf16(CancelAnswer);
+      });
+      QVERIFY(cancel != buttons.end());
+      (*cancel)->click();
+    });
     Find<QAction>("NatisniDelovniList1")->trigger();
+    QVERIFY(asked);
     QVERIFY(!QFileInfo::exists(printer.path));
   }
 
@@ -1971,6 +2064,319 @@ class WindowTest final : public QObject {
     });
     QVERIFY(drawn > 0);
     QVERIFY2(zoom >= 1.0, qPrintable(QString::number(zoom)));
+  }
+
+  void theDialogsOfSeveralChartsAreKeyboardUsable_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("worksheet") << u"NatisniDelovniList1"_s << u"DelovniList"_s;
+    QTest::newRow("pictures") << u"IzvoziSlike1"_s << u"IzvoziSlike"_s;
+  }
+
+  void theDialogsOfSeveralChartsAreKeyboardUsable() {
+    QFETCH(QString, command);
+    QFETCH(QString, dialog);
+    WriteFile("a.tvr", "Prvi\r\n1\r\n15\r\n");
+    WriteFile("b.tvr", "Drugi\r\n1\r\n-3\r\n");
+    Start({Path("a.tvr")});
+    PdfFilePrinter printer;
+    printer.path = Path("list.pdf");
+    m_form->SetPrinter(printer);
+    bool asked = false;
+    WhenOpen(qPrintable(dialog), [&](QDialog& shown) {
+      asked = true;
+      // Every control by its own letter; a label's letter takes the keyboard to its field.
+      QHash<int, QString> letters;
+      for (const QWidget* widget : shown.findChildren<QWidget*>()) {
+        QString text;
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) text = button->text();
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+          text = label->text();
+          if (text.contains(u'&')) QVERIFY2(label->buddy(), qPrintable(text));
+        }
+        const QKeySequence mnemonic = QKeySequence::mnemonic(text);
+        if (mnemonic.isEmpty()) continue;
+        QVERIFY2(!letters.contains(mnemonic[0].toCombined()),
+                 qPrintable(text + u" / "_s + letters.value(mnemonic[0].toCombined())));
+        letters.insert(mnemonic[0].toCombined(), text);
+      }
+      QVERIFY(letters.size() >= 8);
+      // The saved chart is offered first; Alt+D adds files, Alt+L moves the chosen one down.
+      QCOMPARE(ListedCharts(shown), QStringList{Path("a.tvr")});
+      m_dialogs.manyPaths = {QStringList{Path("b.tvr")}};
+      // As the window system delivers them, so that the letters take their part.
+      const auto press = [&shown](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::AltModifier) {
+        QTest::keyClick(shown.windowHandle(), key, modifiers);
+      };
+      // A button's letter clicks it a moment later, as a click is shown.
+      press(Qt::Key_D);
+      QTRY_COMPARE(ListedCharts(shown), (QStringList{Path("a.tvr"), Path("b.tvr")}));
+      press(Qt::Key_G);
+      QTRY_COMPARE(ListedCharts(shown), (QStringList{Path("b.tvr"), Path("a.tvr")}));
+      press(Qt::Key_T);
+      QCOMPARE(QApplication::focusWidget(), shown.findChild<QListWidget*>(u"Tavorini"_s));
+      press(Qt::Key_Delete, Qt::NoModifier);
+      QCOMPARE(ListedCharts(shown), QStringList{Path("a.tvr")});
+      // Escape is Prekliči: nothing printed, nothing written.
+      press(Qt::Key_Escape, Qt::NoModifier);
+      QVERIFY(!shown.isVisible());
+    });
+    Find<QAction>(qPrintable(command))->trigger();
+    QVERIFY(asked);
+    QVERIFY(!QFileInfo::exists(printer.path));
+    QVERIFY(!QFileInfo::exists(Path("a.png")));
+    QVERIFY(m_dialogs.errors.isEmpty());
+  }
+
+  void printWorksheetFromTheDialogAsTheCommandLinePrintsIt_data() {
+    QTest::addColumn<int>("perPage");
+    QTest::addColumn<bool>("letters");
+    QTest::addColumn<bool>("sameScale");
+    QTest::addColumn<bool>("answers");
+    QTest::addColumn<QString>("last");  // the first line of the last page, after the charts
+    QTest::newRow("4 a page, captions") << 4 << false << false << false << QString();
+    QTest::newRow("4 a page, one scale") << 4 << false << true << false << QString();
+    QTest::newRow("6 a page, letters and the key")
+        << 6 << true << false << false << u"Kateri kraj je pod katero črko"_s;
+    QTest::newRow("2 a page, letters, one scale, answers")
+        << 2 << true << true << true << u"Rešitve: kraji, podnebni tipi in letni podatki"_s;
+    QTest::newRow("2 a page, answers under the places")
+        << 2 << false << false << true << u"Rešitve: kraji, podnebni tipi in letni podatki"_s;
+  }
+
+  // Koper's 0–150 mm beside Mumbai's 0–900 mm, and an example: the dialog's choices on the
+  // PDF's pages, and the same pages as --worksheet with the same options prints.
+  void printWorksheetFromTheDialogAsTheCommandLinePrintsIt() {
+    QFETCH(int, perPage);
+    QFETCH(bool, letters);
+    QFETCH(bool, sameScale);
+    QFETCH(bool, answers);
+    QFETCH(QString, last);
+    WriteFile("koper.tvr",
+              "Koper\r\n1\r\n5,4\r\n6\r\n8,9\r\n12,4\r\n17\r\n20,9\r\n23,4\r\n23,1\r\n18,9\r\n14,6\r\n9,8\r\n"
+              "6,3\r\n70\r\n65\r\n80\r\n85\r\n85\r\n95\r\n65\r\n90\r\n130\r\n125\r\n130\r\n100\r\n");
+    WriteFile(
+        "mumbaj.tvr",
+        "Mumbaj\r\n3\r\n24,3\r\n25\r\n27\r\n28,7\r\n30,1\r\n29,2\r\n27,8\r\n27,4\r\n27,8\r\n28,9\r\n28\r\n"
+        "26\r\n0,6\r\n0,3\r\n0,1\r\n0,7\r\n12,4\r\n512\r\n873,8\r\n551,1\r\n324,4\r\n80,2\r\n13,9\r\n4,"
+        "1\r\n");
+    Start({Path("koper.tvr")});
+    PdfFilePrinter printer;
+    printer.path = Path("list.pdf");
+    m_form->SetPrinter(printer);
+    QStringList charts;
+    WhenOpen("DelovniList", [&](QDialog& dialog) {
+      AddCharts(dialog, {Path("mumbaj.tvr")}, {u"Ljubljana"_s});
+      auto* count = dialog.findChild<QComboBox*>(u"NaStran"_s);
+      QCOMPARE(count->count(), 3);
+      QCOMPARE(count->currentText(), QString::number(DefaultWorksheetPerPage));
+      count->setCurrentIndex(count->findText(QString::number(perPage)));
+      dialog.findChild<QCheckBox*>(u"Crke"_s)->setChecked(letters);
+      dialog.findChild<QCheckBox*>(u"EnakoMerilo"_s)->setChecked(sameScale);
+      dialog.findChild<QCheckBox*>(u"Resitve"_s)->setChecked(answers);
+      charts = ListedCharts(dialog);
+      dialog.findChild<QPushButton*>(u"Natisni"_s)->click();
+    });
+    Find<QAction>("NatisniDelovniList1")->trigger();
+    QCOMPARE(charts.size(), 3);
+    QCOMPARE(charts.front(), Path("koper.tvr"));
+    QVERIFY2(m_dialogs.errors.isEmpty(), qPrintable(m_dialogs.errors.join(u'|')));
+
+    // The pages: the charts' and one after them for the key or the answers.
+    const int chartPages = (3 + perPage - 1) / perPage;
+    const int pages = PdfPages(printer.path);
+    QCOMPARE(pages, chartPages + (last.isEmpty() ? 0 : 1));
+    const QStringList places{u"Koper"_s, u"Mumbaj"_s, u"Ljubljana"_s};
+    const int columns = perPage == 2 ? 1 : 2;
+    const QSize cell(595 / columns, 841 / (perPage / columns));
+    std::vector<QStringList> numbers;
+    for (int i = 0; i < 3; ++i) {
+      const QRect area(
+          QPoint(cell.width() * (i % perPage % columns), cell.height() * (i % perPage / columns)), cell);
+      const QString text = PdfText(printer.path, 1 + i / perPage, area);
+      // Letters instead of the captions, the place nowhere on the chart.
+      QVERIFY2(text.contains(letters ? WorksheetLetter(i) : places[i]), qPrintable(text));
+      if (letters) QVERIFY2(!text.contains(places[i]), qPrintable(text));
+      QStringList axes;
+      static const QRegularExpression number(u"-?\\d+"_s);
+      for (const QRegularExpressionMatch& m : number.globalMatch(text)) axes << m.captured();
+      QVERIFY2(axes.size() >= 8, qPrintable(text));
+      numbers.push_back(axes);
+    }
+    // One preset for all: the axes' numbers of Koper and Mumbai alike; each its own otherwise.
+    QCOMPARE(numbers[0] == numbers[1], sameScale);
+    if (sameScale) QCOMPARE(numbers[2], numbers[0]);
+    if (!last.isEmpty()) {
+      const QString text = PdfText(printer.path, pages);
+      QVERIFY2(text.trimmed().startsWith(last), qPrintable(text));
+      for (int i = 0; i < 3; ++i) {
+        QVERIFY2(text.contains(places[i]), qPrintable(text));
+        if (letters)
+          QVERIFY2(text.contains(QRegularExpression(u"\\b%1\\s+%2"_s.arg(WorksheetLetter(i), places[i]))),
+                   qPrintable(text));
+      }
+      // The answers: each place's climate type and its figures; Mumbai's savanna.
+      QCOMPARE(text.count(u"Podnebni tip: "_s), answers ? 3 : 0);
+      if (answers) QVERIFY2(text.contains(u"Podnebni tip: Aw"_s), qPrintable(text));
+    }
+
+#ifdef TAVORIN_BINARY
+    // The same worksheet from the command line, page by page.
+    QStringList arguments{u"--worksheet"_s, Path("ukaz.pdf"), u"--per-page"_s, QString::number(perPage)};
+    if (letters) arguments << u"--letters"_s;
+    if (sameScale) arguments << u"--same-scale"_s;
+    if (answers) arguments << u"--answers"_s;
+    int status = -1;
+    RunTool(QStringLiteral(TAVORIN_BINARY), arguments + charts, &status);
+    QCOMPARE(status, 0);
+    QCOMPARE(PdfPages(Path("ukaz.pdf")), pages);
+    for (int page = 1; page <= pages; ++page)
+      QCOMPARE(TextLines(PdfText(printer.path, page)), TextLines(PdfText(Path("ukaz.pdf"), page)));
+#endif
+  }
+
+  void printWorksheetSaysAChartBeyondEveryPreset() {
+    WriteFile("a.tvr", "Prvi\r\n1\r\n15\r\n");
+    WriteFile("vroce.tvr", "Vroče\r\n3\r\n90\r\n");
+    Start();
+    PdfFilePrinter printer;
+    printer.path = Path("list.pdf");
+    m_form->SetPrinter(printer);
+    WhenOpen("DelovniList", [&](QDialog& dialog) {
+      AddCharts(dialog, {Path("a.tvr"), Path("vroce.tvr")}, {});
+      dialog.findChild<QCheckBox*>(u"EnakoMerilo"_s)->setChecked(true);
+      dialog.findChild<QPushButton*>(u"Natisni"_s)->click();
+    });
+    Find<QAction>("NatisniDelovniList1")->trigger();
+    // Printed all the same, and said once.
+    QTRY_COMPARE(m_dialogs.errors.size(), 1);
+    QCOMPARE(m_dialogs.errors.front(),
+             u"Vrednosti tavorina »%1« ležijo zunaj osi tudi v »Svet - ekstremne razmere«."_s.arg(
+                 QDir::toNativeSeparators(Path("vroce.tvr"))));
+    QCOMPARE(PdfPages(printer.path), 1);
+  }
+
+  // The folder's pictures as the command line's export of the same charts makes them: equal
+  // pictures (decoded), equal names, the same charts refused.
+  void exportPicturesWritesWhatTheCommandLineExportWrites_data() {
+    QTest::addColumn<QString>("format");
+    for (const char* format : {"png", "bmp", "svg", "pdf"})
+      QTest::newRow(format) << QString::fromLatin1(format);
+  }
+
+  void exportPicturesWritesWhatTheCommandLineExportWrites() {
+    QFETCH(QString, format);
+    WriteFile("a.tvr", "Prvi\r\n1\r\n15\r\n-3\r\n2,5\r\n");
+    const QTemporaryDir place(Path("izvozXXXXXX"));  // this row's own
+    const auto in = [&](const char* name) { return place.filePath(QLatin1StringView(name)); };
+    QVERIFY(QDir(place.path()).mkdir(u"drugi"_s));
+    // Named as an example is: its picture would take the example's place.
+    QFile other(in("drugi/Ljubljana.tvr"));
+    QVERIFY(other.open(QIODevice::WriteOnly) && other.write("Druga\r\n1\r\n5\r\n") > 0);
+    other.close();
+    QVERIFY(QDir(place.path()).mkdir(u"slike"_s));
+    Start({Path("a.tvr")});
+    QStringList charts;
+    WhenOpen("IzvoziSlike", [&](QDialog& dialog) {
+      AddCharts(dialog, {}, {u"Ljubljana"_s});
+      AddCharts(dialog, {in("drugi/Ljubljana.tvr"), Path("ni.tvr")}, {});
+      // The folder of the current chart is proposed.
+      auto* folder = dialog.findChild<QLineEdit*>(u"Mapa"_s);
+      QCOMPARE(folder->text(), QDir::toNativeSeparators(m_dir.path()));
+      folder->setText(QDir::toNativeSeparators(in("slike")));
+      auto* kind = dialog.findChild<QComboBox*>(u"Vrsta"_s);
+      QCOMPARE(kind->count(), 4);
+      kind->setCurrentIndex(kind->findData(int(*PictureFormatNamed(format))));
+      QVERIFY(kind->currentIndex() >= 0);
+      charts = ListedCharts(dialog);
+      dialog.findChild<QPushButton*>(u"Izvozi"_s)->click();
+    });
+    Find<QAction>("IzvoziSlike1")->trigger();
+    QCOMPARE(charts.size(), 4);
+    QCOMPARE(charts.front(), Path("a.tvr"));
+    // One box for all that failed; the rest written.
+    QTRY_COMPARE(m_dialogs.errors.size(), 1);
+    const QString said = m_dialogs.errors.front();
+    QVERIFY2(said.contains(u"2 od 4"_s), qPrintable(said));
+    QVERIFY2(said.contains(QDir::toNativeSeparators(Path("ni.tvr"))), qPrintable(said));
+    QVERIFY2(said.contains(u"gre v isto sliko"_s), qPrintable(said));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_dialogs.errors.size(), 1);
+    const QStringList written = QDir(in("slike")).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(written, (QStringList{u"Ljubljana."_s + format, u"a."_s + format}));
+    QVERIFY(!(*m_document).Modified());
+
+#ifdef TAVORIN_BINARY
+    // The command line's export of the same charts, raster pictures as large as the window's.
+    QVERIFY(QDir(place.path()).mkdir(u"ukaz"_s));
+    QStringList arguments{u"--export"_s, in("ukaz") + u'/', u"--format"_s, format};
+    if (format == u"png" || format == u"bmp") arguments << u"--scale"_s << QString::number(DefaultPrintScale);
+    int status = -1;
+    RunTool(QStringLiteral(TAVORIN_BINARY), arguments + charts, &status);
+    QCOMPARE(status, 1);  // the same two refused
+    QCOMPARE(QDir(in("ukaz")).entryList(QDir::Files, QDir::Name), written);
+    for (const QString& name : written) {
+      const QString ours = in("slike") + u'/' + name, theirs = in("ukaz") + u'/' + name;
+      if (format == u"pdf") {
+        QCOMPARE(PdfPages(ours), 1);
+        QCOMPARE(TextLines(PdfText(ours, 1)), TextLines(PdfText(theirs, 1)));
+      } else if (format == u"svg") {
+        QCOMPARE(Bytes(ours), Bytes(theirs));
+      } else {
+        const QImage picture(ours);
+        QVERIFY(!picture.isNull());
+        QCOMPARE(picture.width(), ChartImageWidth * DefaultPrintScale);
+        QCOMPARE(picture, QImage(theirs));
+      }
+    }
+#endif
+  }
+
+  void exportPicturesAsksBeforeReplacingAndNeedsItsFolder_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("replaced");  // Da to replacing the picture already there
+    QTest::newRow("replaced on Da") << u"slike"_s << true;
+    QTest::newRow("kept on Ne") << u"slike"_s << false;
+    QTest::newRow("no folder") << u"ni"_s << false;
+  }
+
+  void exportPicturesAsksBeforeReplacingAndNeedsItsFolder() {
+    QFETCH(QString, folder);
+    QFETCH(bool, replaced);
+    WriteFile("a.tvr", "Prvi\r\n1\r\n15\r\n");
+    WriteFile("b.tvr", "Drugi\r\n1\r\n-3\r\n");
+    const QTemporaryDir place(Path("izvozXXXXXX"));  // this row's own
+    const auto in = [&](const QString& name) { return place.filePath(name); };
+    QVERIFY(QDir(place.path()).mkdir(u"slike"_s));
+    QFile old(in(u"slike/a.png"_s));
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("stara slika") > 0);
+    old.close();
+    Start();
+    WhenOpen("IzvoziSlike", [&](QDialog& dialog) {
+      AddCharts(dialog, {Path("a.tvr"), Path("b.tvr")}, {});
+      // No folder, no export.
+      QVERIFY(!dialog.findChild<QPushButton*>(u"Izvozi"_s)->isEnabled());
+      dialog.findChild<QLineEdit*>(u"Mapa"_s)->setText(in(folder));
+      dialog.findChild<QPushButton*>(u"Izvozi"_s)->click();
+    });
+    m_dialogs.answers = {replaced ? Answer::Yes : Answer::No};
+    Find<QAction>("IzvoziSlike1")->trigger();
+    if (folder == u"ni") {
+      QTRY_COMPARE(m_dialogs.errors.size(), 1);
+      QCOMPARE(m_dialogs.errors.front(),
+               u"Mape »%1« ni."_s.arg(QDir::toNativeSeparators(in(folder))));
+      QVERIFY(m_dialogs.questions.isEmpty());
+      QVERIFY(!QFileInfo::exists(in(folder)));
+      return;
+    }
+    QCOMPARE(m_dialogs.questions.size(), 1);
+    QVERIFY2(m_dialogs.questions.front().contains(u"a.png"_s), qPrintable(m_dialogs.questions.front()));
+    QVERIFY(!m_dialogs.questions.front().contains(u"b.png"_s));
+    QCOMPARE(Bytes(in(u"slike/a.png"_s)) == "stara slika", !replaced);
+    QCOMPARE(QFileInfo::exists(in(u"slike/b.png"_s)), replaced);
+    if (replaced) QVERIFY(!QImage(in(u"slike/a.png"_s)).isNull());
+    QCoreApplication::processEvents();
+    QVERIFY(m_dialogs.errors.isEmpty());
   }
 
   void aPreviewWritesNoFileAndItsPrintDoes() {
@@ -2048,10 +2454,8 @@ class WindowTest final : public QObject {
     }
     Start({Path("k.tvr")});
     m_form->SetPrinter(printer);
-    if (command == u"NatisniDelovniList1") {
-      m_dialogs.manyPaths = {QStringList{Path("k.tvr")}};
-      m_dialogs.answers = {Answer::No};
-    }
+    if (command == u"NatisniDelovniList1")  // the saved chart, offered first
+      WhenOpen("DelovniList", [](QDialog& dialog) { dialog.findChild<QPushButton*>(u"Natisni"_s)->click(); });
     Find<QAction>(qPrintable(command))->trigger();
     QTRY_COMPARE(m_dialogs.errors.size(), 1);
     QVERIFY2(m_dialogs.errors.front().contains(u"»"_s + QDir::toNativeSeparators(printer.path) + u"«"_s),

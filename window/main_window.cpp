@@ -16,6 +16,7 @@
 #include "lesson/chart_reading.h"
 #include "lesson/figures.h"
 #include "lesson/lesson_text.h"
+#include "pictures/picture_batch.h"
 #include "pictures/picture_file.h"
 #include "pictures/worksheet.h"
 #include "platform/program_folder.h"
@@ -35,9 +36,11 @@
 #include "window/grid/step_keys.h"
 #include "window/grid/storable_text.h"
 #include "window/menu_focus.h"
+#include "window/pictures_dialog.h"
 #include "window/window_caption.h"
 #include "window/window_dialogs.h"
 #include "window/window_place.h"
+#include "window/worksheet_dialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -284,6 +287,7 @@ void TForm1::CreateActions() {
 
 void TForm1::CreateMenus() {
   AddWorksheetCommand();
+  AddExportPicturesCommand();
   SetUpExamples();
   SetUpHistory();
   new MenuFocusReturn(*menuBar());
@@ -685,11 +689,16 @@ namespace {
 // A name as a menu shows it: an ampersand is no mnemonic.
 QString MenuText(QString text) { return text.replace(u'&', QStringLiteral("&&")); }
 
+// The examples found beside the program.
+std::vector<ExampleChart> ProgramExamples() {
+  return FindExamples(ExampleFolders(PathText(platform::ProgramFolder())));
+}
+
 }  // namespace
 
 void TForm1::SetUpExamples() {
   QMenu* menu = m_ui->OdpriPrimer1;
-  for (const ExampleChart& example : FindExamples(ExampleFolders(PathText(platform::ProgramFolder())))) {
+  for (const ExampleChart& example : ProgramExamples()) {
     const QString path = example.path;
     connect(menu->addAction(MenuText(example.place)), &QAction::triggered, this,
             [this, path] { m_files.OpenCopy(path); });
@@ -747,34 +756,100 @@ void TForm1::ShraniSliko1Click() {
     ReportError(written.Reason());
 }
 
-void TForm1::AddWorksheetCommand() {
-  auto* action = new QAction(QStringLiteral("Natisni delovni list ..."), this);
-  action->setObjectName(QStringLiteral("NatisniDelovniList1"));
-  for (QObject* owner : m_ui->Natisni1->associatedObjects()) {
+namespace {
+
+// A command the form has not, after `after` in every menu that holds it.
+QAction* AddCommandAfter(QAction* after, const QString& text, const QString& name, QObject* parent) {
+  auto* action = new QAction(text, parent);
+  action->setObjectName(name);
+  for (QObject* owner : after->associatedObjects()) {
     if (auto* menu = qobject_cast<QMenu*>(owner)) {
       const QList<QAction*> actions = menu->actions();
-      const qsizetype at = actions.indexOf(m_ui->Natisni1);
+      const qsizetype at = actions.indexOf(after);
       menu->insertAction(at + 1 < actions.size() ? actions[at + 1] : nullptr, action);
     }
   }
-  connect(action, &QAction::triggered, this, &TForm1::PrintWorksheetClick);
+  return action;
+}
+
+}  // namespace
+
+void TForm1::AddWorksheetCommand() {
+  connect(AddCommandAfter(m_ui->Natisni1, QStringLiteral("Natisni delovni list ..."),
+                          QStringLiteral("NatisniDelovniList1"), this),
+          &QAction::triggered, this, &TForm1::PrintWorksheetClick);
 }
 
 void TForm1::PrintWorksheetClick() {
-  const std::optional<QStringList> files = m_commandDialogs.OpenPaths();
-  if (!files) return;
-  WorksheetPlan plan;
-  plan.files = *files;
-  // "Prekliči" prints nothing.
-  const Answer letters = m_commandDialogs.Ask(
-      QStringLiteral("Naj imajo tavorini namesto napisov črke A, B, C ... in zadnja stran ključ, "
-                     "katera črka je kateri kraj?"));
-  if (letters == Answer::Cancel) return;
-  plan.letters = letters == Answer::Yes;
+  WorksheetDialog dialog(
+      ProgramExamples(), [this] { return m_commandDialogs.OpenPaths(); }, SavedChartFile(), this);
+  if (!Accepted(dialog)) return;
+  const WorksheetPlan plan = dialog.Plan();
   const Worksheet worksheet = LoadWorksheet(plan.files);
   for (const QString& error : worksheet.errors) ReportError(error);
+  // Drawn all the same, as the chart draws a value beyond its own axes; but said.
+  if (plan.sameScale) {
+    for (const QString& file : SharedWorksheetScale(worksheet).unheld)
+      ReportError(QStringLiteral("Vrednosti tavorina »%1« ležijo zunaj osi tudi v »%2«.")
+                      .arg(QDir::toNativeSeparators(file), PresetName(LastScaleMode)));
+  }
   if (!worksheet.charts.empty())
     PrintPages([&](QPagedPaintDevice& printer) { return PrintWorksheet(worksheet, plan, printer); });
+}
+
+void TForm1::AddExportPicturesCommand() {
+  connect(AddCommandAfter(m_ui->ShraniSliko1, QStringLiteral("&Izvozi slike ..."), QStringLiteral("IzvoziSlike1"),
+                          this),
+          &QAction::triggered, this, &TForm1::ExportPicturesClick);
+}
+
+bool TForm1::Accepted(QDialog& dialog) {
+  ++m_openDialogs;
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  --m_openDialogs;
+  ScheduleErrors();
+  return accepted;
+}
+
+QString TForm1::SavedChartFile() const {
+  return m_document.Modified() ? QString() : m_document.FileName();
+}
+
+// As "Shrani sliko ..." writes one picture, and named as the command line's export names them.
+void TForm1::ExportPicturesClick() {
+  PicturesDialog dialog(
+      ProgramExamples(), [this] { return m_commandDialogs.OpenPaths(); }, SavedChartFile(),
+      m_document.FileName().isEmpty() ? QString() : QFileInfo(m_document.FileName()).absolutePath(), this);
+  if (!Accepted(dialog)) return;
+  const QString folder = dialog.Folder();
+  if (!QFileInfo(folder).isDir()) {
+    ReportError(QStringLiteral("Mape »%1« ni.").arg(QDir::toNativeSeparators(folder)));
+    return;
+  }
+  const PictureFormat format = dialog.Format();
+  const QStringList files = dialog.Files();
+  // Pictures of the same names are replaced only when the user says so.
+  QStringList there;
+  for (const QString& file : files) {
+    const QString target = PictureInFolder(QDir(folder), file, format);
+    if (QFileInfo::exists(target)) there << QFileInfo(target).fileName();
+  }
+  constexpr qsizetype kNamesShown = 10;
+  if (!there.isEmpty()) {
+    QString names = there.mid(0, kNamesShown).join(QStringLiteral(", "));
+    if (there.size() > kNamesShown) names += QStringLiteral(" in še %1").arg(there.size() - kNamesShown);
+    if (!m_commandDialogs.Confirm(QStringLiteral("V mapi »%1« so že slike %2. Ali jih želiš zamenjati?")
+                                      .arg(QDir::toNativeSeparators(folder), names)))
+      return;
+  }
+  const int scale = format == PictureFormat::Png || format == PictureFormat::Bmp ? DefaultPrintScale : 1;
+  const QStringList failures = WritePicturesToFolder(files, folder, format, DefaultChartImageHeight, scale);
+  if (!failures.isEmpty())
+    ReportError(QStringLiteral("V mapo »%1« je zapisanih %2 od %3 slik. Niso zapisane:\n%4")
+                    .arg(QDir::toNativeSeparators(folder))
+                    .arg(files.size() - failures.size())
+                    .arg(files.size())
+                    .arg(failures.join(u'\n')));
 }
 
 void TForm1::Natisni1Click() {

@@ -13,6 +13,7 @@
 #include <memory>
 
 class QAction;
+class QDialog;
 class QLabel;
 class QModelIndex;
 class QTimer;
@@ -128,9 +129,17 @@ class TForm1 final : public QMainWindow {
   // The print dialog, for pages that `draw` puts on the printer; what fails there is said
   // once the dialog has closed.
   void PrintPages(const DrawPages& draw);
-  // "Natisni delovni list ...": several chart files on the pages of one print.
+  // "Natisni delovni list ...": several charts on the pages of one print, as its dialog
+  // lays them out.
   void AddWorksheetCommand();
   void PrintWorksheetClick();
+  // "Izvozi slike ...": the pictures of several charts into a folder, one a chart.
+  void AddExportPicturesCommand();
+  void ExportPicturesClick();
+  // The chart's file where it is saved as shown, for the commands of several charts.
+  QString SavedChartFile() const;
+  // A dialog of the window's own, run with the errors waiting for its end.
+  bool Accepted(QDialog& dialog);
   void TabelaPaste(const QModelIndex& index, const QString& text);
   void ImeKrajaPaste(const QString& text);
   // A short note below `area`, in the coordinates of `near` (a view's viewport for its
