@@ -1,10 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/cp1250.h"
-#include "test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
+
+// Texts in failure messages as text.
+QT_BEGIN_NAMESPACE
+static std::ostream& operator<<(std::ostream& out, const QString& text) {
+  return out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
 
 namespace tavorin {
 namespace {
