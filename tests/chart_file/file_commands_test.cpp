@@ -546,6 +546,7 @@ struct UsedCase {
   const char* name;
   std::function<void(const QDir&, FileCommands&, ScriptedDialogs&)> run;
   std::vector<std::string> used;  // file names in the temporary folder
+  int errors;                     // messages shown: a command that fails says so
   friend void PrintTo(const UsedCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -558,24 +559,59 @@ TEST_P(FileUsed, IsToldOfWhatWasReadOrWritten) {
   m_files.SetFileUsed([&used](const QString& path) { used.push_back(QFileInfo(path).fileName().toStdString()); });
   GetParam().run(QDir(m_dir.path()), m_files, m_dialogs);
   EXPECT_EQ(used, GetParam().used);
+  EXPECT_EQ(m_dialogs.errors.size(), GetParam().errors) << m_dialogs.errors.join(u'\n');
 }
 
 const UsedCase kUsed[] = {
-    {"open", [](auto& t, auto& f, auto& d) { d.openPaths = {t.filePath(QStringLiteral("a.tvr"))}; f.Open(); }, {"a.tvr"}},
-    {"open_fails", [](auto& t, auto& f, auto& d) { d.openPaths = {t.filePath(QStringLiteral("ni.tvr"))}; f.Open(); }, {}},
-    {"copy", [](auto& t, auto& f, auto&) { f.OpenCopy(t.filePath(QStringLiteral("a.tvr"))); }, {}},
-    {"dropped", [](auto& t, auto& f, auto&) { f.OpenDropped(t.filePath(QStringLiteral("b.tvr"))); }, {"b.tvr"}},
-    {"save_as", [](auto& t, auto& f, auto& d) { d.savePaths = {t.filePath(QStringLiteral("c.tvr"))}; f.Save(); }, {"c.tvr"}},
+    {"open",
+     [](auto& t, auto& f, auto& d) {
+       d.openPaths = {t.filePath(QStringLiteral("a.tvr"))};
+       f.Open();
+     },
+     {"a.tvr"},
+     0},
+    {"open_fails",
+     [](auto& t, auto& f, auto& d) {
+       d.openPaths = {t.filePath(QStringLiteral("ni.tvr"))};
+       f.Open();
+     },
+     {},
+     1},
+    {"copy", [](auto& t, auto& f, auto&) { f.OpenCopy(t.filePath(QStringLiteral("a.tvr"))); }, {}, 0},
+    {"dropped",
+     [](auto& t, auto& f, auto&) { f.OpenDropped(t.filePath(QStringLiteral("b.tvr"))); },
+     {"b.tvr"},
+     0},
+    {"save_as",
+     [](auto& t, auto& f, auto& d) {
+       d.savePaths = {t.filePath(QStringLiteral("c.tvr"))};
+       f.Save();
+     },
+     {"c.tvr"},
+     0},
     {"save_again",
      [](auto& t, auto& f, auto& d) {
        d.savePaths = {t.filePath(QStringLiteral("c.tvr"))};
        f.SaveAs();
        f.Save();
      },
-     {"c.tvr", "c.tvr"}},
-    {"save_fails", [](auto& t, auto& f, auto& d) { d.savePaths = {t.filePath(QStringLiteral("ni/c.tvr"))}; f.SaveAs(); }, {}},
-    {"start", [](auto& t, auto& f, auto&) { f.OpenAtStart(t.filePath(QStringLiteral("a.tvr"))); }, {"a.tvr"}},
-    {"start_new", [](auto& t, auto& f, auto&) { f.OpenAtStart(t.filePath(QStringLiteral("nov.tvr"))); }, {}},
+     {"c.tvr", "c.tvr"},
+     0},
+    {"save_fails",
+     [](auto& t, auto& f, auto& d) {
+       d.savePaths = {t.filePath(QStringLiteral("ni/c.tvr"))};
+       f.SaveAs();
+     },
+     {},
+     1},
+    {"start",
+     [](auto& t, auto& f, auto&) { f.OpenAtStart(t.filePath(QStringLiteral("a.tvr"))); },
+     {"a.tvr"},
+     0},
+    {"start_new",
+     [](auto& t, auto& f, auto&) { f.OpenAtStart(t.filePath(QStringLiteral("nov.tvr"))); },
+     {},
+     0},
 };
 INSTANTIATE_TEST_SUITE_P(Commands, FileUsed, ::testing::ValuesIn(kUsed),
                          [](const auto& info) { return std::string(info.param.name); });
