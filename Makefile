@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 EXAMPLE    ?= examples/Ljubljana.tvr
 EXPORT_OUT ?= $(BUILD_DIR)/Ljubljana.png
 
-.PHONY: all deps configure build build-release run test test-soft-extended bench bench-export sanitize fuzz package-test tidy windows-test windows-compile windows windows-wine-test clean
+.PHONY: all deps configure build build-release run test test-soft-extended bench bench-export sanitize fuzz package-test tidy format-check windows-test windows-compile windows windows-wine-test clean
 
 all: build
 
@@ -107,6 +107,12 @@ tidy: build
 	@scripts/install-deps.sh tidy
 	run-clang-tidy -p $(BUILD_DIR) -j $(JOBS) -quiet $$(git ls-files 'platform/*.cpp' 'base/*.cpp' 'chart/*.cpp' 'lesson/*.cpp' \
 	  'document/*.cpp' 'chart_file/*.cpp' 'pictures/*.cpp' 'cli/*.cpp' 'window/*.cpp' 'app/*.cpp' | grep -v '/windows/')
+
+# Every C++ file the repository tracks against .clang-format, and the check itself on a
+# planted fault (seconds).
+format-check:
+	@scripts/install-deps.sh format
+	JOBS=$(JOBS) scripts/check-format.sh
 
 bench: build
 	$(BUILD_DIR)/bench/tavorin_bench
