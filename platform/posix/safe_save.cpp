@@ -193,7 +193,8 @@ Result<Place> Reach(const std::string& path) {
     auto next = std::make_shared<Descriptor>(OpenFolderOnTheWay(folder->get(), name.c_str()));
     if (!next->Valid()) return LastFailure();
     folder = std::move(next);
-    shown = shown.empty() || shown.back() == '/' ? shown + name : shown + '/' + name;
+    if (!shown.empty() && shown.back() != '/') shown += '/';
+    shown += name;
   }
 }
 
