@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 EXAMPLE    ?= examples/Ljubljana.tvr
 EXPORT_OUT ?= $(BUILD_DIR)/Ljubljana.png
 
-.PHONY: all deps configure build build-release run test test-soft-extended test-plain-posix bench bench-export sanitize fuzz package-test tidy windows-test windows-compile windows windows-wine-test clean
+.PHONY: all deps configure build build-release run test test-soft-extended test-plain-posix format-check bench bench-export sanitize fuzz package-test tidy windows-test windows-compile windows windows-wine-test clean
 
 all: build
 
@@ -64,14 +64,20 @@ windows-wine-test: windows build
 	JOBS=$(JOBS) scripts/windows-wine-test.sh $(WIN_DIR) $(BUILD_DIR)
 
 # The chart's arithmetic in its software forms, as on targets without an x87 unit or
-# __int128: the core tests (reference charts, mapping, canvases) and the comparison with the unit.
-SOFT_DIR ?= build-soft
+# __int128: the suites of every library that draws or reads charts (reference charts, mapping,
+# canvases, files, pictures) and the comparison with the unit.
+SOFT_DIR   ?= build-soft
+SOFT_TESTS ?= base/tavorin_base_tests chart/tavorin_chart_tests document/tavorin_document_tests \
+              chart_file/tavorin_chart_file_tests pictures/tavorin_pictures_tests \
+              cli/tavorin_cli_tests window/tavorin_window_units_tests
 test-soft-extended: deps
 	@test -f $(SOFT_DIR)/build.ninja || \
 	  cmake -S . -B $(SOFT_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
 	    -DTAVORIN_SOFT_EXTENDED=ON -DTAVORIN_PORTABLE_INT128=ON
-	cmake --build $(SOFT_DIR) -j $(JOBS) --target tavorin_core_tests
-	QT_QPA_PLATFORM=offscreen $(SOFT_DIR)/tests/tavorin_core_tests
+	cmake --build $(SOFT_DIR) -j $(JOBS) --target $(notdir $(SOFT_TESTS))
+	@for suite in $(SOFT_TESTS); do \
+	  echo "== $$suite"; QT_QPA_PLATFORM=offscreen $(SOFT_DIR)/tests/$$suite || exit 1; \
+	done
 
 # platform/ on the POSIX calls alone, without Linux's fast paths (O_TMPFILE, renameat2,
 # syncfs, /proc), and its tests; then its calls against musl (scripts/musl-probe.sh).
@@ -112,6 +118,12 @@ tidy: build
 	@scripts/install-deps.sh tidy
 	run-clang-tidy -p $(BUILD_DIR) -j $(JOBS) -quiet $$(git ls-files 'platform/*.cpp' 'base/*.cpp' 'chart/*.cpp' 'lesson/*.cpp' \
 	  'document/*.cpp' 'chart_file/*.cpp' 'pictures/*.cpp' 'cli/*.cpp' 'window/*.cpp' 'app/*.cpp' | grep -v '/windows/')
+
+# Every C++ file the repository tracks against .clang-format, and the check itself on a
+# planted fault (seconds).
+format-check:
+	@scripts/install-deps.sh format
+	JOBS=$(JOBS) scripts/check-format.sh
 
 bench: build
 	$(BUILD_DIR)/bench/tavorin_bench

@@ -228,8 +228,8 @@ void ShapeCanvas::OutlineText(const ChartFace& face, Wide x, Wide y, Wide width,
   const bool allBlank = showing == 0;
   const Extended k = Extended(double(m_scale));
   const Extended share = (ToExtended(width) / k - total) / Extended(double(allBlank ? text.size() : showing));
-  const Extended left = ToExtended(Wide{m_bounds.left()} - face.height * m_scale);
-  const Extended right = ToExtended(Wide{m_bounds.right()} + 1 + face.height * m_scale);
+  const Extended left = ToExtended(Wide{m_bounds.left()} - Wide{face.height} * m_scale);
+  const Extended right = ToExtended(Wide{m_bounds.right()} + 1 + Wide{face.height} * m_scale);
   Extended place = ToExtended(x);
   for (const QChar c : text) {
     if (place >= right) break;
@@ -238,9 +238,10 @@ void ShapeCanvas::OutlineText(const ChartFace& face, Wide x, Wide y, Wide width,
     if (next > left) {
       const double at = double(place);
       if (m_onPaper) {
-        m_ink.push_back(QRect(QPoint(int(std::floor(at)), int(y)),
-                              QPoint(int(std::ceil(double(next))), int(y + face.height * m_scale) - 1)) &
-                        m_bounds);
+        m_ink.push_back(
+            QRect(QPoint(int(std::floor(at)), int(y)),
+                  QPoint(int(std::ceil(double(next))), int(y + Wide{face.height} * m_scale) - 1)) &
+            m_bounds);
       }
       DrawGlyph(face, byte, QPointF(at, int(y)));
     }

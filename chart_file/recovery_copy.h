@@ -28,7 +28,7 @@ inline constexpr int RecoveryCopyDelayMilliseconds = 2000;
 inline constexpr int RecoveryCopyIntervalMilliseconds = 10000;
 
 // The copy's lines after the chart's: any name a system gives a file fits.
-inline constexpr qsizetype MaxRecoveryCopyTrailerBytes = 64 * 1024;
+inline constexpr qsizetype MaxRecoveryCopyTrailerBytes = qsizetype{64} * 1024;
 // The largest copy a window writes: the largest chart a save writes, and the copy's lines.
 inline constexpr qsizetype MaxRecoveryCopyBytes = MaxChartFileBytes + MaxRecoveryCopyTrailerBytes;
 

@@ -254,6 +254,7 @@ Expected<> PrintWorksheet(const Worksheet& worksheet, const WorksheetPlan& plan,
       plan.sameScale ? std::optional<int>(SharedWorksheetScale(worksheet).preset) : std::nullopt;
   for (std::size_t i = 0; i < worksheet.charts.size(); ++i) {
     const int onPage = int(i % std::size_t(plan.perPage));
+    const int row = onPage / columns, column = onPage % columns;
     if (i > 0 && onPage == 0) device.newPage();
     ChartState state = worksheet.charts[i].state;
     if (plan.letters) state.caption = WorksheetLetter(int(i));
@@ -262,9 +263,8 @@ Expected<> PrintWorksheet(const Worksheet& worksheet, const WorksheetPlan& plan,
       ApplyScaleMode(*shared, state.params);
     }
     painter.save();
-    painter.translate(
-        cell.width() * (onPage % columns) + (cell.width() - chart.width()) / 2 - sheet.origin.x(),
-        cell.height() * (onPage / columns) + (cell.height() - chart.height()) / 2 - sheet.origin.y());
+    painter.translate(cell.width() * column + (cell.width() - chart.width()) / 2 - sheet.origin.x(),
+                      cell.height() * row + (cell.height() - chart.height()) / 2 - sheet.origin.y());
     painter.scale(chartPixel, chartPixel);
     DrawVectorChart(painter, state, size);
     painter.restore();

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building, running and testing need; with the
 # argument "fuzz", those of the fuzz targets (clang and its libFuzzer runtime); with "bench",
-# the peer of the whole-process export runs; with "tidy", clang-tidy; with "windows",
+# the peer of the whole-process export runs; with "tidy", clang-tidy; with "format",
+# clang-format for the format check; with "windows",
 # MinGW-w64, Wine, GoogleTest's sources and NSIS for the Windows build, its tests and its
 # compile check; with "writer", LibreOffice Writer for the test that pastes a copied chart
 # into it.
@@ -27,6 +28,9 @@ if [ "${1:-}" = bench ]; then
 fi
 if [ "${1:-}" = tidy ]; then
   packages=(clang-tidy)
+fi
+if [ "${1:-}" = format ]; then
+  packages=(clang-format)
 fi
 if [ "${1:-}" = windows ]; then
   packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 googletest nsis

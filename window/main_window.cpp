@@ -711,7 +711,7 @@ void TForm1::ShowRecentFiles() {
   menu->clear();
   const QStringList files = m_recent.Files();
   for (qsizetype i = 0; i < files.size(); ++i) {
-    const QString path = files[i];
+    const QString& path = files[i];
     QAction* item =
         menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(MenuText(QDir::toNativeSeparators(path))));
     connect(item, &QAction::triggered, this, [this, path] { OpenRecent(path); });

@@ -18,7 +18,7 @@ namespace tavorin {
 QString UserSettingsFile();
 
 // The settings hold a few short lines: what lies beyond is not read.
-inline constexpr qsizetype MaxSettingsFileSize = 64 * 1024;
+inline constexpr qsizetype MaxSettingsFileSize = qsizetype{64} * 1024;
 
 // The bytes of the settings file `path`, nothing where there is none. A regular file only,
 // looked at before it is opened and opened without waiting; of a longer file than

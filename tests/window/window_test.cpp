@@ -1,23 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window on the offscreen platform, driven as a user would drive it.
 
-#include "window/about.h"
-#include "window/accessible_names.h"
-#include "window/grid/cell_marks.h"
-#include "window/chart_clipboard.h"
-#include "window/chart_picture.h"
-#include "window/chart_printer.h"
-#include "window/chart_zoom.h"
-#include "window/grid/chart_table.h"
-#include "window/example_charts.h"
-#include "window/grid/long_text.h"
-#include "window/main_window.h"
-#include "window/recent_files.h"
-#include "window/settings_file.h"
-#include "window/window_dialogs.h"
+#include "base/cp1250.h"
 #include "chart/bitmap_font.h"
 #include "chart/chart_fonts.h"
-#include "base/cp1250.h"
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
 #include "chart_file/save_questions.h"
@@ -28,6 +14,20 @@
 #include "pictures/picture_file.h"
 #include "pictures/worksheet.h"
 #include "scripted_dialogs.h"
+#include "window/about.h"
+#include "window/accessible_names.h"
+#include "window/chart_clipboard.h"
+#include "window/chart_picture.h"
+#include "window/chart_printer.h"
+#include "window/chart_zoom.h"
+#include "window/example_charts.h"
+#include "window/grid/cell_marks.h"
+#include "window/grid/chart_table.h"
+#include "window/grid/long_text.h"
+#include "window/main_window.h"
+#include "window/recent_files.h"
+#include "window/settings_file.h"
+#include "window/window_dialogs.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -416,21 +416,37 @@ class WindowTest final : public QObject {
     file.write(bytes);
   }
 
-
   // What the panel shows beside the chart is what the lesson reads off the document's chart.
-  void ExpectFigures() const {
-    const ChartState& chart = (*m_document).Chart();
-    const LessonFigures figures = ComputeFigures(chart);
-    const std::vector<FigureLine> lines = FigureLines(figures);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+  // The figures panel against numbers written in the test: `figures` the seven values in the
+  // panel's order (mean, annual sum, range, warmest, coldest, wettest and driest month) joined
+  // by " | "; the temperature figures' tooltip names the cells without a number.
+  void ExpectFigures(const QString& figures, const QString& type, const QString& beyond,
+                     const QString& missingTemperatures = QString()) const {
+    const QStringList values = figures.split(QStringLiteral(" | "));
+    QCOMPARE(values.size(), 7);
+    for (int i = 0; i < values.size(); ++i) {
       const auto* value = Find<QLabel>(qPrintable(QStringLiteral("Figure%1").arg(i)));
       QVERIFY(value && value->isVisible());
-      QCOMPARE(value->text(), lines[i].value);
-      QCOMPARE(value->toolTip(), lines[i].tooltip);
+      QCOMPARE(value->text(), values[i]);
+      const bool ofTemperature = i == 0 || i == 2 || i == 3 || i == 4;
+      QCOMPARE(value->toolTip(), ofTemperature ? missingTemperatures : QString());
     }
-    QCOMPARE(Find<QLabel>("ClimateType")->text(), QStringLiteral("Podnebni tip: ") + TypeCode(figures));
-    QCOMPARE(Find<QLabel>("ClimateMeaning")->text(), TypeMeaning(figures));
-    const QString beyond = BeyondAxesText(FindBeyondAxes(chart));
+    // The meanings of the types the cases reach, as the key names them.
+    const QHash<QString, QString> meanings{
+        {QStringLiteral("Af"), QStringLiteral("tropsko podnebje, vlažno vse leto")},
+        {QStringLiteral("Am"), QStringLiteral("tropsko podnebje, monsunsko")},
+        {QStringLiteral("BSh"), QStringLiteral("suho podnebje, stepa, vroče")},
+        {QStringLiteral("BWh"), QStringLiteral("suho podnebje, puščava, vroče")},
+        {QStringLiteral("Cfa"), QStringLiteral("zmerno toplo podnebje, vlažno vse leto, vroče poletje")},
+        {QStringLiteral("Cfb"), QStringLiteral("zmerno toplo podnebje, vlažno vse leto, toplo poletje")},
+        {QStringLiteral("Dfb"), QStringLiteral("snežno podnebje, vlažno vse leto, toplo poletje")},
+        {QStringLiteral("Dfc"), QStringLiteral("snežno podnebje, vlažno vse leto, hladno poletje")},
+        {QStringLiteral("ET"), QStringLiteral("polarno podnebje, tundra")},
+        {QStringLiteral("—"), QStringLiteral("—")},
+    };
+    QVERIFY2(meanings.contains(type), qPrintable(type));
+    QCOMPARE(Find<QLabel>("ClimateType")->text(), QStringLiteral("Podnebni tip: ") + type);
+    QCOMPARE(Find<QLabel>("ClimateMeaning")->text(), meanings.value(type));
     QCOMPARE(Find<QLabel>("BeyondAxes")->text(), beyond);
     QCOMPARE(Find<QLabel>("BeyondAxes")->isVisible(), !beyond.isEmpty());
   }
@@ -2476,64 +2492,126 @@ class WindowTest final : public QObject {
   void figuresBesideTheChart_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("bytes");  // a chart written for the test, when no example
-    QTest::addColumn<QString>("mean");
+    QTest::addColumn<QString>("figures");
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("beyond");
+    QTest::addColumn<QString>("missing");  // the temperature figures' tooltip
     const QDir examples(QStringLiteral(TAVORIN_EXAMPLES));
-    // The mean and the type as worked out in tests/lesson_test.cpp.
+    // The figures worked out from the files' cells in exact decimals, halves rounded away from
+    // zero; the types as tests/lesson/lesson_test.cpp works them out.
     const QHash<QString, QPair<QString, QString>> worked{
-        {QStringLiteral("Cairo"), {QStringLiteral("22,5 °C"), QStringLiteral("BWh")}},
-        {QStringLiteral("Celje"), {QStringLiteral("10,2 °C"), QStringLiteral("Cfb")}},
-        {QStringLiteral("Kredarica"), {QStringLiteral("-0,7 °C"), QStringLiteral("ET")}},
-        {QStringLiteral("Ljubljana"), {QStringLiteral("11,4 °C"), QStringLiteral("Cfb")}},
-        {QStringLiteral("Manaus"), {QStringLiteral("27,4 °C"), QStringLiteral("Am")}},
-        {QStringLiteral("Maribor"), {QStringLiteral("10,7 °C"), QStringLiteral("Cfb")}},
-        {QStringLiteral("Murska-Sobota"), {QStringLiteral("10,6 °C"), QStringLiteral("Cfb")}},
-        {QStringLiteral("Nova-Gorica"), {QStringLiteral("12,9 °C"), QStringLiteral("Cfa")}},
-        {QStringLiteral("Novo-mesto"), {QStringLiteral("10,9 °C"), QStringLiteral("Cfb")}},
-        {QStringLiteral("Ratece"), {QStringLiteral("7,0 °C"), QStringLiteral("Dfb")}},
-        {QStringLiteral("Singapore"), {QStringLiteral("27,8 °C"), QStringLiteral("Af")}},
-        {QStringLiteral("Slovenj-Gradec"), {QStringLiteral("9,0 °C"), QStringLiteral("Cfb")}},
-        {QStringLiteral("Yakutsk"), {QStringLiteral("-8,0 °C"), QStringLiteral("Dfc")}},
-        {QStringLiteral("Yangon"), {QStringLiteral("27,7 °C"), QStringLiteral("Am")}},
+        {QStringLiteral("Cairo"),
+         {QStringLiteral("22,5 °C | 24,8 mm | 14,8 °C | avgust, 29,2 °C | januar, 14,4 °C | marec, 6,3 mm | "
+                         "junij, 0,0 mm"),
+          QStringLiteral("BWh")}},
+        {QStringLiteral("Celje"),
+         {QStringLiteral("10,2 °C | 1117,3 mm | 20,2 °C | julij, 20,3 °C | januar, 0,1 °C | september, 132,1 "
+                         "mm | januar, 46,4 mm"),
+          QStringLiteral("Cfb")}},
+        {QStringLiteral("Kredarica"),
+         {QStringLiteral("-0,7 °C | 2058,5 mm | 15,4 °C | avgust, 7,5 °C | februar, -7,9 °C | oktober, 236,4 "
+                         "mm | januar, 89,1 mm"),
+          QStringLiteral("ET")}},
+        {QStringLiteral("Ljubljana"),
+         {QStringLiteral("11,4 °C | 1367,8 mm | 20,8 °C | julij, 21,8 °C | januar, 1,0 °C | september, 159,5 "
+                         "mm | januar, 67,0 mm"),
+          QStringLiteral("Cfb")}},
+        {QStringLiteral("Manaus"),
+         {QStringLiteral("27,4 °C | 2362,4 mm | 2,0 °C | september, 28,6 °C | januar, 26,6 °C | april, 331,0 "
+                         "mm | avgust, 56,1 mm"),
+          QStringLiteral("Am")}},
+        {QStringLiteral("Maribor"),
+         {QStringLiteral("10,7 °C | 938,2 mm | 21,0 °C | julij, 21,0 °C | januar, 0,0 °C | september, 113,0 "
+                         "mm | januar, 33,5 mm"),
+          QStringLiteral("Cfb")}},
+        {QStringLiteral("Murska-Sobota"),
+         {QStringLiteral("10,6 °C | 812,0 mm | 21,0 °C | julij, 20,9 °C | januar, -0,1 °C | september, 99,7 "
+                         "mm | januar, 28,3 mm"),
+          QStringLiteral("Cfb")}},
+        {QStringLiteral("Nova-Gorica"),
+         {QStringLiteral("12,9 °C | 1374,5 mm | 19,6 °C | julij, 22,8 °C | januar, 3,2 °C | november, 171,8 "
+                         "mm | januar, 82,0 mm"),
+          QStringLiteral("Cfa")}},
+        {QStringLiteral("Novo-mesto"),
+         {QStringLiteral("10,9 °C | 1137,3 mm | 20,5 °C | julij, 21,2 °C | januar, 0,7 °C | september, 135,9 "
+                         "mm | januar, 56,2 mm"),
+          QStringLiteral("Cfb")}},
+        {QStringLiteral("Ratece"),
+         {QStringLiteral("7,0 °C | 1592,1 mm | 20,5 °C | julij, 17,3 °C | januar, -3,2 °C | november, 188,9 "
+                         "mm | januar, 67,7 mm"),
+          QStringLiteral("Dfb")}},
+        {QStringLiteral("Singapore"),
+         {QStringLiteral("27,8 °C | 2113,3 mm | 1,8 °C | maj, 28,6 °C | januar, 26,8 °C | december, 332,1 mm "
+                         "| februar, 105,0 mm"),
+          QStringLiteral("Af")}},
+        {QStringLiteral("Slovenj-Gradec"),
+         {QStringLiteral("9,0 °C | 1116,3 mm | 20,9 °C | julij, 19,2 °C | januar, -1,7 °C | julij, 136,5 mm "
+                         "| januar, 41,4 mm"),
+          QStringLiteral("Cfb")}},
+        {QStringLiteral("Yakutsk"),
+         {QStringLiteral("-8,0 °C | 232,8 mm | 56,9 °C | julij, 19,9 °C | december, -37,0 °C | julij, 40,1 "
+                         "mm | marec, 6,3 mm"),
+          QStringLiteral("Dfc")}},
+        {QStringLiteral("Yangon"),
+         {QStringLiteral("27,7 °C | 2599,9 mm | 5,6 °C | april, 30,8 °C | januar, 25,2 °C | julij, 579,1 mm "
+                         "| februar, 2,5 mm"),
+          QStringLiteral("Am")}},
     };
     const QStringList files = examples.entryList({QStringLiteral("*.tvr")}, QDir::Files, QDir::Name);
     QCOMPARE(files.size(), worked.size());
     for (const QString& name : files) {
       const auto figures = worked.value(QFileInfo(name).completeBaseName());
       QTest::newRow(qPrintable(name)) << examples.filePath(name) << QByteArray() << figures.first
-                                      << figures.second << QString();
+                                      << figures.second << QString() << QString();
     }
     const QString flat20 = QStringLiteral("20 20 20 20 20 20 20 20 20 20 20 20");
-    QTest::newRow("dry below ten Pth") << QString() << ChartBytes(flat20, QStringLiteral("44,9 45 45 45 45 45 45 45 45 45 45 45"), 3)
-                                       << QStringLiteral("20,0 °C") << QStringLiteral("BSh") << QString();
+    QTest::newRow("dry below ten Pth")
+        << QString() << ChartBytes(flat20, QStringLiteral("44,9 45 45 45 45 45 45 45 45 45 45 45"), 3)
+        << QStringLiteral(
+               "20,0 °C | 539,9 mm | 0,0 °C | januar, 20,0 °C | januar, 20,0 °C | februar, 45,0 mm | januar, "
+               "44,9 mm")
+        << QStringLiteral("BSh") << QString() << QString();
     QTest::newRow("Tmin -3 is D")
-        << QString() << ChartBytes(QStringLiteral("-3 -2 0 3 6 9 10 9 6 3 0 -2"), QStringLiteral("80 80 80 80 80 80 80 80 80 80 80 80"), 2)
-        << QStringLiteral("3,3 °C") << QStringLiteral("Dfc") << QString();
+        << QString()
+        << ChartBytes(QStringLiteral("-3 -2 0 3 6 9 10 9 6 3 0 -2"),
+                      QStringLiteral("80 80 80 80 80 80 80 80 80 80 80 80"), 2)
+        << QStringLiteral(
+               "3,3 °C | 960 mm | 13,0 °C | julij, 10,0 °C | januar, -3,0 °C | januar, 80 mm | januar, 80 mm")
+        << QStringLiteral("Dfc") << QString() << QString();
     QTest::newRow("Sittwe's July off the top")
         << QString() << ChartBytes(flat20, QStringLiteral("10 20 30 40 300 900 1334,0 900 300 200 40 10"), 3)
-        << QStringLiteral("20,0 °C") << QStringLiteral("Am")
-        << QStringLiteral("Zunaj osi: nad vrhom jul 1334,0 mm. Vseh ne zajame nobena nastavitev.");
+        << QStringLiteral(
+               "20,0 °C | 4084,0 mm | 0,0 °C | januar, 20,0 °C | januar, 20,0 °C | julij, 1334,0 mm | "
+               "januar, 10,0 mm")
+        << QStringLiteral("Am")
+        << QStringLiteral("Zunaj osi: nad vrhom jul 1334,0 mm. Vseh ne zajame nobena nastavitev.")
+        << QString();
     QTest::newRow("below the bottom of preset 1")
-        << QString() << ChartBytes(QStringLiteral("-0,2 1 5 10 15 18 20 19 15 10 5 1"), QStringLiteral("80 80 80 80 80 80 80 80 80 80 80 80"), 1)
-        << QStringLiteral("9,9 °C") << QStringLiteral("Cfb")
-        << QStringLiteral("Zunaj osi: pod dnom jan -0,2 °C. Vse zajame »Slovenija - ekstremne razmere«.");
-    QTest::newRow("an empty cell") << QString() << ChartBytes(QStringLiteral(" 1 5 10 15 18 20 19 15 10 5 1"), QStringLiteral("80 80 80 80 80 80 80 80 80 80 80 80"), 1)
-                                   << QStringLiteral("—") << QStringLiteral("—") << QString();
+        << QString()
+        << ChartBytes(QStringLiteral("-0,2 1 5 10 15 18 20 19 15 10 5 1"),
+                      QStringLiteral("80 80 80 80 80 80 80 80 80 80 80 80"), 1)
+        << QStringLiteral(
+               "9,9 °C | 960 mm | 20,2 °C | julij, 20,0 °C | januar, -0,2 °C | januar, 80 mm | januar, 80 mm")
+        << QStringLiteral("Cfb")
+        << QStringLiteral("Zunaj osi: pod dnom jan -0,2 °C. Vse zajame »Slovenija - ekstremne razmere«.")
+        << QString();
+    QTest::newRow("an empty cell") << QString()
+                                   << ChartBytes(QStringLiteral(" 1 5 10 15 18 20 19 15 10 5 1"),
+                                                 QStringLiteral("80 80 80 80 80 80 80 80 80 80 80 80"), 1)
+                                   << QStringLiteral("— | 960 mm | — | — | — | januar, 80 mm | januar, 80 mm")
+                                   << QStringLiteral("—") << QString()
+                                   << QStringLiteral("Ni števila v celici: januar °C");
   }
 
   void figuresBesideTheChart() {
     QFETCH(QString, file);
     QFETCH(QByteArray, bytes);
-    QFETCH(QString, mean);
+    QFETCH(QString, figures);
     QFETCH(QString, type);
     QFETCH(QString, beyond);
+    QFETCH(QString, missing);
     Start({FileOrWritten(file, bytes)});
-    QCOMPARE(Find<QLabel>("Figure0")->text(), mean);
-    QCOMPARE(Find<QLabel>("ClimateType")->text(), QStringLiteral("Podnebni tip: ") + type);
-    QCOMPARE(Find<QLabel>("BeyondAxes")->text(), beyond);
-    ExpectFigures();
-    if (type == u"—") QVERIFY(Find<QLabel>("Figure0")->toolTip().contains(QStringLiteral("januar °C")));
+    ExpectFigures(figures, type, beyond, missing);
   }
 
   void figuresFollowOneKeystroke() {
@@ -2543,16 +2621,20 @@ class WindowTest final : public QObject {
     QCOMPARE(Find<QLabel>("Figure0")->text(), QStringLiteral("—"));
     QTest::keyClick(Editor(), Qt::Key_5);
     QCOMPARE((*m_document).Chart().temperatures[0], QStringLiteral("5"));
-    QCOMPARE(Find<QLabel>("Figure0")->text(), QStringLiteral("10,3 °C"));
-    QCOMPARE(Find<QLabel>("ClimateType")->text(), QStringLiteral("Podnebni tip: Cfb"));
-    ExpectFigures();
+    ExpectFigures(
+        QStringLiteral(
+            "10,3 °C | 960 mm | 19,0 °C | julij, 20,0 °C | februar, 1,0 °C | januar, 80 mm | januar, 80 mm"),
+        QStringLiteral("Cfb"), QString());
     // A preset chosen is a change too: -0,2 would still lie on preset 2's chart.
     QTest::keyClick(Editor(), Qt::Key_Backspace);
     Type(Editor(), QStringLiteral("-0,2"));
     QVERIFY(Find<QLabel>("BeyondAxes")->isVisible());
     Find<QAction>("Moz2")->trigger();
     QVERIFY(!Find<QLabel>("BeyondAxes")->isVisible());
-    ExpectFigures();
+    ExpectFigures(
+        QStringLiteral(
+            "9,9 °C | 960 mm | 20,2 °C | julij, 20,0 °C | januar, -0,2 °C | januar, 80 mm | januar, 80 mm"),
+        QStringLiteral("Cfb"), QString());
   }
 
   void theFiguresLeaveTheControlsInPlace() {

@@ -90,7 +90,8 @@ QString Golden(const char* name) {
 
 QImage InProcess(const QString& chartFile, int height) {
   ChartState state;
-  LoadChartFile(chartFile, state);
+  const LoadResult loaded = LoadChartFile(chartFile, state);
+  EXPECT_TRUE(loaded) << chartFile << ": " << loaded.Reason();
   QImage picture;
   DrawChart(state, QSize(ChartImageWidth, height), picture);
   return picture;
@@ -295,7 +296,7 @@ TEST_F(ExportCommand, ScaledPicturesForPrint) {
   ASSERT_EQ(run.exitCode, 0) << run.errorLines.join(u'\n');
   QImage expected;
   ChartState state;
-  LoadChartFile(Golden("ljubljana"), state);
+  ASSERT_TRUE(LoadChartFile(Golden("ljubljana"), state));
   DrawChart(state, QSize(ChartImageWidth, DefaultChartImageHeight), expected, 4);
   EXPECT_EQ(QImage(out).convertToFormat(QImage::Format_RGB32), expected);
 }

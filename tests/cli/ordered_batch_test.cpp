@@ -174,7 +174,7 @@ std::vector<QByteArray> Pictures(const std::vector<ChartState>& charts, int thre
           default: {
             QByteArray bytes;
             QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
+            EXPECT_TRUE(buffer.open(QIODevice::WriteOnly));
             SvgCanvas canvas(buffer, size, 25.4 / 96, state.caption);
             DrawChartOn(canvas, state);
             canvas.Finish();

@@ -23,7 +23,9 @@ namespace {
 
 ChartState Example(const char* name) {
   ChartState state;
-  LoadChartFile(TestDataPath(QStringLiteral("golden/%1.tvr").arg(QLatin1StringView(name))), state);
+  EXPECT_TRUE(
+      LoadChartFile(TestDataPath(QStringLiteral("golden/%1.tvr").arg(QLatin1StringView(name))), state))
+      << name;
   return state;
 }
 

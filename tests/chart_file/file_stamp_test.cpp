@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, Stamps,
                                            ChangeCase{"OnlyReadAgain",
                                                       [](const QString& path) {
                                                         ChartState chart;
-                                                        LoadChartFile(path, chart);
+                                                        EXPECT_TRUE(LoadChartFile(path, chart));
                                                       },
                                                       false},
                                            // The same size and, put back, the same time: only the hash tells.

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/mapping.h"
+#include "chart/canvas.h"
 #include "chart/chart_error.h"
+#include "chart/draw_chart.h"
 #include "chart/geometry.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace tavorin {
 namespace {
@@ -82,11 +85,57 @@ TEST(RoundHalfEven, TiesGoToTheEvenNeighbour) {
 
 // ---- presets -------------------------------------------------------------------------
 
+// Where the drawing puts what follows the scale: the zero line of precipitation, the bars'
+// tops and the temperature line's points.
+class ScaledRows final : public ChartCanvas {
+ public:
+  std::vector<std::int64_t> zeroLines, barTops, linePoints;
+
+  void SetPenColor(QRgb) override {}
+  void SetPenWidth(int) override {}
+  void SetBrushColor(QRgb) override {}
+  void SetFont(ChartFont) override {}
+  void TextOut(Point, QStringView) override {}
+  std::int64_t TextWidth(QStringView text) override { return 6 * text.size(); }
+  void MoveTo(Point to) override { linePoints.push_back(to.y); }
+  void LineTo(Point to) override { linePoints.push_back(to.y); }
+  void Polyline(std::span<const Point> points) override {
+    if (points.size() == 2 && points[0].x == ChartLeft && points[1].x == RightAxisX &&
+        points[0].y == points[1].y)
+      zeroLines.push_back(points[0].y);
+  }
+  void Rectangle(Point corner, Point) override { barTops.push_back(corner.y); }
+};
+
 TEST(Presets, HaveTheirParameters) {
-  EXPECT_EQ(PresetParams(1), (ScaleParams{220, 220, 5.0, 1.0}));
-  EXPECT_EQ(PresetParams(2), (ScaleParams{195, 195, 2.5, 0.5}));
-  EXPECT_EQ(PresetParams(3), (ScaleParams{100, 220, 2.0, 0.2}));
-  EXPECT_EQ(ScaleParams{}, PresetParams(StartScaleMode));
+  // 10 °C and 100 mm every month, on the rows each preset's scale gives, worked out by hand:
+  // the zero rows less 10 times the pixels a degree and 100 times the pixels a millimetre.
+  struct Rows {
+    int preset;
+    std::int64_t zeroLine, hundredMillimetres, tenDegrees;
+  };
+  const auto drawn = [](ChartState chart) {
+    for (int month = 1; month <= MonthCount; ++month) {
+      Cell(chart, month, TemperatureRow) = QStringLiteral("10");
+      Cell(chart, month, PrecipitationRow) = QStringLiteral("100");
+    }
+    ScaledRows rows;
+    DrawChartOn(rows, chart);
+    return rows;
+  };
+  for (const Rows& expected : {Rows{1, 220, 120, 170}, Rows{2, 195, 145, 170}, Rows{3, 220, 200, 80}}) {
+    const ScaledRows rows = drawn(ChartWith({}, {}, expected.preset));
+    EXPECT_EQ(rows.zeroLines, std::vector<std::int64_t>{expected.zeroLine}) << "preset " << expected.preset;
+    EXPECT_EQ(rows.barTops, std::vector<std::int64_t>(MonthCount, expected.hundredMillimetres))
+        << "preset " << expected.preset;
+    EXPECT_EQ(rows.linePoints, std::vector<std::int64_t>(MonthCount, expected.tenDegrees))
+        << "preset " << expected.preset;
+  }
+  // A new chart is drawn as the first preset.
+  const ScaledRows fresh = drawn(ChartState{});
+  EXPECT_EQ(fresh.zeroLines, std::vector<std::int64_t>{220});
+  EXPECT_EQ(fresh.barTops, std::vector<std::int64_t>(MonthCount, 120));
+  EXPECT_EQ(fresh.linePoints, std::vector<std::int64_t>(MonthCount, 170));
   for (int mode : {0, -1, 4, 7}) EXPECT_FALSE(PresetParams(mode)) << mode;
 }
 

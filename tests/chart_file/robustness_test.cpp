@@ -381,7 +381,7 @@ TEST(RoundTrip, RandomChartsSurviveSaveAndLoad) {
     const auto bytes = ChartFileBytes(chart);
     ASSERT_TRUE(bytes);
     ChartState loaded;
-    ReadChartBytes(*bytes, loaded);
+    ASSERT_TRUE(ReadChartBytes(*bytes, loaded)) << "round " << round;
     ASSERT_EQ(loaded, chart) << "round " << round;
     ASSERT_EQ(ChartFileBytes(loaded), bytes) << "round " << round;
   }

@@ -128,7 +128,7 @@ class Reading : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(Reading, GivesTheExpectedChart) {
   ChartState state = Before();
-  ReadChartBytes(GetParam().bytes, state);
+  ASSERT_TRUE(ReadChartBytes(GetParam().bytes, state));
   ChartState expected = Before();
   GetParam().expect(expected);
   EXPECT_EQ(state.caption, expected.caption);
@@ -325,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Reading, ALineOfAnyLength) {
   ChartState state;
   const QByteArray longLine(3'000'000, '7');
-  ReadChartBytes(Lines({"K", "1"}) + longLine + "\r\n", state);
+  ASSERT_TRUE(ReadChartBytes(Lines({"K", "1"}) + longLine + "\r\n", state));
   EXPECT_EQ(state.temperatures[0].size(), longLine.size());
 }
 
@@ -359,7 +359,7 @@ TEST_P(GoldenFiles, ReadThenWrittenGiveTheSameBytes) {
       ReadTestFile(TestDataPath(QStringLiteral("golden/%1.tvr").arg(QLatin1StringView(GetParam()))));
   ASSERT_FALSE(original.isEmpty());
   ChartState state;
-  ReadChartBytes(original, state);
+  ASSERT_TRUE(ReadChartBytes(original, state));
   EXPECT_EQ(ChartFileBytes(state), original);
 }
 
@@ -374,7 +374,7 @@ TEST(BothWays, ATextStartingWithCtrlZDoesNotEndTheFile) {
                                   "5",
                                   "6"});
   ChartState state;
-  ReadChartBytes(bytes, state);
+  ASSERT_TRUE(ReadChartBytes(bytes, state));
   EXPECT_EQ(state.temperatures[0], QStringLiteral("\x1a"
                                                   "5"));
   EXPECT_EQ(state.temperatures[1], QStringLiteral("6"));
@@ -382,7 +382,7 @@ TEST(BothWays, ATextStartingWithCtrlZDoesNotEndTheFile) {
   ASSERT_TRUE(written);
   EXPECT_TRUE(written->startsWith(bytes));
   ChartState again;
-  ReadChartBytes(*written, again);
+  ASSERT_TRUE(ReadChartBytes(*written, again));
   EXPECT_EQ(again, state);
 }
 
@@ -391,7 +391,9 @@ TEST(BothWays, TextsThatAreNoNumbersSurvive) {
       ChartWith({u"12,5", u"abc", u"  -3 ", u"1,2,3", u"°C", u"\x01\x7f"}, {u"1e400", u"š"}, 2);
   state.caption = QStringLiteral("Čatež ob Savi ‰ €");
   ChartState read;
-  ReadChartBytes(*ChartFileBytes(state), read);
+  const auto bytes = ChartFileBytes(state);
+  ASSERT_TRUE(bytes);
+  ASSERT_TRUE(ReadChartBytes(*bytes, read));
   EXPECT_EQ(read, state);
 }
 

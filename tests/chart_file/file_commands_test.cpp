@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart_file/file_commands.h"
-#include "window/window_caption.h"
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
 #include "chart_file/save_questions.h"
@@ -24,14 +23,14 @@
 namespace tavorin {
 namespace {
 
-// What a window sees of the document: the caption it would show and its redraws.
+// What a window sees of the document: the file name its caption would show and its redraws.
 struct Watcher {
-  QString caption = QStringLiteral("Tavorin");
+  QString fileName;
   int redraws = 0;
 
   void Watch(ChartDocument& document) {
     QObject::connect(&document, &ChartDocument::fileNameChanged, &document,
-                     [this](const QString& name) { caption = WindowCaption(name); });
+                     [this](const QString& name) { fileName = name; });
     QObject::connect(&document, &ChartDocument::chartChanged, &document, [this] { ++redraws; });
   }
 };
@@ -75,7 +74,7 @@ class FileCommandsTest : public ::testing::Test {
     EXPECT_EQ(m_document.Chart().precipitation, (std::array<QString, 12>{}));
     EXPECT_EQ(m_document.Chart().ScaleMode, 2);  // New keeps the preset
     EXPECT_EQ(m_document.FileName(), QString());
-    EXPECT_EQ(m_view.caption, QStringLiteral("Tavorin"));
+    EXPECT_EQ(m_view.fileName, QString());
     EXPECT_FALSE(m_document.Modified());
   }
 };
@@ -193,7 +192,7 @@ TEST_F(FileCommandsTest, OpenReadsTheFileIntoAnEmptiedChart) {
   expected.caption = QStringLiteral("Koper");
   EXPECT_EQ(m_document.Chart(), expected);
   EXPECT_EQ(m_document.FileName(), Path("k.tvr"));
-  EXPECT_EQ(m_view.caption, QStringLiteral("Tavorin - k "));
+  EXPECT_EQ(m_view.fileName, Path("k.tvr"));
   EXPECT_FALSE(m_document.Modified());
   EXPECT_EQ(m_view.redraws, 1);
 }
@@ -251,12 +250,12 @@ TEST_F(FileCommandsTest, AChartThatCannotBeDrawnStillOpensAsItStands) {
 TEST_F(FileCommandsTest, SaveWithAFileWritesWithoutADialog) {
   m_document.SetFileName(Path("a.tvr"));
   MarkUnsaved(m_document);
-  m_view.caption = QStringLiteral("unchanged");
+  m_view.fileName = QStringLiteral("unchanged");
   EXPECT_EQ(m_files.Save(), CommandResult::Done);
   EXPECT_EQ(m_dialogs.saveDialogs, 0);
   EXPECT_EQ(Saved("a.tvr"), m_document.Chart());
   EXPECT_FALSE(m_document.Modified());
-  EXPECT_EQ(m_view.caption, QStringLiteral("unchanged"));
+  EXPECT_EQ(m_view.fileName, QStringLiteral("unchanged"));
 }
 
 TEST_F(FileCommandsTest, SaveWithoutAFileIsSaveAs) {
@@ -265,7 +264,7 @@ TEST_F(FileCommandsTest, SaveWithoutAFileIsSaveAs) {
   EXPECT_EQ(m_files.Save(), CommandResult::Done);
   EXPECT_EQ(m_dialogs.saveDialogs, 1);
   EXPECT_EQ(m_document.FileName(), Path("Ljubljana.tvr"));
-  EXPECT_EQ(m_view.caption, QStringLiteral("Tavorin - Ljubljana "));
+  EXPECT_EQ(m_view.fileName, Path("Ljubljana.tvr"));
   EXPECT_FALSE(m_document.Modified());
   EXPECT_EQ(Saved("Ljubljana.tvr"), m_document.Chart());
 }
@@ -489,7 +488,7 @@ TEST_F(FileCommandsTest, AFailedSaveShowsItsErrorAndKeepsTheFlag) {
   EXPECT_TRUE(m_document.Modified());
   // The chosen path is kept, for the next Save, and the caption names it.
   EXPECT_EQ(m_document.FileName(), Path("ni/mape/a.tvr"));
-  EXPECT_EQ(m_view.caption, QStringLiteral("Tavorin - a "));
+  EXPECT_EQ(m_view.fileName, Path("ni/mape/a.tvr"));
 }
 
 // ---- pictures and dropped files ------------------------------------------------------
@@ -513,7 +512,7 @@ TEST_F(FileCommandsTest, ACopyOpensUnnamedAndItsSaveAsksWhere) {
   EXPECT_EQ(m_document.Chart().caption, QStringLiteral("Koper"));
   EXPECT_EQ(m_document.Chart().temperatures[0], QStringLiteral("5,5"));
   EXPECT_EQ(m_document.FileName(), QString());
-  EXPECT_EQ(m_view.caption, QStringLiteral("Tavorin"));
+  EXPECT_EQ(m_view.fileName, QString());
   EXPECT_FALSE(m_document.Modified());
 
   m_document.History().SetCell(2, TemperatureRow, QStringLiteral("7"));
@@ -547,6 +546,7 @@ struct UsedCase {
   const char* name;
   std::function<void(const QDir&, FileCommands&, ScriptedDialogs&)> run;
   std::vector<std::string> used;  // file names in the temporary folder
+  int errors;                     // messages shown: a command that fails says so
   friend void PrintTo(const UsedCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -559,24 +559,59 @@ TEST_P(FileUsed, IsToldOfWhatWasReadOrWritten) {
   m_files.SetFileUsed([&used](const QString& path) { used.push_back(QFileInfo(path).fileName().toStdString()); });
   GetParam().run(QDir(m_dir.path()), m_files, m_dialogs);
   EXPECT_EQ(used, GetParam().used);
+  EXPECT_EQ(m_dialogs.errors.size(), GetParam().errors) << m_dialogs.errors.join(u'\n');
 }
 
 const UsedCase kUsed[] = {
-    {"open", [](auto& t, auto& f, auto& d) { d.openPaths = {t.filePath(QStringLiteral("a.tvr"))}; f.Open(); }, {"a.tvr"}},
-    {"open_fails", [](auto& t, auto& f, auto& d) { d.openPaths = {t.filePath(QStringLiteral("ni.tvr"))}; f.Open(); }, {}},
-    {"copy", [](auto& t, auto& f, auto&) { f.OpenCopy(t.filePath(QStringLiteral("a.tvr"))); }, {}},
-    {"dropped", [](auto& t, auto& f, auto&) { f.OpenDropped(t.filePath(QStringLiteral("b.tvr"))); }, {"b.tvr"}},
-    {"save_as", [](auto& t, auto& f, auto& d) { d.savePaths = {t.filePath(QStringLiteral("c.tvr"))}; f.Save(); }, {"c.tvr"}},
+    {"open",
+     [](auto& t, auto& f, auto& d) {
+       d.openPaths = {t.filePath(QStringLiteral("a.tvr"))};
+       f.Open();
+     },
+     {"a.tvr"},
+     0},
+    {"open_fails",
+     [](auto& t, auto& f, auto& d) {
+       d.openPaths = {t.filePath(QStringLiteral("ni.tvr"))};
+       f.Open();
+     },
+     {},
+     1},
+    {"copy", [](auto& t, auto& f, auto&) { f.OpenCopy(t.filePath(QStringLiteral("a.tvr"))); }, {}, 0},
+    {"dropped",
+     [](auto& t, auto& f, auto&) { f.OpenDropped(t.filePath(QStringLiteral("b.tvr"))); },
+     {"b.tvr"},
+     0},
+    {"save_as",
+     [](auto& t, auto& f, auto& d) {
+       d.savePaths = {t.filePath(QStringLiteral("c.tvr"))};
+       f.Save();
+     },
+     {"c.tvr"},
+     0},
     {"save_again",
      [](auto& t, auto& f, auto& d) {
        d.savePaths = {t.filePath(QStringLiteral("c.tvr"))};
        f.SaveAs();
        f.Save();
      },
-     {"c.tvr", "c.tvr"}},
-    {"save_fails", [](auto& t, auto& f, auto& d) { d.savePaths = {t.filePath(QStringLiteral("ni/c.tvr"))}; f.SaveAs(); }, {}},
-    {"start", [](auto& t, auto& f, auto&) { f.OpenAtStart(t.filePath(QStringLiteral("a.tvr"))); }, {"a.tvr"}},
-    {"start_new", [](auto& t, auto& f, auto&) { f.OpenAtStart(t.filePath(QStringLiteral("nov.tvr"))); }, {}},
+     {"c.tvr", "c.tvr"},
+     0},
+    {"save_fails",
+     [](auto& t, auto& f, auto& d) {
+       d.savePaths = {t.filePath(QStringLiteral("ni/c.tvr"))};
+       f.SaveAs();
+     },
+     {},
+     1},
+    {"start",
+     [](auto& t, auto& f, auto&) { f.OpenAtStart(t.filePath(QStringLiteral("a.tvr"))); },
+     {"a.tvr"},
+     0},
+    {"start_new",
+     [](auto& t, auto& f, auto&) { f.OpenAtStart(t.filePath(QStringLiteral("nov.tvr"))); },
+     {},
+     0},
 };
 INSTANTIATE_TEST_SUITE_P(Commands, FileUsed, ::testing::ValuesIn(kUsed),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -703,27 +738,6 @@ TEST_F(FileCommandsTest, StartUpWithAnUnreadablePathShowsTheError) {
   EXPECT_EQ(m_dialogs.errors.size(), 1);
   EXPECT_EQ(m_document.FileName(), QString());
   EXPECT_EQ(m_document.Chart(), ChartState{});
-}
-
-// ---- the window caption --------------------------------------------------------------
-
-TEST(WindowCaption, NamesTheFileWithoutItsExtension) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"", "Tavorin"},
-      {"/home/ana/Ljubljana.tvr", "Tavorin - Ljubljana "},
-      {"Ljubljana.tvr", "Tavorin - Ljubljana "},
-      {"/tmp/brez", "Tavorin - brez "},
-      {"/tmp/dva.pika.tvr", "Tavorin - dva.pika "},
-      {"/tmp/.tvr", "Tavorin -  "},
-      {"/tmp/mapa.d/ime", "Tavorin - ime "},
-#ifdef Q_OS_WIN
-      {"C:\\podatki\\Ljubljana.tvr", "Tavorin - Ljubljana "},
-      {"C:Ljubljana.tvr", "Tavorin - Ljubljana "},
-#endif
-  };
-  for (const auto& [path, caption] : cases) {
-    EXPECT_EQ(WindowCaption(QString::fromUtf8(path)), QString::fromUtf8(caption)) << path;
-  }
 }
 
 }  // namespace
