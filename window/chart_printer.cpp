@@ -15,6 +15,8 @@
 #include <QPrinter>
 #include <QScreen>
 
+#include <memory>
+
 namespace tavorin {
 
 namespace {
@@ -47,15 +49,20 @@ void PreviewPrinter::Print(const PrintFunction& print) {
     dialog.resize(QSize(static_cast<int>(page.width()) + 120, static_cast<int>(page.height()) + 120)
                       .boundedTo(screen->availableGeometry().size() * 9 / 10)
                       .expandedTo(dialog.sizeHint()));
-  QMetaObject::invokeMethod(
-      &dialog,
-      [&dialog] {
-        auto* preview = dialog.findChild<QPrintPreviewWidget*>();
-        if (!preview) return;
-        preview->fitToWidth();
-        if (preview->zoomFactor() < 1.0) preview->setZoomFactor(1.0);
-      },
-      Qt::QueuedConnection);
+  // Once the first pages are laid out, which on some systems comes after the dialog's first
+  // events: a fit before it is undone by the preview's own.
+  if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) {
+    const auto fit = [preview] {
+      preview->fitToWidth();
+      if (preview->zoomFactor() < 1.0) preview->setZoomFactor(1.0);
+    };
+    auto first = std::make_shared<QMetaObject::Connection>();
+    *first = QObject::connect(preview, &QPrintPreviewWidget::previewChanged, preview, [fit, first] {
+      QObject::disconnect(*first);
+      fit();
+    });
+    QMetaObject::invokeMethod(preview, fit, Qt::QueuedConnection);
+  }
   dialog.exec();
 }
 

@@ -20,8 +20,9 @@ declare -A skipped=(
   # The examples' folders of a Linux build tree and install.
   [theExamplesAreListedByPlace]=1 [anExampleOpensUnnamedAndItsSaveAsksWhere]=1 [exampleFolders]=1
   [examplesComeFromTheFirstFolderThatHoldsAny]=1
-  # Runs Linux's pdfinfo on the printed worksheet.
+  # Run Linux's pdfinfo and pdftotext on the printed worksheet.
   [printWorksheetTakesSeveralFilesAndTellsTheOneThatFails]=1
+  [printWorksheetFromTheDialogAsTheCommandLinePrintsIt]=1 [printWorksheetSaysAChartBeyondEveryPreset]=1
   # The icon is an SVG: there is no Qt Svg for Windows here.
   [theWindowHasTheProgramsIcon]=1
   # Linux's control font (the strike of ms_sans_serif.ttf) and the form's geometry in it: with
