@@ -2683,6 +2683,12 @@ class WindowTest final : public QObject {
   void aNewFontInATallWindowKeepsItsLeastSize() {
     Start();
     const QSize least = m_form->minimumSize();
+    // The picture's height at the least size: its own least where the controls beside it are
+    // no taller (a font's strike may make them so).
+    m_form->resize(least);
+    QApplication::processEvents();
+    const int leastPicture = Find<QWidget>("Slika")->height();
+    QVERIFY(leastPicture >= MinChartImageHeight);
     m_form->resize(least.width() + 100, least.height() + 300);
     QApplication::processEvents();
     const QFont font = m_form->font();
@@ -2695,7 +2701,7 @@ class WindowTest final : public QObject {
     m_form->resize(least);
     QApplication::processEvents();
     QCOMPARE(m_form->size(), least);
-    QCOMPARE(Find<QWidget>("Slika")->height(), MinChartImageHeight);
+    QCOMPARE(Find<QWidget>("Slika")->height(), leastPicture);
     // The whole chart inside its panel's frame, its last row too.
     QVERIFY(Find<QFrame>("Panel2")->contentsRect().contains(Find<QWidget>("Slika")->geometry()));
   }

@@ -30,6 +30,9 @@ declare -A skipped=(
   # beside them starts taller (everyTextFitsItsControl checks that every text fits instead).
   [labelsMeasureAsInTheBitmapFont]=1 [theFiguresLeaveTheControlsInPlace]=1 [startUpState]=1
   [theWindowKeepsTheWholeChart]=1 [theWindowOpensInItsPlace]=1 [pasteFillsCellsAsOneChange]=1
+  # Reckons the figures' width at the next scale from this one's, as the outline font of the
+  # Linux build grows; Windows' fonts grow in steps of their own.
+  [fullScreenProjection]=1
 )
 
 source "$here/window_wine_session.sh"
