@@ -12,7 +12,7 @@ install(FILES packaging/windows/fonts/README.md packaging/windows/fonts/COPYING.
               packaging/windows/fonts/OFL-1.1.txt
         DESTINATION licences/fonts)
 file(GLOB example_charts ${PROJECT_SOURCE_DIR}/examples/*.tvr)
-install(FILES ${example_charts} examples/README.md DESTINATION examples)
+install(FILES ${example_charts} examples/README.md DESTINATION ${TAVORIN_EXAMPLES_DIR})
 
 # Qt's plugins: the window's platform, the offscreen one that exports which need a GUI
 # application use, and the window's style. Qt looks for them beside the program.

@@ -27,8 +27,8 @@ QStringList ExampleFolders(const QString& programFolder) {
   const QDir program(programFolder);
   QStringList folders;
   if (InBuildTree(programFolder)) folders << QStringLiteral(TAVORIN_SOURCE_EXAMPLES);
-  folders << QDir::cleanPath(program.filePath(QStringLiteral("../share/tavorin/examples")))
-          << program.filePath(QStringLiteral("examples"));
+  // Where the installation puts them, from the program's folder, as the build laid it out.
+  folders << QDir::cleanPath(program.filePath(QStringLiteral(TAVORIN_EXAMPLES_FROM_PROGRAM)));
   return folders;
 }
 

@@ -1243,14 +1243,13 @@ class WindowTest final : public QObject {
   void exampleFolders_data() {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("folders");
-    QTest::newRow("installed") << "/opt/t/bin"
-                               << QStringList{u"/opt/t/share/tavorin/examples"_s, u"/opt/t/bin/examples"_s};
+    // Installed with CMake's default folders: bin/ and share/.
+    QTest::newRow("installed") << "/opt/t/bin" << QStringList{u"/opt/t/share/tavorin/examples"_s};
     QTest::newRow("unknown") << "" << QStringList{};
     const QString tests = QCoreApplication::applicationDirPath();
     QTest::newRow("build tree") << tests
                                 << QStringList{QStringLiteral(TAVORIN_EXAMPLES),
-                                               QDir::cleanPath(tests + u"/../share/tavorin/examples"_s),
-                                               tests + u"/examples"_s};
+                                               QDir::cleanPath(tests + u"/../share/tavorin/examples"_s)};
   }
 
   void exampleFolders() {
