@@ -2132,7 +2132,8 @@ class WindowTest final : public QObject {
                                                   u"7×"_s, u"8×"_s, QString(), u"Prilagodi oknu"_s}));
     QCOMPARE(MenuTexts("Pogled1"),
              (QStringList{u"Povečava"_s, u"Povečaj"_s, u"Pomanjšaj"_s, u"Dejanska velikost"_s, QString(),
-                          u"Celozaslonski prikaz"_s}));
+                          u"Celozaslonski prikaz"_s, QString(), u"Primerjaj z ..."_s,
+                          u"Primerjaj s primerom"_s, u"Zapri primerjavo"_s}));
   }
 
   // No larger than the screen holds the window: a larger scale is not offered.

@@ -9,6 +9,7 @@
 #include "window/grid/chart_table_model.h"
 #include "window/chart_zoom.h"
 #include "window/close_guard.h"
+#include "window/comparison.h"
 #include "window/example_charts.h"
 #include "window/figure_rows.h"
 #include "window/grid/long_text.h"
@@ -310,6 +311,7 @@ void TForm1::SetUpForm() {
   NameControls(*m_ui);
   new AccessibleChart(*m_ui->Slika, m_document, m_clipboard);
   SetUpZoom();
+  SetUpComparison();
   setTabOrder(m_ui->ImeKraja, m_ui->Slika);
   setTabOrder(m_ui->Slika, m_ui->Gumbek);
 
@@ -345,6 +347,25 @@ void TForm1::SetUpZoom() {
   menuBar()->insertMenu(m_ui->Pomoc1->menuAction(), &m_zoom->Menu());
   m_ui->Slika->addAction(m_zoom->ZoomMenu().menuAction());  // in the chart's context menu too
   connect(m_zoom, &ChartZoom::changed, this, &TForm1::ZoomChanged);
+}
+
+void TForm1::SetUpComparison() {
+  // Beside the chart's panel while comparing; the window's layout is its own otherwise.
+  m_comparison = new ChartComparison(*this, m_document, *m_ui->Panel2, *m_ui->Slika);
+  QMenu& menu = m_zoom->Menu();
+  menu.addSeparator();
+  menu.addAction(&m_comparison->CompareFile());
+  menu.addMenu(&m_comparison->ExampleMenu());
+  menu.addAction(&m_comparison->CloseAction());
+  connect(&m_comparison->CompareFile(), &QAction::triggered, this, &TForm1::CompareClick);
+  connect(m_comparison, &ChartComparison::failed, this, &TForm1::ReportError);
+  connect(m_comparison, &ChartComparison::changed, this, &TForm1::ZoomChanged);  // laid out again
+}
+
+void TForm1::CompareClick() {
+  const std::optional<QString> path = m_commandDialogs.OpenPath();
+  if (!path) return;
+  if (const Expected<> opened = m_comparison->Open(*path); !opened) ReportError(opened.Reason());
 }
 
 void TForm1::SetUpFigures() {
@@ -389,7 +410,7 @@ void TForm1::ShowFigures() {
                                    : MissingCells(lines);
   m_type->setToolTip(tip);
   m_typeMeaning->setToolTip(tip);
-  const QString beyond = BeyondAxesText(FindBeyondAxes(chart));
+  const QString beyond = BeyondAxesText(FindBeyondAxes(m_comparison ? m_comparison->Shown(chart) : chart));
   m_beyondAxes->setText(beyond);
   m_beyondAxes->setToolTip(beyond);
   m_beyondAxes->setVisible(!beyond.isEmpty());
@@ -447,7 +468,10 @@ int TForm1::PictureHeight() const { return ChartHeightAt(m_ui->Slika->height(), 
 void TForm1::DrawChart() {
   // On a denser screen, or at a larger view scale, the chart is drawn larger for the screen
   // alone; the copy and the errors are those of the chart's own picture.
-  ShowChartOn(*m_ui->Slika, m_document.Chart(), PictureHeight(), m_ui->Slika->Zoom());
+  // Beside a compared chart both are in the preset that holds them; the document keeps its own.
+  ShowChartOn(*m_ui->Slika, m_comparison ? m_comparison->Shown(m_document.Chart()) : m_document.Chart(),
+              PictureHeight(), m_ui->Slika->Zoom());
+  if (m_comparison) m_comparison->Draw(PictureHeight(), m_ui->Slika->Zoom(), m_ui->Slika->HeldZoom());
   m_standingFailure.clear();
 }
 
@@ -539,6 +563,10 @@ void TForm1::FormResize() { Redraw(); }
 void TForm1::ImeKrajaChange(const QString& text) { m_history.SetCaption(text); }
 
 void TForm1::GumbekClick() {
+  if (m_comparison->Active()) {
+    m_clipboard.SetImage(m_comparison->PairPicture(m_ui->Slika->Picture()));
+    return;
+  }
   m_clipboard.SetChart(m_ui->Slika->Picture(), m_document.Chart(), PictureHeight());
 }
 
@@ -677,7 +705,7 @@ void TForm1::PrintWorksheetClick() {
 void TForm1::Natisni1Click() {
   const ChartState chart = m_document.Chart();
   const int height = PictureHeight();
-  PrintPages([&](QPagedPaintDevice& printer) { return PrintChart(chart, height, printer); });
+  PrintPages([&](QPagedPaintDevice& printer) { return m_comparison->Print(chart, height, printer); });
 }
 
 void TForm1::PrintPages(const DrawPages& draw) {

@@ -23,6 +23,7 @@ class Form1;
 
 namespace tavorin {
 
+class ChartComparison;
 class ChartDocument;
 class ChartZoom;
 class CloseGuard;
@@ -79,6 +80,9 @@ class TForm1 final : public QMainWindow {
   // out again for each.
   void SetUpZoom();
   void ZoomChanged();
+  // "Primerjaj z ...": a second chart, read-only, to the right of the current one.
+  void SetUpComparison();
+  void CompareClick();
   void ShowFigures();
   // Draws the chart afresh; a value it cannot place is shown as an error.
   void Redraw();
@@ -166,6 +170,7 @@ class TForm1 final : public QMainWindow {
   QTimer* m_noteTimer = nullptr;
   CloseGuard* m_closeGuard = nullptr;
   ChartZoom* m_zoom = nullptr;
+  ChartComparison* m_comparison = nullptr;
   std::unique_ptr<RecoveryCopy> m_recovery;
 
   PreviewPrinter m_previewPrinter{this};
