@@ -54,7 +54,7 @@ ChartComparison::ChartComparison(QMainWindow& window, const ChartDocument& docum
   m_picture->setAccessibleName(QStringLiteral("Primerjani tavorin"));
   m_picture->setFocusPolicy(Qt::ClickFocus);
   m_picture->SetZoom(LeastZoom, LeastZoom);
-  row->addWidget(m_picture, 0, Qt::AlignTop);
+  row->addWidget(m_picture);
 
   auto* side = new QWidget(this);
   side->setFixedWidth(kSideWidth);
