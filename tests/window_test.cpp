@@ -56,13 +56,13 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
-#include <QTextDocumentFragment>
 #include <QSignalSpy>
 #include <QStyleOptionButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QWindow>
 
@@ -2336,15 +2336,15 @@ class WindowTest final : public QObject {
     QTest::addColumn<QStringList>("differences");
     QTest::addColumn<QString>("closing");
     // Yangon's 579 mm in July needs the world's preset; Ljubljana keeps its own in its data.
-    QTest::addRow("Ljubljana, Yangon") << u"Ljubljana.tvr"_s << u"Yangon.tvr"_s << false << 3
-                                       << QStringList{u"+16,3 °C"_s, u"+1232,1 mm"_s, u"-15,2 °C"_s}
-                                       << u"Zapri primerjavo"_s;
-    QTest::addRow("Ljubljana, Kredarica") << u"Ljubljana.tvr"_s << u"Kredarica.tvr"_s << true << 2
-                                          << QStringList{u"-12,1 °C"_s, u"+690,7 mm"_s, u"-5,4 °C"_s}
-                                          << u"Esc"_s;
-    QTest::addRow("Yangon, Ljubljana") << u"Yangon.tvr"_s << u"Ljubljana.tvr"_s << true << 3
-                                       << QStringList{u"-16,3 °C"_s, u"-1232,1 mm"_s, u"+15,2 °C"_s}
-                                       << u"Esc"_s;
+    QTest::addRow("Ljubljana, Yangon")
+        << u"Ljubljana.tvr"_s << u"Yangon.tvr"_s << false << 3
+        << QStringList{u"+16,3 °C"_s, u"+1232,1 mm"_s, u"-15,2 °C"_s} << u"Zapri primerjavo"_s;
+    QTest::addRow("Ljubljana, Kredarica")
+        << u"Ljubljana.tvr"_s << u"Kredarica.tvr"_s << true << 2
+        << QStringList{u"-12,1 °C"_s, u"+690,7 mm"_s, u"-5,4 °C"_s} << u"Esc"_s;
+    QTest::addRow("Yangon, Ljubljana")
+        << u"Yangon.tvr"_s << u"Ljubljana.tvr"_s << true << 3
+        << QStringList{u"-16,3 °C"_s, u"-1232,1 mm"_s, u"+15,2 °C"_s} << u"Esc"_s;
   }
 
   void compareTwoPlaces() {
@@ -2505,6 +2505,20 @@ class WindowTest final : public QObject {
     QApplication::processEvents();
     QCOMPARE(m_form->Picture(), Expected((*m_document).Chart()));
     QCOMPARE((*m_document).Chart().temperatures[0], u"12"_s);
+  }
+
+  // Each entry of "Pogled" by its own letter: a letter twice only moves between the two.
+  void viewMenuLettersAreOneEach() {
+    Start();
+    QStringList letters;
+    for (const QAction* item : Find<QMenu>("Pogled1")->actions()) {
+      const qsizetype at = item->text().indexOf(u'&');
+      if (at < 0) continue;
+      const QString letter = item->text().mid(at + 1, 1).toLower();
+      QVERIFY2(!letters.contains(letter), qPrintable(item->text()));
+      letters << letter;
+    }
+    QCOMPARE(letters.size(), 8);
   }
 
   // A file that cannot be compared is said, and the window stays as it was.

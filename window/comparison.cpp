@@ -32,6 +32,17 @@ namespace {
 // Wide enough for the figures' longest names and the type's meaning a line or two.
 constexpr int kSideWidth = 260;
 
+// Figures a row each, their names in the first column, as beside the current chart.
+QGridLayout* FigureGrid(QWidget& parent, std::span<QLabel*> names, std::span<QLabel*> values,
+                        const QString& valueName) {
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(6);
+  grid->setVerticalSpacing(0);
+  AddFigureRows(parent, *grid, names, values, valueName);
+  grid->setColumnStretch(1, 1);
+  return grid;
+}
+
 // The preset that holds both, by the worksheet's rule of one scale for all its charts.
 SharedScale BothScale(const ChartState& own, const ChartState& other) {
   Worksheet both;
@@ -64,12 +75,7 @@ ChartComparison::ChartComparison(QMainWindow& window, const ChartDocument& docum
   m_place = new QLabel(side);
   m_place->setObjectName(QStringLiteral("PrimerjavaKraj"));
   column->addWidget(m_place);
-  auto* grid = new QGridLayout;
-  grid->setHorizontalSpacing(6);
-  grid->setVerticalSpacing(0);
-  AddFigureRows(*side, *grid, m_names, m_values, QStringLiteral("PrimerjavaFigure%1"));
-  grid->setColumnStretch(1, 1);
-  column->addLayout(grid);
+  column->addLayout(FigureGrid(*side, m_names, m_values, QStringLiteral("PrimerjavaFigure%1")));
   m_type = new QLabel(side);
   m_type->setObjectName(QStringLiteral("PrimerjavaTip"));
   m_meaning = new QLabel(side);
@@ -83,19 +89,14 @@ ChartComparison::ChartComparison(QMainWindow& window, const ChartDocument& docum
   column->addSpacing(6);
   auto* title = new QLabel(QStringLiteral("Razlika (desni tavorin - levi):"), side);
   column->addWidget(title);
-  auto* differences = new QGridLayout;
-  differences->setHorizontalSpacing(6);
-  differences->setVerticalSpacing(0);
-  AddFigureRows(*side, *differences, m_differenceNames, m_differences, QStringLiteral("Razlika%1"));
-  differences->setColumnStretch(1, 1);
-  column->addLayout(differences);
+  column->addLayout(FigureGrid(*side, m_differenceNames, m_differences, QStringLiteral("Razlika%1")));
   column->addStretch(1);
   row->addWidget(side);
   hide();
 
   m_compareFile = new QAction(QStringLiteral("Primerjaj &z ..."), this);
   m_compareFile->setObjectName(QStringLiteral("PrimerjajZ1"));
-  m_examples = new QMenu(QStringLiteral("Primerjaj s &primerom"), &window);
+  m_examples = new QMenu(QStringLiteral("Primerjaj s pr&imerom"), &window);
   m_examples->setObjectName(QStringLiteral("PrimerjajSPrimerom1"));
   for (const ExampleChart& example : FindExamples(ExampleFolders(PathText(platform::ProgramFolder())))) {
     const QString path = example.path;
