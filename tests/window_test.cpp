@@ -2507,6 +2507,37 @@ class WindowTest final : public QObject {
     QCOMPARE((*m_document).Chart().temperatures[0], u"12"_s);
   }
 
+  // At a larger view scale both charts are shown at it, each the export at that scale.
+  void comparingAtALargerScale() {
+    const QDir examples(QStringLiteral(TAVORIN_EXAMPLES));
+    ChartState yangon;
+    QVERIFY(LoadChartFile(examples.filePath(u"Yangon.tvr"_s), yangon));
+    Start();
+    PressKeys(u"Ctrl++"_s);
+    auto* slika = Find<ChartPicture>("Slika");
+    QCOMPARE(slika->Zoom(), 2);
+    QAction* item = MenuItem("PrimerjajSPrimerom1", yangon.caption);
+    QVERIFY(item);
+    item->trigger();
+    QApplication::processEvents();
+    auto* compared = Find<ChartPicture>("PrimerjavaSlika");
+    QCOMPARE(compared->Zoom(), 2);
+    QCOMPARE(compared->size(), slika->size());
+    const QRect right(compared->mapTo(m_form.get(), QPoint(0, 0)), compared->size());
+    QVERIFY(m_form->rect().contains(right));
+    const int height = slika->height() / 2;
+    ChartState shared = yangon;
+    ApplyScaleMode(3, shared.params);
+    shared.ScaleMode = 3;
+    const EncodedPicture exported = EncodePicture(shared, height, 2, PictureFormat::Png, Path("x.png"));
+    QVERIFY(exported);
+    const QImage expected = QImage::fromData(*exported, "PNG").convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(Shown(compared).copy(QRect(QPoint(0, 0), expected.size())), expected);
+    // The copy is both at 1×.
+    QTest::mouseClick(Find<QWidget>("Gumbek"), Qt::LeftButton);
+    QCOMPARE(m_clipboard.image.size(), QSize(2 * ChartImageWidth, height));
+  }
+
   // Each entry of "Pogled" by its own letter: a letter twice only moves between the two.
   void viewMenuLettersAreOneEach() {
     Start();
