@@ -2507,6 +2507,30 @@ class WindowTest final : public QObject {
     QCOMPARE((*m_document).Chart().temperatures[0], u"12"_s);
   }
 
+  // Beside the chart, the values beyond the axes are those of the preset it is shown in.
+  void valuesBeyondTheAxesFollowTheSharedPreset() {
+    const QDir examples(QStringLiteral(TAVORIN_EXAMPLES));
+    QByteArray yangon = Bytes(examples.filePath(u"Yangon.tvr"_s));
+    yangon.replace("\r\n3\r\n", "\r\n1\r\n");  // in Slovenia's preset: its monsoon beyond the top
+    WriteFile("yangon1.tvr", yangon);
+    Start({Path("yangon1.tvr")});
+    auto* beyond = Find<QLabel>("BeyondAxes");
+    QVERIFY(beyond->isVisible());
+    const QString own = beyond->text();
+    QVERIFY2(own.contains(PresetName(3)), qPrintable(own));
+    QAction* item = MenuItem("PrimerjajSPrimerom1", u"Ljubljana"_s);
+    QVERIFY(item);
+    item->trigger();
+    QApplication::processEvents();
+    QVERIFY(beyond->text().isEmpty());
+    QVERIFY(!beyond->isVisible());
+    QCOMPARE((*m_document).Chart().ScaleMode, 1);
+    Find<QAction>("ZapriPrimerjavo1")->trigger();
+    QApplication::processEvents();
+    QCOMPARE(beyond->text(), own);
+    QVERIFY(beyond->isVisible());
+  }
+
   // At a larger view scale both charts are shown at it, each the export at that scale.
   void comparingAtALargerScale() {
     const QDir examples(QStringLiteral(TAVORIN_EXAMPLES));

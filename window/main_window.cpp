@@ -360,6 +360,7 @@ void TForm1::SetUpComparison() {
   connect(&m_comparison->CompareFile(), &QAction::triggered, this, &TForm1::CompareClick);
   connect(m_comparison, &ChartComparison::failed, this, &TForm1::ReportError);
   connect(m_comparison, &ChartComparison::changed, this, &TForm1::ZoomChanged);  // laid out again
+  connect(m_comparison, &ChartComparison::changed, this, &TForm1::ShowFigures);  // beyond the shown axes
 }
 
 void TForm1::CompareClick() {
