@@ -147,7 +147,6 @@ Expected<> ChartComparison::Open(const QString& path) {
     client->insertLayout(at, m_row);
   }
   m_compared = std::move(loaded.charts.front().state);
-  m_path = path;
   m_place->setText(QStringLiteral("Primerjava: ") + loaded.charts.front().place);
   m_close->setEnabled(true);
   show();
@@ -159,7 +158,6 @@ Expected<> ChartComparison::Open(const QString& path) {
 void ChartComparison::Close() {
   if (!m_compared) return;
   m_compared.reset();
-  m_path.clear();
   m_close->setEnabled(false);
   hide();
   auto* client = static_cast<QBoxLayout*>(parentWidget()->layout());

@@ -76,7 +76,6 @@ class ChartComparison final : public QFrame {
   QMainWindow& m_window;
   const ChartDocument& m_document;
   std::optional<ChartState> m_compared;
-  QString m_path;
   QSize m_sizeBefore;
   QWidget& m_ownPanel;
   QBoxLayout* m_row = nullptr;  // the two panels while comparing
