@@ -73,6 +73,33 @@ QString BeyondAxesText(const BeyondAxes& beyond) {
   return text;
 }
 
+std::vector<FigureLine> DifferenceLines(const LessonFigures& own, const LessonFigures& other) {
+  const auto difference = [](const std::optional<double>& from, const std::optional<double>& to,
+                             const QString& unit, int decimals) {
+    if (!from || !to) return QString::fromUtf16(kNoFigure);
+    const QString text = FormatNumber(*to - *from, decimals);
+    // A rise is said with its sign, as a fall is; no difference has none.
+    return (text.startsWith(u'-') || text == u"0" || text == u"0,0" ? text : u'+' + text) + unit;
+  };
+  const auto missing = [](const std::vector<CellPlace>& ownCells, const std::vector<CellPlace>& otherCells) {
+    QStringList sides;
+    if (const QString m = Missing(ownCells); !m.isEmpty()) sides << QStringLiteral("Levo: ") + m;
+    if (const QString m = Missing(otherCells); !m.isEmpty()) sides << QStringLiteral("Desno: ") + m;
+    return sides.join(u'\n');
+  };
+  const QString t = missing(own.missingTemperatures, other.missingTemperatures);
+  const QString p = missing(own.missingPrecipitation, other.missingPrecipitation);
+  const int pDecimals = own.precipitationWhole && other.precipitationWhole ? 0 : 1;
+  // Named as the figures beside each chart are.
+  const std::vector<FigureLine> named = FigureLines(own);
+  return {
+      {named[0].label, difference(own.meanTemperature, other.meanTemperature, kCelsius, 1), t},
+      {named[1].label,
+       difference(own.annualPrecipitation, other.annualPrecipitation, kMillimetres, pDecimals), p},
+      {named[2].label, difference(own.temperatureRange, other.temperatureRange, kCelsius, 1), t},
+  };
+}
+
 QString MissingCells(const std::vector<FigureLine>& lines) {
   QStringList missing;
   for (const FigureLine& line : lines)

@@ -35,6 +35,11 @@ QString PresetName(int scaleMode);
 // The values beyond the axes and the preset that holds them all; empty when there are none.
 QString BeyondAxesText(const BeyondAxes& beyond);
 
+// What a lesson compares between two places, from `own`'s to `other`'s: the mean annual
+// temperature, the annual precipitation and the temperature range, `other`'s less `own`'s
+// with its sign ("+2,3 °C"); kNoFigure where either misses a cell, the tooltip naming it.
+std::vector<FigureLine> DifferenceLines(const LessonFigures& own, const LessonFigures& other);
+
 // The tooltips of the figures that miss cells, each once, a line each.
 QString MissingCells(const std::vector<FigureLine>& lines);
 

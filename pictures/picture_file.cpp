@@ -160,27 +160,39 @@ void DrawVectorChart(QPainter& painter, const ChartState& state, QSize size) {
 }
 
 Expected<> PrintChart(const ChartState& state, int height, QPagedPaintDevice& printer) {
+  return PrintCharts({&state, 1}, height, printer);
+}
+
+Expected<> PrintCharts(std::span<const ChartState> charts, int height, QPagedPaintDevice& printer) {
   const QSize size(ChartImageWidth, height);
-  // A value the chart cannot place is found before anything reaches the printer.
+  // A value a chart cannot place is found before anything reaches the printer.
   try {
-    QImage probe;
-    DrawChart(state, size, probe);
+    for (const ChartState& state : charts) {
+      QImage probe;
+      DrawChart(state, size, probe);
+    }
   } catch (const ChartFloatError& floatError) {
     return Error{floatError.message()};
   }
   QPainter painter;
   if (!painter.begin(&printer)) return Error{QStringLiteral("Tiskalnik se ni odzval; tavorin ni natisnjen.")};
-  // Device pixels per chart pixel, and the chart's corner in the middle of the paper, measured
+  // Device pixels per chart pixel, and the charts' corner in the middle of the paper, measured
   // from the printable area where the painter starts.
   const double dpiX = printer.logicalDpiX(), dpiY = printer.logicalDpiY();
   const QPageLayout layout = printer.pageLayout();
   const QRectF paper = layout.fullRectPixels(printer.logicalDpiX());
   const QRectF printable = layout.paintRectPixels(printer.logicalDpiX());
-  const QSizeF chart(size.width() * dpiX / kDotsPerInch, size.height() * dpiY / kDotsPerInch);
-  painter.translate((paper.width() - chart.width()) / 2 - printable.left(),
-                    (paper.height() - chart.height()) / 2 - printable.top());
+  const QSizeF shown(double(charts.size()) * size.width() * dpiX / kDotsPerInch,
+                     size.height() * dpiY / kDotsPerInch);
+  painter.translate((paper.width() - shown.width()) / 2 - printable.left(),
+                    (paper.height() - shown.height()) / 2 - printable.top());
   painter.scale(dpiX / kDotsPerInch, dpiY / kDotsPerInch);
-  DrawVectorChart(painter, state, size);
+  for (std::size_t i = 0; i < charts.size(); ++i) {
+    painter.save();
+    painter.translate(double(i) * size.width(), 0);
+    DrawVectorChart(painter, charts[i], size);
+    painter.restore();
+  }
   if (!painter.end()) return Error{QStringLiteral("Tiskanje se ni končalo; tavorin morda ni natisnjen.")};
   return {};
 }

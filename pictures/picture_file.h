@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <optional>
+#include <span>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -60,5 +61,7 @@ void DrawVectorChart(QPainter& painter, const ChartState& state, QSize size);
 // at the chart's true size (as on a 96-dpi screen), centred on the paper. Nothing is printed
 // for a chart that cannot be drawn.
 Expected<> PrintChart(const ChartState& state, int height, QPagedPaintDevice& printer);
+// The same for several charts side by side, left to right, as one picture in the middle.
+Expected<> PrintCharts(std::span<const ChartState> charts, int height, QPagedPaintDevice& printer);
 
 }  // namespace tavorin

@@ -21,8 +21,24 @@ void ChartPicture::Watch(const ChartDocument& document) {
   Draw();
 }
 
+void ChartPicture::SetView(ChartView view) {
+  m_view = std::move(view);
+  Draw();
+}
+
+void ChartPicture::ShowFixed(const ChartState& chart, int height) {
+  m_fixed = chart;
+  m_fixedHeight = height;
+  Draw();
+}
+
+void ChartPicture::Redraw() { Draw(); }
+
 void ChartPicture::Draw() {
-  if (!m_document) return;
+  if (!m_document && !m_fixed) return;
+  const ChartState* shown = m_fixed ? &*m_fixed : &m_document->Chart();
+  std::optional<ChartState> viewed;  // a copy only where a view changes it
+  if (!m_fixed && m_view) shown = &viewed.emplace(m_view(*shown));
   const QSize size(ChartImageWidth, ChartHeight());
   // Zoomed, or on a denser screen, the chart is drawn afresh at the screen's scale, so its
   // rules and text stay sharp; the copy and the errors are those of the chart's own picture.
@@ -31,8 +47,8 @@ void ChartPicture::Draw() {
   QImage picture, screen;
   QString failure;
   try {
-    DrawChart(m_document->Chart(), size, picture);
-    if (scale > 1) DrawChart(m_document->Chart(), size, screen, scale);
+    DrawChart(*shown, size, picture);
+    if (scale > 1) DrawChart(*shown, size, screen, scale);
   } catch (const ChartFloatError& error) {
     failure = error.message();  // what was drawn before the bad value is shown
   }
@@ -42,6 +58,7 @@ void ChartPicture::Draw() {
   if (!m_screen.isNull())
     m_screen.setDevicePixelRatio(double(m_screen.width()) / (double(m_picture.width()) * m_zoom));
   update();
+  emit drawn();
   if (failure.isEmpty()) {
     m_standingFailure.clear();
     return;
@@ -60,12 +77,15 @@ void ChartPicture::SetZoom(int zoom, int held) {
   Draw();
 }
 
-int ChartPicture::ChartHeight() const { return std::max(1, height() / std::max(1, m_zoom)); }
+int ChartPicture::ChartHeight() const {
+  if (m_fixed) return m_fixedHeight;
+  return std::max(1, height() / std::max(1, m_zoom));
+}
 
 void ChartPicture::paintEvent(QPaintEvent*) {
   const QImage& shown = ScreenPicture();
   // Moved to a screen of another density: drawn afresh once this paint is over.
-  if (m_document && devicePixelRatioF() != m_ratio)
+  if ((m_document || m_fixed) && devicePixelRatioF() != m_ratio)
     QMetaObject::invokeMethod(this, &ChartPicture::Draw, Qt::QueuedConnection);
   QPainter painter(this);
   // Between whole ratios the larger drawing is brought down to the screen's pixels smoothly.

@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "chart/chart_state.h"
+
 #include <QImage>
 #include <QString>
 #include <QWidget>
+
+#include <functional>
+#include <optional>
 
 namespace tavorin {
 
@@ -20,6 +25,14 @@ class ChartPicture final : public QWidget {
 
   // Shows `document`'s chart from now on, drawn at once.
   void Watch(const ChartDocument& document);
+  // How the document's chart is shown (beside a compared one, in the preset that holds both);
+  // as it is where none is given. Drawn afresh at once.
+  using ChartView = std::function<ChartState(const ChartState&)>;
+  void SetView(ChartView view);
+  // Shows `chart`, which no document holds, `height` of its pixels high: a read-only chart.
+  void ShowFixed(const ChartState& chart, int height);
+  // Draws the chart afresh, as a change of what the view shows asks.
+  void Redraw();
   // The chart's own picture, whatever the screen.
   const QImage& Picture() const { return m_picture; }
   const QImage& ScreenPicture() const { return m_screen.isNull() ? m_picture : m_screen; }
@@ -35,6 +48,8 @@ class ChartPicture final : public QWidget {
  signals:
   // The chart could not be drawn whole: said once, until a drawing succeeds again.
   void drawingFailed(const QString& message);
+  // Drawn afresh, at whatever size and scale.
+  void drawn();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -46,6 +61,9 @@ class ChartPicture final : public QWidget {
   void Draw();
 
   const ChartDocument* m_document = nullptr;
+  ChartView m_view;
+  std::optional<ChartState> m_fixed;
+  int m_fixedHeight = 0;
   QImage m_picture;
   QImage m_screen;
   qreal m_ratio = 1;          // of the screen the pictures were drawn for

@@ -27,6 +27,7 @@
 #include "window/chart_picture.h"
 #include "window/chart_zoom.h"
 #include "window/close_guard.h"
+#include "window/comparison.h"
 #include "window/example_charts.h"
 #include "window/figure_rows.h"
 #include "window/grid/chart_table.h"
@@ -352,6 +353,7 @@ void TForm1::SetUpChartPanel() {
   m_accessibleChart = new AccessibleChart(*m_ui->Slika, m_document, m_clipboard);
   m_accessibleChart->Show(reading);
   SetUpZoom();
+  SetUpComparison();
   setTabOrder(m_ui->ImeKraja, m_ui->Slika);
   setTabOrder(m_ui->Slika, m_ui->Gumbek);
   // Drawn from now on at each change, size and screen; what fails is said in one box.
@@ -395,6 +397,32 @@ void TForm1::SetUpZoom() {
   connect(m_zoom, &ChartZoom::changed, this, &TForm1::ZoomChanged);
 }
 
+void TForm1::SetUpComparison() {
+  // Beside the chart's panel while comparing; the window's layout is its own otherwise.
+  m_comparison = new ChartComparison(*this, m_document, *m_ui->Panel2, *m_ui->Slika);
+  QMenu& menu = m_zoom->Menu();
+  menu.addSeparator();
+  menu.addAction(&m_comparison->CompareFile());
+  menu.addMenu(&m_comparison->ExampleMenu());
+  menu.addAction(&m_comparison->CloseAction());
+  connect(&m_comparison->CompareFile(), &QAction::triggered, this, &TForm1::CompareClick);
+  connect(m_comparison, &ChartComparison::failed, this, &TForm1::ReportError);
+  // Beside a compared chart both are shown in the preset that holds them; the document keeps its own.
+  m_ui->Slika->SetView([this](const ChartState& chart) { return m_comparison->Shown(chart); });
+  connect(m_ui->Slika, &ChartPicture::drawn, m_comparison, [this] {
+    m_comparison->Draw(PictureHeight(), m_ui->Slika->Zoom(), m_ui->Slika->HeldZoom());
+  });
+  connect(m_comparison, &ChartComparison::changed, this, &TForm1::ZoomChanged);  // laid out again
+  connect(m_comparison, &ChartComparison::changed, m_ui->Slika, &ChartPicture::Redraw);
+  connect(m_comparison, &ChartComparison::changed, this, &TForm1::ShowReading);  // beyond the shown axes
+}
+
+void TForm1::CompareClick() {
+  const std::optional<QString> path = m_commandDialogs.OpenPath();
+  if (!path) return;
+  if (const Expected<> opened = m_comparison->Open(*path); !opened) ReportError(opened.Reason());
+}
+
 void TForm1::SetUpFigures() {
   auto* figures = m_figuresArea = new QWidget(m_ui->Panel2);
   figures->setObjectName(QStringLiteral("Figures"));
@@ -426,7 +454,8 @@ void TForm1::SetUpFigures() {
 }
 
 void TForm1::ShowReading() {
-  const ChartReading reading = ReadChart(m_document.Chart());
+  // The values beyond the axes of the preset the chart is shown in.
+  const ChartReading reading = ReadChart(m_comparison ? m_comparison->Shown(m_document.Chart()) : m_document.Chart());
   ShowFigures(reading);
   m_accessibleChart->Show(reading);
 }
@@ -643,6 +672,10 @@ QString TForm1::ProposedSavePath() const {
 void TForm1::ImeKrajaChange(const QString& text) { m_history.SetCaption(text); }
 
 void TForm1::GumbekClick() {
+  if (m_comparison->Active()) {
+    m_clipboard.SetImage(m_comparison->PairPicture(m_ui->Slika->Picture()));
+    return;
+  }
   m_clipboard.SetChart(m_ui->Slika->Picture(), m_document.Chart(), PictureHeight());
 }
 
@@ -855,7 +888,7 @@ void TForm1::ExportPicturesClick() {
 void TForm1::Natisni1Click() {
   const ChartState chart = m_document.Chart();
   const int height = PictureHeight();
-  PrintPages([&](QPagedPaintDevice& printer) { return PrintChart(chart, height, printer); });
+  PrintPages([&](QPagedPaintDevice& printer) { return m_comparison->Print(chart, height, printer); });
 }
 
 void TForm1::PrintPages(const DrawPages& draw) {

@@ -25,6 +25,7 @@ class Form1;
 namespace tavorin {
 
 class AccessibleChart;
+class ChartComparison;
 class ChartDocument;
 class ChartZoom;
 class CloseGuard;
@@ -101,6 +102,9 @@ class TForm1 final : public QMainWindow {
   // out again for each.
   void SetUpZoom();
   void ZoomChanged();
+  // "Primerjaj z ...": a second chart, read-only, to the right of the current one.
+  void SetUpComparison();
+  void CompareClick();
   // The chart read once a change, for the figures and for the screen reader.
   void ShowReading();
   void ShowFigures(const ChartReading& reading);
@@ -211,6 +215,7 @@ class TForm1 final : public QMainWindow {
   AccessibleChart* m_accessibleChart = nullptr;
   CloseGuard* m_closeGuard = nullptr;
   ChartZoom* m_zoom = nullptr;
+  ChartComparison* m_comparison = nullptr;
   std::unique_ptr<RecoveryCopy> m_recovery;
 
   PreviewPrinter m_previewPrinter{this};

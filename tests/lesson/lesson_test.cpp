@@ -276,6 +276,65 @@ TEST(Figures, MissingPrecipitationLeavesTemperaturesAndType) {
   EXPECT_EQ(f.missingPrecipitation[0], (CellPlace{7, PrecipitationRow}));
 }
 
+// ---- The differences between two places ----
+
+struct DifferenceCase {
+  const char* name;
+  QStringList ownT, ownP, otherT, otherP;
+  std::vector<const char*> values;  // mean temperature, precipitation, range: the other's less the own
+  const char* temperatureTip;
+};
+
+std::ostream& operator<<(std::ostream& out, const DifferenceCase& c) { return out << c.name; }
+
+class Differences : public ::testing::TestWithParam<DifferenceCase> {};
+
+TEST_P(Differences, AreTheOthersLessTheOwnWithTheirSign) {
+  const DifferenceCase& c = GetParam();
+  const std::vector<FigureLine> lines =
+      DifferenceLines(ComputeFigures(ChartOf(c.ownT, c.ownP)), ComputeFigures(ChartOf(c.otherT, c.otherP)));
+  ASSERT_EQ(lines.size(), c.values.size());
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    EXPECT_EQ(lines[i].value.toStdString(), c.values[i]) << lines[i].label.toStdString();
+  EXPECT_EQ(lines[0].label, QStringLiteral("Povprečna letna temperatura"));
+  EXPECT_EQ(lines[0].tooltip.toStdString(), c.temperatureTip);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TwoPlaces, Differences,
+    ::testing::Values(
+        // kTwelve: 6,5 °C, 78 mm, 11,0 °C; twelve 5s: 5,0 °C, 60 mm, 0,0 °C.
+        DifferenceCase{"ColderDrierEven",
+                       kTwelve,
+                       kTwelve,
+                       QStringList(12, QStringLiteral("5")),
+                       QStringList(12, QStringLiteral("5")),
+                       {"-1,5 °C", "-18 mm", "-11,0 °C"},
+                       ""},
+        DifferenceCase{"WarmerWetterWider",
+                       QStringList(12, QStringLiteral("5")),
+                       QStringList(12, QStringLiteral("5")),
+                       kTwelve,
+                       kTwelve,
+                       {"+1,5 °C", "+18 mm", "+11,0 °C"},
+                       ""},
+        DifferenceCase{
+            "TheSameIsNoDifference", kTwelve, kTwelve, kTwelve, kTwelve, {"0,0 °C", "0 mm", "0,0 °C"}, ""},
+        DifferenceCase{"ADecimalOnOneSideGivesDecimals",
+                       kTwelve,
+                       kTwelve,
+                       kTwelve,
+                       Replaced(kTwelve, 3, QStringLiteral("3,5")),
+                       {"0,0 °C", "+0,5 mm", "0,0 °C"},
+                       ""},
+        DifferenceCase{"AMissingCellOnEitherSideIsNamed",
+                       Replaced(kTwelve, 3, QString()),
+                       kTwelve,
+                       Replaced(kTwelve, 5, QString()),
+                       kTwelve,
+                       {"—", "0 mm", "—"},
+                       "Levo: Ni števila v celici: marec °C\nDesno: Ni števila v celici: maj °C"}));
+
 // ---- Values beyond the axes ----
 
 struct BeyondCase {

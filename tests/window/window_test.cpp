@@ -53,6 +53,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -62,7 +63,6 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
-#include <QTextDocumentFragment>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStyleOptionButton>
@@ -70,6 +70,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QWindow>
 
@@ -2982,7 +2983,8 @@ class WindowTest final : public QObject {
                                                   u"7×"_s, u"8×"_s, QString(), u"Prilagodi oknu"_s}));
     QCOMPARE(MenuTexts("Pogled1"),
              (QStringList{u"Povečava"_s, u"Povečaj"_s, u"Pomanjšaj"_s, u"Dejanska velikost"_s, QString(),
-                          u"Celozaslonski prikaz"_s}));
+                          u"Celozaslonski prikaz"_s, QString(), u"Primerjaj z ..."_s,
+                          u"Primerjaj s primerom"_s, u"Zapri primerjavo"_s}));
   }
 
   // No larger than the screen holds the window: a larger scale is not offered.
@@ -3148,6 +3150,292 @@ class WindowTest final : public QObject {
     QCOMPARE(m_form->Picture(), before);
     QCOMPARE(Find<ChartPicture>("Slika")->Zoom(), 1);
     QVERIFY(!(*m_document).Modified());
+  }
+
+  // `state` in `preset`, as the comparison shows it, exported at 1× `height` pixels high.
+  QImage ExportIn(ChartState state, int preset, int height) const {
+    state.ScaleMode = preset;
+    ApplyScaleMode(preset, state.params);
+    const EncodedPicture exported = EncodePicture(state, height, 1, PictureFormat::Png, Path("x.png"));
+    return exported ? QImage::fromData(*exported, "PNG").convertToFormat(QImage::Format_RGB32) : QImage();
+  }
+
+  static QImage Shown(QWidget* widget) {
+    QImage shown = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    shown.setDevicePixelRatio(1);
+    return shown;
+  }
+
+  static QImage SideBySide(const QImage& left, const QImage& right) {
+    QImage pair(left.width() + right.width(), std::max(left.height(), right.height()), QImage::Format_RGB32);
+    pair.fill(Qt::white);
+    QPainter painter(&pair);
+    painter.drawImage(0, 0, left);
+    painter.drawImage(left.width(), 0, right);
+    return pair;
+  }
+
+  // A second place beside the current chart: both drawn as their exports in the preset that
+  // holds both, the second's own figures and type, the differences; the copy and the print
+  // give both; closing puts the window back as it was.
+  void compareTwoPlaces_data() {
+    QTest::addColumn<QString>("own");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<bool>("fromFile");  // through the file dialog, else the examples' menu
+    QTest::addColumn<int>("shared");
+    QTest::addColumn<QStringList>("differences");
+    QTest::addColumn<QString>("closing");
+    // Yangon's 579 mm in July needs the world's preset; Ljubljana keeps its own in its data.
+    QTest::addRow("Ljubljana, Yangon")
+        << u"Ljubljana.tvr"_s << u"Yangon.tvr"_s << false << 3
+        << QStringList{u"+16,3 °C"_s, u"+1232,1 mm"_s, u"-15,2 °C"_s} << u"Zapri primerjavo"_s;
+    QTest::addRow("Ljubljana, Kredarica")
+        << u"Ljubljana.tvr"_s << u"Kredarica.tvr"_s << true << 2
+        << QStringList{u"-12,1 °C"_s, u"+690,7 mm"_s, u"-5,4 °C"_s} << u"Esc"_s;
+    QTest::addRow("Yangon, Ljubljana")
+        << u"Yangon.tvr"_s << u"Ljubljana.tvr"_s << true << 3
+        << QStringList{u"-16,3 °C"_s, u"-1232,1 mm"_s, u"+15,2 °C"_s} << u"Esc"_s;
+  }
+
+  void compareTwoPlaces() {
+    QFETCH(QString, own);
+    QFETCH(QString, other);
+    QFETCH(bool, fromFile);
+    QFETCH(int, shared);
+    QFETCH(QStringList, differences);
+    QFETCH(QString, closing);
+    const QDir examples(QStringLiteral(TAVORIN_EXAMPLES));
+    ChartState ownChart, otherChart;
+    QVERIFY(LoadChartFile(examples.filePath(own), ownChart));
+    QVERIFY(LoadChartFile(examples.filePath(other), otherChart));
+    Start({examples.filePath(own)});
+    auto* slika = Find<ChartPicture>("Slika");
+    auto* panel = Find<QWidget>("Panel2");
+    const QSize sizeBefore = m_form->size();
+    const QRect panelBefore = panel->geometry();
+    const QRect buttonBefore = Find<QWidget>("Gumbek")->geometry();
+    const QImage pictureBefore = m_form->Picture();
+    const QImage shownBefore = Shown(slika);
+    const int ownPreset = ownChart.ScaleMode;
+
+    if (fromFile) {
+      m_dialogs.openPaths = {examples.filePath(other)};
+      Find<QAction>("PrimerjajZ1")->trigger();
+    } else {
+      QAction* item = MenuItem("PrimerjajSPrimerom1", otherChart.caption);
+      QVERIFY(item);
+      item->trigger();
+    }
+    QApplication::processEvents();
+    QVERIFY2(m_dialogs.errors.isEmpty(), qPrintable(m_dialogs.errors.join(u'|')));
+    auto* comparison = Find<QWidget>("Primerjava");
+    auto* compared = Find<ChartPicture>("PrimerjavaSlika");
+    QVERIFY(comparison->isVisible());
+    QVERIFY(Find<QAction>("ZapriPrimerjavo1")->isEnabled());
+    // To the right of the current chart's panel, whole inside the window, as high as it.
+    const QRect right(comparison->mapTo(m_form.get(), QPoint(0, 0)), comparison->size());
+    QVERIFY(right.left() > panel->mapTo(m_form.get(), QPoint(0, 0)).x() + panel->width() - 1);
+    QVERIFY(m_form->rect().contains(right));
+    QCOMPARE(compared->size(), slika->size());
+
+    // Both pictures are their exports in the shared preset, pixel for pixel.
+    const int height = slika->height();
+    const QImage left = ExportIn(ownChart, shared, height);
+    const QImage second = ExportIn(otherChart, shared, height);
+    QVERIFY(!left.isNull() && !second.isNull());
+    QCOMPARE(Shown(slika), left);
+    QCOMPARE(Shown(compared), second);
+    QCOMPARE(m_form->Picture(), left);
+    // The document's own preset is untouched, and shown as its own where it differs.
+    QCOMPARE((*m_document).Chart(), ownChart);
+    QVERIFY(!(*m_document).Modified());
+    QVERIFY(Find<QAction>(qPrintable(QStringLiteral("Moz%1").arg(ownPreset)))->isChecked());
+    const QString presetText = Find<QLabel>("PrimerjavaNastavitev")->text();
+    QVERIFY2(presetText.contains(PresetName(shared)), qPrintable(presetText));
+    QCOMPARE(presetText.contains(u"Levi tavorin ima shranjeno"_s), ownPreset != shared);
+
+    // The second place's own figures and type, and the differences a lesson asks for.
+    const LessonFigures figures = ComputeFigures(otherChart);
+    const std::vector<FigureLine> lines = FigureLines(figures);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      QCOMPARE(Find<QLabel>(qPrintable(QStringLiteral("PrimerjavaFigure%1").arg(i)))->text(), lines[i].value);
+    QCOMPARE(Find<QLabel>("PrimerjavaTip")->text(), QStringLiteral("Podnebni tip: ") + TypeCode(figures));
+    QCOMPARE(Find<QLabel>("PrimerjavaPomen")->text(), TypeMeaning(figures));
+    QCOMPARE(Find<QLabel>("PrimerjavaKraj")->text(), QStringLiteral("Primerjava: ") + otherChart.caption);
+    QStringList shownDifferences;
+    for (int i = 0; i < 3; ++i)
+      shownDifferences << Find<QLabel>(qPrintable(QStringLiteral("Razlika%1").arg(i)))->text();
+    QCOMPARE(shownDifferences, differences);
+
+    // "Kopiraj sliko" copies both at 1× side by side; "Natisni ..." prints both on one page.
+    QTest::mouseClick(Find<QWidget>("Gumbek"), Qt::LeftButton);
+    QCOMPARE(m_clipboard.image.convertToFormat(QImage::Format_RGB32), SideBySide(left, second));
+    PdfFilePrinter printer;
+    printer.path = Path("primerjava.pdf");
+    m_form->SetPrinter(printer);
+    Find<QAction>("Natisni1")->trigger();
+    QApplication::processEvents();
+    QVERIFY2(m_dialogs.errors.isEmpty(), qPrintable(m_dialogs.errors.join(u'|')));
+    QProcess text;
+    text.start(u"pdftotext"_s, {printer.path, u"-"_s});
+    if (text.waitForFinished(20000) && text.exitCode() == 0) {
+      const QString page = QString::fromUtf8(text.readAllStandardOutput());
+      QVERIFY2(page.contains(ownChart.caption) && page.contains(otherChart.caption), qPrintable(page));
+      QVERIFY2(!page.contains(u'\f') || page.indexOf(u'\f') == page.size() - 1, "more than one page");
+    } else {
+      QVERIFY(Bytes(printer.path).startsWith("%PDF-"));
+    }
+    QVERIFY(!(*m_document).Modified());
+
+    // Closed, the window is as it was: its size, its layout and its picture.
+    if (closing == u"Esc") {
+      slika->setFocus();
+      QTest::keyClick(slika, Qt::Key_Escape);
+      Find<QWidget>("Tabela")->setFocus();  // the chart's focus mark is no part of the picture
+    } else {
+      QVERIFY(MenuTexts("Pogled1").contains(closing));
+      Find<QAction>("ZapriPrimerjavo1")->trigger();
+    }
+    QApplication::processEvents();
+    QVERIFY(!comparison->isVisible());
+    QVERIFY(!Find<QAction>("ZapriPrimerjavo1")->isEnabled());
+    QCOMPARE(m_form->size(), sizeBefore);
+    QCOMPARE(panel->geometry(), panelBefore);
+    QCOMPARE(Find<QWidget>("Gumbek")->geometry(), buttonBefore);
+    QCOMPARE(m_form->Picture(), pictureBefore);
+    QCOMPARE(Shown(slika), shownBefore);
+    QTest::mouseClick(Find<QWidget>("Gumbek"), Qt::LeftButton);
+    QCOMPARE(m_clipboard.image, pictureBefore);
+    QCOMPARE((*m_document).Chart(), ownChart);
+  }
+
+  // While comparing, the current chart is edited, undone and given another preset as ever:
+  // the left chart alone changes, the preset the document holds is its own.
+  void editingWhileComparingChangesOnlyTheLeftChart() {
+    const QDir examples(QStringLiteral(TAVORIN_EXAMPLES));
+    ChartState yangon;
+    QVERIFY(LoadChartFile(examples.filePath(u"Yangon.tvr"_s), yangon));
+    Start();
+    m_dialogs.openPaths = {examples.filePath(u"Yangon.tvr"_s)};
+    Find<QAction>("PrimerjajZ1")->trigger();
+    QApplication::processEvents();
+    auto* slika = Find<ChartPicture>("Slika");
+    auto* compared = Find<ChartPicture>("PrimerjavaSlika");
+    const int height = slika->height();
+    const QImage second = Shown(compared);
+    QCOMPARE(second, ExportIn(yangon, 3, height));
+
+    // Typed into January of the empty chart.
+    auto* tabela = Find<QTableView>("Tabela");
+    tabela->setFocus();
+    tabela->setCurrentIndex(tabela->model()->index(0, 0));
+    PressKeys(u"1 2 Return"_s);
+    QCOMPARE((*m_document).Chart().temperatures[0], u"12"_s);
+    QVERIFY((*m_document).Modified());
+    QCOMPARE(Shown(slika), ExportIn((*m_document).Chart(), 3, height));
+    QCOMPARE(Shown(compared), second);
+    QCOMPARE(Find<QLabel>("Razlika0")->text(), QString::fromUtf16(kNoFigure));  // eleven months empty
+
+    // Another preset for the document: an undoable step of its own; the view stays shared.
+    Find<QAction>("Moz2")->trigger();
+    QCOMPARE((*m_document).Chart().ScaleMode, 2);
+    QVERIFY(Find<QAction>("Moz2")->isChecked());
+    QCOMPARE(Shown(slika), ExportIn((*m_document).Chart(), 3, height));
+    QVERIFY(Find<QLabel>("PrimerjavaNastavitev")->text().contains(PresetName(2)));
+
+    PressKeys(u"Ctrl+Z Ctrl+Z"_s);
+    QCOMPARE((*m_document).Chart(), ChartState{});
+    QCOMPARE(Shown(slika), ExportIn(ChartState{}, 3, height));
+    QCOMPARE(Shown(compared), second);
+    PressKeys(u"Ctrl+Y"_s);
+    QCOMPARE((*m_document).Chart().temperatures[0], u"12"_s);
+
+    // Closed, the chart is in its own preset again, with its edit kept.
+    Find<QAction>("ZapriPrimerjavo1")->trigger();
+    QApplication::processEvents();
+    QCOMPARE(m_form->Picture(), Expected((*m_document).Chart()));
+    QCOMPARE((*m_document).Chart().temperatures[0], u"12"_s);
+  }
+
+  // Beside the chart, the values beyond the axes are those of the preset it is shown in.
+  void valuesBeyondTheAxesFollowTheSharedPreset() {
+    const QDir examples(QStringLiteral(TAVORIN_EXAMPLES));
+    QByteArray yangon = Bytes(examples.filePath(u"Yangon.tvr"_s));
+    yangon.replace("\r\n3\r\n", "\r\n1\r\n");  // in Slovenia's preset: its monsoon beyond the top
+    WriteFile("yangon1.tvr", yangon);
+    Start({Path("yangon1.tvr")});
+    auto* beyond = Find<QLabel>("BeyondAxes");
+    QVERIFY(beyond->isVisible());
+    const QString own = beyond->text();
+    QVERIFY2(own.contains(PresetName(3)), qPrintable(own));
+    QAction* item = MenuItem("PrimerjajSPrimerom1", u"Ljubljana"_s);
+    QVERIFY(item);
+    item->trigger();
+    QApplication::processEvents();
+    QVERIFY(beyond->text().isEmpty());
+    QVERIFY(!beyond->isVisible());
+    QCOMPARE((*m_document).Chart().ScaleMode, 1);
+    Find<QAction>("ZapriPrimerjavo1")->trigger();
+    QApplication::processEvents();
+    QCOMPARE(beyond->text(), own);
+    QVERIFY(beyond->isVisible());
+  }
+
+  // At a larger view scale both charts are shown at it, each the export at that scale.
+  void comparingAtALargerScale() {
+    const QDir examples(QStringLiteral(TAVORIN_EXAMPLES));
+    ChartState yangon;
+    QVERIFY(LoadChartFile(examples.filePath(u"Yangon.tvr"_s), yangon));
+    Start();
+    PressKeys(u"Ctrl++"_s);
+    auto* slika = Find<ChartPicture>("Slika");
+    QCOMPARE(slika->Zoom(), 2);
+    QAction* item = MenuItem("PrimerjajSPrimerom1", yangon.caption);
+    QVERIFY(item);
+    item->trigger();
+    QApplication::processEvents();
+    auto* compared = Find<ChartPicture>("PrimerjavaSlika");
+    QCOMPARE(compared->Zoom(), 2);
+    QCOMPARE(compared->size(), slika->size());
+    const QRect right(compared->mapTo(m_form.get(), QPoint(0, 0)), compared->size());
+    QVERIFY(m_form->rect().contains(right));
+    const int height = slika->height() / 2;
+    ChartState shared = yangon;
+    ApplyScaleMode(3, shared.params);
+    shared.ScaleMode = 3;
+    const EncodedPicture exported = EncodePicture(shared, height, 2, PictureFormat::Png, Path("x.png"));
+    QVERIFY(exported);
+    const QImage expected = QImage::fromData(*exported, "PNG").convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(Shown(compared).copy(QRect(QPoint(0, 0), expected.size())), expected);
+    // The copy is both at 1×.
+    QTest::mouseClick(Find<QWidget>("Gumbek"), Qt::LeftButton);
+    QCOMPARE(m_clipboard.image.size(), QSize(2 * ChartImageWidth, height));
+  }
+
+  // Each entry of "Pogled" by its own letter: a letter twice only moves between the two.
+  void viewMenuLettersAreOneEach() {
+    Start();
+    QStringList letters;
+    for (const QAction* item : Find<QMenu>("Pogled1")->actions()) {
+      const qsizetype at = item->text().indexOf(u'&');
+      if (at < 0) continue;
+      const QString letter = item->text().mid(at + 1, 1).toLower();
+      QVERIFY2(!letters.contains(letter), qPrintable(item->text()));
+      letters << letter;
+    }
+    QCOMPARE(letters.size(), 8);
+  }
+
+  // A file that cannot be compared is said, and the window stays as it was.
+  void aFileThatCannotBeComparedIsSaid() {
+    Start();
+    const QSize before = m_form->size();
+    m_dialogs.openPaths = {Path("ni.tvr")};
+    Find<QAction>("PrimerjajZ1")->trigger();
+    QTRY_COMPARE(m_dialogs.errors.size(), 1);
+    QVERIFY(!Find<QWidget>("Primerjava")->isVisible());
+    QVERIFY(!Find<QAction>("ZapriPrimerjavo1")->isEnabled());
+    QCOMPARE(m_form->size(), before);
   }
 
   void closingAsksAndMayStayOpen() {
