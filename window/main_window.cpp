@@ -345,7 +345,7 @@ void TForm1::SetUpChartPanel() {
   for (QLabel* label : findChildren<QLabel*>()) label->adjustSize();
   m_ui->Slika->setMinimumHeight(MinChartImageHeight);
   SetUpFigures();
-  const ChartReading reading = ReadChart(m_document.Chart());
+  const ChartReading& reading = m_reader.Read(m_document.Chart());
   ShowFigures(reading);
   FitToFont(*m_ui);
   NameControls(*m_ui);
@@ -426,7 +426,7 @@ void TForm1::SetUpFigures() {
 }
 
 void TForm1::ShowReading() {
-  const ChartReading reading = ReadChart(m_document.Chart());
+  const ChartReading& reading = m_reader.Read(m_document.Chart());
   ShowFigures(reading);
   m_accessibleChart->Show(reading);
 }

@@ -6,6 +6,7 @@
 #include "window/recent_files.h"
 #include "chart_file/file_commands.h"
 #include "document/chart_document.h"
+#include "lesson/chart_reading.h"
 
 #include <QMainWindow>
 
@@ -28,7 +29,6 @@ class AccessibleChart;
 class ChartDocument;
 class ChartZoom;
 class CloseGuard;
-struct ChartReading;
 class ChartTableModel;
 class RecoveryCopy;
 
@@ -209,6 +209,7 @@ class TForm1 final : public QMainWindow {
   QLabel* m_note = nullptr;
   QTimer* m_noteTimer = nullptr;
   AccessibleChart* m_accessibleChart = nullptr;
+  ChartReader m_reader;  // reads the chart once a change for the figures and the description
   CloseGuard* m_closeGuard = nullptr;
   ChartZoom* m_zoom = nullptr;
   std::unique_ptr<RecoveryCopy> m_recovery;
