@@ -15,11 +15,15 @@ struct OffChartValue {
   int row = 0;  // TemperatureRow or PrecipitationRow
   double value = 0;
   bool above = false;
+
+  bool operator==(const OffChartValue&) const = default;
 };
 
 struct BeyondAxes {
   std::vector<OffChartValue> values;  // in the chart's own preset; months in order, °C first
   std::optional<int> holdingPreset;   // the first preset that holds every value, if one does
+
+  bool operator==(const BeyondAxes&) const = default;
 };
 
 // The cells with a number that lie beyond the axes of `params`.

@@ -7,6 +7,7 @@
 #include "lesson/figures.h"
 #include "lesson/lesson_text.h"
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,19 @@ inline ChartReading ReadChart(const ChartState& chart) {
   reading.beyondText = BeyondAxesText(reading.beyond);
   return reading;
 }
+
+// Reads a chart at each change: a cell whose text is as at the last reading keeps its
+// number, and unchanged values beyond the axes keep their text. Each reading is the one
+// ReadChart gives.
+class ChartReader {
+ public:
+  const ChartReading& Read(const ChartState& chart);
+
+ private:
+  ChartReading m_last;
+  std::array<QString, MonthCount> m_temperatures, m_precipitation;  // the texts last read
+  bool m_read = false;
+};
 
 inline QString ChartDescription(const ChartReading& reading) {
   return ChartDescription(reading.figures, reading.lines, reading.preset, reading.beyondText);

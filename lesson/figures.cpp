@@ -107,6 +107,21 @@ ClimateMeasures MeasureClimate(const std::array<double, MonthCount>& t, const st
   return m;
 }
 
+namespace {
+
+// Each rule's meaning made a QString once: the type is classified again at each keystroke.
+const QString& MeaningOf(const KeyRule& rule) {
+  static const auto meanings = [] {
+    std::array<QString, std::size(kClimateKey)> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      texts[i] = QString::fromUtf8(kClimateKey[i].meaning.data(), qsizetype(kClimateKey[i].meaning.size()));
+    return texts;
+  }();
+  return meanings[std::size_t(&rule - kClimateKey)];
+}
+
+}  // namespace
+
 ClimateType ClassifyClimate(const ClimateMeasures& measures) {
   ClimateType type;
   const auto pick = [&](KeyStep step, QChar group) {
@@ -114,7 +129,7 @@ ClimateType ClassifyClimate(const ClimateMeasures& measures) {
       if (rule.step != step || rule.groups.find(char(group.unicode())) == std::string_view::npos) continue;
       if (rule.holds(measures)) {
         type.code += QLatin1Char(rule.letter);
-        type.meanings << QString::fromUtf8(rule.meaning.data(), qsizetype(rule.meaning.size()));
+        type.meanings << MeaningOf(rule);
         return;
       }
     }

@@ -15,13 +15,23 @@ QString Missing(const std::vector<CellPlace>& cells) {
   return names.isEmpty() ? QString() : QStringLiteral("Ni števila v celici: ") + names.join(QStringLiteral(", "));
 }
 
+// The figures' texts are made again at each keystroke: each in one string.
 QString Value(const std::optional<double>& value, const QString& unit, int decimals = 1) {
-  return value ? FormatNumber(*value, decimals) + unit : QString::fromUtf16(kNoFigure);
+  if (!value) return QString::fromUtf16(kNoFigure);
+  QString text = FormatNumber(*value, decimals);
+  text += unit;
+  return text;
 }
 
 QString Month(const std::optional<MonthFigure>& month, const QString& unit, int decimals = 1) {
-  return month ? MonthName(month->month) + QStringLiteral(", ") + FormatNumber(month->value, decimals) + unit
-               : QString::fromUtf16(kNoFigure);
+  if (!month) return QString::fromUtf16(kNoFigure);
+  QString text;
+  text.reserve(32);
+  text += MonthName(month->month);
+  text += u", ";
+  text += FormatNumber(month->value, decimals);
+  text += unit;
+  return text;
 }
 
 QString Abbreviation(int month) { return MonthName(month).left(3); }
@@ -59,17 +69,36 @@ QString PresetName(int scaleMode) {
 
 QString BeyondAxesText(const BeyondAxes& beyond) {
   if (beyond.values.empty()) return {};
-  QStringList above, below;
+  // Written into one string a list, as the figures: made again at each keystroke.
+  QString above, below;
   for (const OffChartValue& v : beyond.values) {
-    (v.above ? above : below)
-        << Abbreviation(v.month) + u' ' + FormatNumber(v.value) + (v.row == TemperatureRow ? kCelsius : kMillimetres);
+    QString& list = v.above ? above : below;
+    if (!list.isEmpty()) list += u", ";
+    list += Abbreviation(v.month);
+    list += u' ';
+    list += FormatNumber(v.value);
+    list += v.row == TemperatureRow ? kCelsius : kMillimetres;
   }
-  QStringList parts;
-  if (!above.isEmpty()) parts << QStringLiteral("nad vrhom ") + above.join(QStringLiteral(", "));
-  if (!below.isEmpty()) parts << QStringLiteral("pod dnom ") + below.join(QStringLiteral(", "));
-  QString text = QStringLiteral("Zunaj osi: ") + parts.join(QStringLiteral("; ")) + QStringLiteral(". ");
-  text += beyond.holdingPreset ? QStringLiteral("Vse zajame »%1«.").arg(PresetName(*beyond.holdingPreset))
-                               : QStringLiteral("Vseh ne zajame nobena nastavitev.");
+  QString text;
+  text.reserve(above.size() + below.size() + 96);
+  text += u"Zunaj osi: ";
+  if (!above.isEmpty()) {
+    text += u"nad vrhom ";
+    text += above;
+  }
+  if (!below.isEmpty()) {
+    if (!above.isEmpty()) text += u"; ";
+    text += u"pod dnom ";
+    text += below;
+  }
+  text += u". ";
+  if (beyond.holdingPreset) {
+    text += u"Vse zajame »";
+    text += PresetName(*beyond.holdingPreset);
+    text += u"«.";
+  } else {
+    text += u"Vseh ne zajame nobena nastavitev.";
+  }
   return text;
 }
 
@@ -109,19 +138,41 @@ QString MissingCells(const std::vector<FigureLine>& lines) {
 
 QString ChartDescription(const LessonFigures& f, const std::vector<FigureLine>& lines,
                          const std::optional<int>& preset, const QString& beyond) {
-  QStringList sentences{preset ? QStringLiteral("Klimogram, nastavitev »%1«").arg(PresetName(*preset))
-                               : QStringLiteral("Klimogram")};
+  // Sentences joined by ". ", written into one string: the description is made again at
+  // each keystroke.
+  QString text;
+  text.reserve(640);
+  text += u"Klimogram";
+  if (preset) {
+    text += u", nastavitev »";
+    text += PresetName(*preset);
+    text += u'«';
+  }
   // A dash is no word to hear: a figure without its cells is said to be missing.
-  for (const FigureLine& line : lines)
-    sentences << line.label + QStringLiteral(": ") +
-                     (line.value == QStringView(kNoFigure) ? QStringLiteral("ni podatka") : line.value);
-  sentences << QStringLiteral("Podnebni tip: ") + (f.type
-                                                       ? f.type->code + QStringLiteral(", ") + TypeMeaning(f)
-                                                       : QStringLiteral("ni podatka"));
+  for (const FigureLine& line : lines) {
+    text += u". ";
+    text += line.label;
+    text += u": ";
+    text += line.value == QStringView(kNoFigure) ? QStringView(u"ni podatka") : QStringView(line.value);
+  }
+  text += u". Podnebni tip: ";
+  if (f.type) {
+    text += f.type->code;
+    text += u", ";
+    text += TypeMeaning(f);
+  } else {
+    text += u"ni podatka";
+  }
   const QString missing = MissingCells(lines);
-  if (!missing.isEmpty()) sentences << QString(missing).replace(u'\n', QStringLiteral(". "));
-  QString text = sentences.join(QStringLiteral(". ")) + u'.';
-  if (!beyond.isEmpty()) text += u' ' + beyond.trimmed();
+  if (!missing.isEmpty()) {
+    text += u". ";
+    text += QString(missing).replace(u'\n', QStringLiteral(". "));
+  }
+  text += u'.';
+  if (!beyond.isEmpty()) {
+    text += u' ';
+    text += beyond.trimmed();
+  }
   return text;
 }
 

@@ -32,8 +32,6 @@ void ChartPicture::ShowFixed(const ChartState& chart, int height) {
   Draw();
 }
 
-void ChartPicture::Redraw() { Draw(); }
-
 void ChartPicture::Draw() {
   if (!m_document && !m_fixed) return;
   const ChartState* shown = m_fixed ? &*m_fixed : &m_document->Chart();

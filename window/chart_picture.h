@@ -31,8 +31,6 @@ class ChartPicture final : public QWidget {
   void SetView(ChartView view);
   // Shows `chart`, which no document holds, `height` of its pixels high: a read-only chart.
   void ShowFixed(const ChartState& chart, int height);
-  // Draws the chart afresh, as a change of what the view shows asks.
-  void Redraw();
   // The chart's own picture, whatever the screen.
   const QImage& Picture() const { return m_picture; }
   const QImage& ScreenPicture() const { return m_screen.isNull() ? m_picture : m_screen; }

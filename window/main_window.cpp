@@ -346,7 +346,7 @@ void TForm1::SetUpChartPanel() {
   for (QLabel* label : findChildren<QLabel*>()) label->adjustSize();
   m_ui->Slika->setMinimumHeight(MinChartImageHeight);
   SetUpFigures();
-  const ChartReading reading = ReadChart(m_document.Chart());
+  const ChartReading& reading = m_reader.Read(m_document.Chart());
   ShowFigures(reading);
   FitToFont(*m_ui);
   NameControls(*m_ui);
@@ -408,12 +408,16 @@ void TForm1::SetUpComparison() {
   connect(&m_comparison->CompareFile(), &QAction::triggered, this, &TForm1::CompareClick);
   connect(m_comparison, &ChartComparison::failed, this, &TForm1::ReportError);
   // Beside a compared chart both are shown in the preset that holds them; the document keeps its own.
-  m_ui->Slika->SetView([this](const ChartState& chart) { return m_comparison->Shown(chart); });
+  // Only while comparing: a keystroke draws the document's chart as it is, with no copy.
+  connect(m_comparison, &ChartComparison::changed, this, [this] {
+    ChartPicture::ChartView view;
+    if (m_comparison->Active()) view = [this](const ChartState& chart) { return m_comparison->Shown(chart); };
+    m_ui->Slika->SetView(std::move(view));
+  });
   connect(m_ui->Slika, &ChartPicture::drawn, m_comparison, [this] {
     m_comparison->Draw(PictureHeight(), m_ui->Slika->Zoom(), m_ui->Slika->HeldZoom());
   });
   connect(m_comparison, &ChartComparison::changed, this, &TForm1::ZoomChanged);  // laid out again
-  connect(m_comparison, &ChartComparison::changed, m_ui->Slika, &ChartPicture::Redraw);
   connect(m_comparison, &ChartComparison::changed, this, &TForm1::ShowReading);  // beyond the shown axes
 }
 
@@ -454,8 +458,11 @@ void TForm1::SetUpFigures() {
 }
 
 void TForm1::ShowReading() {
-  // The values beyond the axes of the preset the chart is shown in.
-  const ChartReading reading = ReadChart(m_comparison ? m_comparison->Shown(m_document.Chart()) : m_document.Chart());
+  // The values beyond the axes of the preset the chart is shown in: its own, or beside a
+  // compared chart the one that holds both.
+  const ChartReading& reading = m_comparison && m_comparison->Active()
+                                    ? m_reader.Read(m_comparison->Shown(m_document.Chart()))
+                                    : m_reader.Read(m_document.Chart());
   ShowFigures(reading);
   m_accessibleChart->Show(reading);
 }

@@ -6,6 +6,7 @@
 #include "window/recent_files.h"
 #include "chart_file/file_commands.h"
 #include "document/chart_document.h"
+#include "lesson/chart_reading.h"
 
 #include <QMainWindow>
 
@@ -29,7 +30,6 @@ class ChartComparison;
 class ChartDocument;
 class ChartZoom;
 class CloseGuard;
-struct ChartReading;
 class ChartTableModel;
 class RecoveryCopy;
 
@@ -213,6 +213,7 @@ class TForm1 final : public QMainWindow {
   QLabel* m_note = nullptr;
   QTimer* m_noteTimer = nullptr;
   AccessibleChart* m_accessibleChart = nullptr;
+  ChartReader m_reader;  // reads the chart once a change for the figures and the description
   CloseGuard* m_closeGuard = nullptr;
   ChartZoom* m_zoom = nullptr;
   ChartComparison* m_comparison = nullptr;

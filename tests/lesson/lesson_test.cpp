@@ -4,6 +4,7 @@
 #include "chart_file/chart_file.h"
 #include "lesson/beyond_axes.h"
 #include "lesson/cell_text.h"
+#include "lesson/chart_reading.h"
 #include "lesson/climate_key.h"
 #include "lesson/figures.h"
 #include "lesson/lesson_text.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <tuple>
 
@@ -570,6 +572,45 @@ INSTANTIATE_TEST_SUITE_P(Charts, ChartDescriptionCase, ::testing::ValuesIn(kDesc
                                          [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
                            return name;
                          });
+
+// ---- A reader over a chart that changes reads each state as a first reading does ----
+
+TEST(ChartReader, ReadsEachChangeAsAFreshReading) {
+  QStringList t(12, QStringLiteral("10")), p(12, QStringLiteral("80"));
+  ChartState chart = ChartOf(t, p);
+  struct Step {
+    const char* name;
+    std::function<void(ChartState&)> change;
+  };
+  const std::vector<Step> steps{
+      {"nothing", [](ChartState&) {}},
+      {"a digit typed", [](ChartState& c) { c.temperatures[0] = QStringLiteral("105"); }},
+      {"and erased", [](ChartState& c) { c.temperatures[0] = QStringLiteral("10"); }},
+      {"beyond the top", [](ChartState& c) { c.temperatures[6] = QStringLiteral("45"); }},
+      {"no number", [](ChartState& c) { c.precipitation[3] = QStringLiteral("8o"); }},
+      {"a wider preset", [](ChartState& c) { ApplyScaleMode(3, c.params); }},
+      {"the first preset again", [](ChartState& c) { ApplyScaleMode(1, c.params); }},
+      {"a comma", [](ChartState& c) { c.temperatures[6] = QStringLiteral("4,5"); }},
+      {"all emptied", [](ChartState& c) { c = ChartOf({}, {}); }},
+  };
+  ChartReader reader;
+  for (const Step& step : steps) {
+    step.change(chart);
+    const ChartReading& read = reader.Read(chart);
+    const ChartReading fresh = ReadChart(chart);
+    for (int month = 1; month <= MonthCount; ++month) {
+      for (const int row : {TemperatureRow, PrecipitationRow}) {
+        EXPECT_EQ(read.cells.At(month, row).kind, fresh.cells.At(month, row).kind)
+            << step.name << ' ' << month;
+        EXPECT_EQ(read.cells.At(month, row).value, fresh.cells.At(month, row).value)
+            << step.name << ' ' << month;
+      }
+    }
+    EXPECT_TRUE(read.beyond == fresh.beyond) << step.name;
+    EXPECT_EQ(read.beyondText.toStdString(), fresh.beyondText.toStdString()) << step.name;
+    EXPECT_EQ(ChartDescription(read).toStdString(), ChartDescription(fresh).toStdString()) << step.name;
+  }
+}
 
 }  // namespace
 }  // namespace tavorin

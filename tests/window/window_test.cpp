@@ -591,6 +591,52 @@ class WindowTest final : public QObject {
     QCOMPARE((*m_document).Modified(), modifies);
   }
 
+  // A cell's editor types, erases and undoes as a plain line edit does, key by key.
+  void typesAsALineEdit_data() {
+    QTest::addColumn<QString>("keys");  // '<' is Backspace, 'z' Ctrl+Z, 'K' the keypad's 5
+    QTest::newRow("over the selection") << QStringLiteral("12,5");
+    QTest::newRow("erased and typed on") << QStringLiteral("12<<3");
+    QTest::newRow("erased past the start") << QStringLiteral("1<<<");
+    QTest::newRow("undone in the cell") << QStringLiteral("12z");
+    QTest::newRow("from the keypad") << QStringLiteral("KK<");
+    QTest::newRow("a letter, a space, a sign") << QStringLiteral("-a 4");
+  }
+
+  void typesAsALineEdit() {
+    QFETCH(QString, keys);
+    Start();
+    QLineEdit* cell = Editor();
+    QVERIFY(cell);
+    QLineEdit plain;
+    plain.setValidator(cell->validator());
+    plain.setText(cell->text());
+    if (cell->hasSelectedText()) {
+      plain.setSelection(cell->selectionStart(), int(cell->selectedText().size()));
+    } else {
+      plain.setCursorPosition(cell->cursorPosition());
+    }
+    const auto press = [](QLineEdit* edit, QChar key) {
+      if (key == u'<') {
+        QTest::keyClick(edit, Qt::Key_Backspace);
+      } else if (key == u'z') {
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+      } else if (key == u'K') {
+        QTest::keyClick(edit, Qt::Key_5, Qt::KeypadModifier);
+      } else {
+        QTest::keyClick(edit, key.toLatin1());
+      }
+    };
+    for (const QChar key : keys) {
+      press(cell, key);
+      press(&plain, key);
+      QCOMPARE(cell->text(), plain.text());
+      QCOMPARE(cell->cursorPosition(), plain.cursorPosition());
+      QCOMPARE(cell->hasSelectedText(), plain.hasSelectedText());
+      QCOMPARE(cell->isUndoAvailable(), plain.isUndoAvailable());
+    }
+    QCOMPARE(m_document->Chart().temperatures[0], cell->text());
+  }
+
   void everyUserChangeOfACellModifies_data() {
     QTest::addColumn<QString>("action");
     QTest::newRow("delete key") << QStringLiteral("delete");

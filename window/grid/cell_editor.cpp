@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/grid/cell_editor.h"
 
+#include "chart/mapping.h"
+#include "lesson/cell_text.h"
 #include "window/grid/cell_marks.h"
 #include "window/grid/chart_table_model.h"
 #include "window/grid/long_text.h"
 #include "window/grid/paste_catcher.h"
+#include "window/grid/step_keys.h"
 #include "window/grid/storable_text.h"
-#include "chart/mapping.h"
-#include "lesson/cell_text.h"
 
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace tavorin {
@@ -60,6 +62,32 @@ void CellEditor::focusOutEvent(QFocusEvent* event) {
     setSelection(start + length, -length);
   } else {
     setSelection(start, length);
+  }
+}
+
+// Typing a character or erasing one is the line edit's own, with its own calls; what is
+// left out are the lookups of all standard key sequences, which none of these keys is.
+bool CellEditor::event(QEvent* event) {
+  if (event->type() != QEvent::ShortcutOverride || isReadOnly()) return QLineEdit::event(event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (!IsPlainTyping(*key) && !(key->key() == Qt::Key_Backspace && key->modifiers() == Qt::NoModifier))
+    return QLineEdit::event(event);
+  // The line edit keeps the key from the window's shortcuts, as it does any key that types.
+  key->accept();
+  return QWidget::event(event);
+}
+
+void CellEditor::keyPressEvent(QKeyEvent* event) {
+  if (isReadOnly() || echoMode() != Normal || completer() != nullptr) {
+    QLineEdit::keyPressEvent(event);
+  } else if (IsPlainTyping(*event)) {
+    insert(event->text());
+    event->accept();
+  } else if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier) {
+    backspace();
+    event->accept();
+  } else {
+    QLineEdit::keyPressEvent(event);
   }
 }
 

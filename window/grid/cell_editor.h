@@ -28,6 +28,8 @@ class CellEditor final : public QLineEdit {
   // The current cell marked in the palette's highlight, also where colours are few.
   void paintEvent(QPaintEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  signals:
   // The text changed by anything but Load: typing, cut, paste, undo, an input method.

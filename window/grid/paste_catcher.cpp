@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/grid/paste_catcher.h"
 
+#include "window/grid/step_keys.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -34,8 +36,9 @@ PasteCatcher::PasteCatcher(QLineEdit& edit) : QObject(&edit), m_edit(edit) { edi
 bool PasteCatcher::eventFilter(QObject* object, QEvent* event) {
   // The type first: a focus-out reaches the filter from ~QWidget, when the edit is no line
   // edit any more.
-  const bool pasteKey =
-      event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste);
+  const bool pasteKey = event->type() == QEvent::KeyPress &&
+                        !IsPlainTyping(*static_cast<QKeyEvent*>(event)) &&
+                        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste);
   // A text dropped from another window is pasted there; a file's name, or the edit's own
   // text moved inside it, is the line edit's.
   auto* drop = event->type() == QEvent::Drop ? static_cast<QDropEvent*>(event) : nullptr;
