@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/chart_clipboard.h"
-#include "window/main_window.h"
-#include "window/window_dialogs.h"
 #include "app/window_entry.h"
 #include "chart_file/recovery_copy.h"
 #include "document/chart_document.h"
 #include "platform/stop_requests.h"
+#include "window/chart_clipboard.h"
+#include "window/main_window.h"
+#include "window/window_dialogs.h"
 
 #include <QApplication>
 #include <QSessionManager>

@@ -7,8 +7,8 @@
 //
 //   tavorin_machinery_bench FOLDER [ROUNDS]      (FOLDER on the disk the export writes to)
 
-#include "chart/draw_chart.h"
 #include "base/system_path.h"
+#include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
 #include "cli/ordered_batch.h"
 #include "pictures/picture_file.h"

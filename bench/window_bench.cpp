@@ -2,11 +2,11 @@
 // One keystroke in a cell, through the editor and the redraw, to the new picture on Slika;
 // beside it a bare DrawChart of the same chart.
 
-#include "window/main_window.h"
-#include "window/grid/long_text.h"
-#include "document/chart_document.h"
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
+#include "document/chart_document.h"
+#include "window/grid/long_text.h"
+#include "window/main_window.h"
 
 #include <QApplication>
 #include <QLineEdit>

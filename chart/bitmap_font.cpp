@@ -81,7 +81,8 @@ Expected<std::vector<FontStrike>> ReadFonFile(QByteArrayView bytes) {
   const auto fail = [](const char16_t* why) { return Error{QString::fromUtf16(why)}; };
   if (!file.Has(0, 0x40) || file.Word(0) != 0x5A4D) return fail(u"to ni datoteka pisave za Windows");
   const qint64 ne = file.Dword(0x3C);
-  if (!file.Has(ne, 0x40) || file.Word(ne) != 0x454E) return fail(u"to ni 16-bitna datoteka pisave za Windows");
+  if (!file.Has(ne, 0x40) || file.Word(ne) != 0x454E)
+    return fail(u"to ni 16-bitna datoteka pisave za Windows");
   // Resource table: an alignment shift, then per type its id, count and that many entries.
   qint64 at = ne + file.Word(ne + 0x24);
   if (!file.Has(at, 2)) return fail(u"tabela virov je prekratka");

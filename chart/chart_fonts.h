@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/cp1250.h"
 #include "chart/bitmap_font.h"
 #include "chart/canvas.h"
-#include "base/cp1250.h"
 
 #include <QFont>
 #include <QString>

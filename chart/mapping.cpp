@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/mapping.h"
 
-#include "chart/chart_error.h"
 #include "base/quoted.h"
+#include "chart/chart_error.h"
 
 #include <charconv>
 #include <cmath>

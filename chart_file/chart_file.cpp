@@ -187,8 +187,8 @@ Expected<> CheckStorable(QStringView text) {
                      .arg(text[at], Quoted(text))};
   }
   if (text.contains(u'\r') || text.contains(u'\n')) {
-    return Error{QStringLiteral("Besedilo %1 ima prelom vrstice, ki ga datoteka ne more hraniti.")
-                     .arg(Quoted(text))};
+    return Error{
+        QStringLiteral("Besedilo %1 ima prelom vrstice, ki ga datoteka ne more hraniti.").arg(Quoted(text))};
   }
   return {};
 }
@@ -289,7 +289,8 @@ Expected<QByteArray> ChartFileBytes(const ChartState& state) {
 
 Expected<std::optional<FileStamp>> SaveChartFile(const QString& path, const ChartState& state) {
   const auto fail = [&](const QString& why) {
-    return Error{QStringLiteral("Datoteke »%1« ni mogoče shraniti: %2").arg(QDir::toNativeSeparators(path), why)};
+    return Error{
+        QStringLiteral("Datoteke »%1« ni mogoče shraniti: %2").arg(QDir::toNativeSeparators(path), why)};
   };
   const Expected<QByteArray> bytes = ChartFileBytes(state);
   if (!bytes) return fail(bytes.Reason());

@@ -3,15 +3,15 @@
 
 #include "base/input_files.h"
 
+#include "base/system_path.h"
 #include "chart/chart_fonts.h"
 #include "chart/draw_chart.h"
-#include "base/system_path.h"
 #include "chart_file/chart_file.h"
 #include "chart_file/file_names.h"
-#include "lesson/lesson_text.h"
 #include "cli/ordered_batch.h"
 #include "cli/terminal_text.h"
 #include "cli/worksheet_command.h"
+#include "lesson/lesson_text.h"
 #include "pictures/picture_batch.h"
 #include "pictures/worksheet.h"
 #include "platform/file_status.h"
@@ -271,9 +271,8 @@ int RunHeadless(const QCommandLineParser& parser, const QHash<QString, QString>&
     const QByteArray table = FiguresTable(files, undecodable, &failures);
     if (const int stop = platform::StopRequested()) platform::EndAsRequested(stop);
     const platform::Result<std::filesystem::path> name = SystemPath(path);
-    const platform::Result<> written =
-        name ? platform::WriteFileSafely(*name, AsBytes(table), inputs.Kept())
-             : platform::Result<>(platform::Failure{name.Reason()});
+    const platform::Result<> written = name ? platform::WriteFileSafely(*name, AsBytes(table), inputs.Kept())
+                                            : platform::Result<>(platform::Failure{name.Reason()});
     if (!written) {
       PrintMessage(QStringLiteral("datoteke »%1« ni mogoče zapisati: %2")
                        .arg(QDir::toNativeSeparators(path), ReasonText(written.Reason())));

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/worksheet_command.h"
 
+#include "base/input_files.h"
 #include "base/system_path.h"
 #include "chart/scale.h"
-#include "lesson/lesson_text.h"
 #include "chart_file/file_names.h"
-#include "base/input_files.h"
 #include "cli/terminal_text.h"
+#include "lesson/lesson_text.h"
 #include "pictures/picture_file.h"
 #include "pictures/worksheet.h"
 #include "platform/safe_save.h"
@@ -120,9 +120,8 @@ int RunWorksheet(const QCommandLineParser& parser, const QHash<QString, QString>
     return 1;
   }
   const platform::Result<std::filesystem::path> name = SystemPath(output);
-  const platform::Result<> written =
-      name ? platform::WriteFileSafely(*name, AsBytes(bytes), inputs.Kept())
-           : platform::Result<>(platform::Failure{name.Reason()});
+  const platform::Result<> written = name ? platform::WriteFileSafely(*name, AsBytes(bytes), inputs.Kept())
+                                          : platform::Result<>(platform::Failure{name.Reason()});
   if (!written) {
     PrintMessage(CannotWritePictureMessage(output, ReasonText(written.Reason())));
     return 1;

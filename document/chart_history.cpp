@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/chart_history.h"
 
-
 #include <QUndoCommand>
 
 namespace tavorin {

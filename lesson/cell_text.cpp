@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lesson/cell_text.h"
 
+#include "base/quoted.h"
 #include "chart/chart_state.h"
 #include "chart/mapping.h"
-#include "base/quoted.h"
 #include "lesson/figures.h"
 
 #include <QRegularExpression>

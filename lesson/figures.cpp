@@ -70,13 +70,15 @@ QString FormatNumber(double value, int decimals) {
 
 QString MonthName(int month) {
   static const QStringList names{
-      QStringLiteral("januar"), QStringLiteral("februar"), QStringLiteral("marec"),     QStringLiteral("april"),
-      QStringLiteral("maj"),    QStringLiteral("junij"),   QStringLiteral("julij"),     QStringLiteral("avgust"),
-      QStringLiteral("september"), QStringLiteral("oktober"), QStringLiteral("november"), QStringLiteral("december")};
+      QStringLiteral("januar"),  QStringLiteral("februar"),  QStringLiteral("marec"),
+      QStringLiteral("april"),   QStringLiteral("maj"),      QStringLiteral("junij"),
+      QStringLiteral("julij"),   QStringLiteral("avgust"),   QStringLiteral("september"),
+      QStringLiteral("oktober"), QStringLiteral("november"), QStringLiteral("december")};
   return month >= 1 && month <= MonthCount ? names[month - 1] : QString();
 }
 
-ClimateMeasures MeasureClimate(const std::array<double, MonthCount>& t, const std::array<double, MonthCount>& p) {
+ClimateMeasures MeasureClimate(const std::array<double, MonthCount>& t,
+                               const std::array<double, MonthCount>& p) {
   ClimateMeasures m;
   // The summer half-year is the warmer of April–September and October–March.
   double aprSep = 0, octMar = 0;
@@ -179,7 +181,8 @@ LessonFigures ComputeFigures(const ChartState& chart, const ChartCells& cells) {
     figures.warmest = Extreme(t, tHere, std::greater<>());
     figures.coldest = Extreme(t, tHere, std::less<>());
     figures.temperatureRange = exact ? double(std::llround(figures.warmest->value * kMicro) -
-                                              std::llround(figures.coldest->value * kMicro)) / kMicro
+                                              std::llround(figures.coldest->value * kMicro)) /
+                                           kMicro
                                      : figures.warmest->value - figures.coldest->value;
   }
   if (allP) {

@@ -28,8 +28,8 @@ struct MonthFigure {
 
 // The climate type: its letters and what each of them means.
 struct ClimateType {
-  QString code;           // e.g. "Cfb"
-  QStringList meanings;   // one a letter, in Slovenian
+  QString code;          // e.g. "Cfb"
+  QStringList meanings;  // one a letter, in Slovenian
 };
 
 // What a lesson reads off the chart. A figure that needs a cell without a number is absent;

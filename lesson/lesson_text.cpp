@@ -12,7 +12,8 @@ QString Missing(const std::vector<CellPlace>& cells) {
   QStringList names;
   for (const CellPlace& cell : cells)
     names << MonthName(cell.month) + (cell.row == TemperatureRow ? kCelsius : kMillimetres);
-  return names.isEmpty() ? QString() : QStringLiteral("Ni števila v celici: ") + names.join(QStringLiteral(", "));
+  return names.isEmpty() ? QString()
+                         : QStringLiteral("Ni števila v celici: ") + names.join(QStringLiteral(", "));
 }
 
 // The figures' texts are made again at each keystroke: each in one string.
@@ -60,10 +61,14 @@ QString TypeMeaning(const LessonFigures& f) {
 
 QString PresetName(int scaleMode) {
   switch (scaleMode) {
-    case 1: return QStringLiteral("Slovenija - normalne razmere");
-    case 2: return QStringLiteral("Slovenija - ekstremne razmere");
-    case 3: return QStringLiteral("Svet - ekstremne razmere");
-    default: return {};
+    case 1:
+      return QStringLiteral("Slovenija - normalne razmere");
+    case 2:
+      return QStringLiteral("Slovenija - ekstremne razmere");
+    case 3:
+      return QStringLiteral("Svet - ekstremne razmere");
+    default:
+      return {};
   }
 }
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/picture_file.h"
 
+#include "base/system_path.h"
 #include "chart/chart_error.h"
 #include "chart/draw_chart.h"
 #include "chart/svg_canvas.h"
-#include "base/system_path.h"
 #include "chart/vector_canvas.h"
 #include "chart_file/file_names.h"
 #include "pictures/two_colour_image.h"
@@ -141,9 +141,8 @@ Expected<> WriteEncodedPicture(const EncodedPicture& picture, const QString& pat
   if (!picture) return Error{picture.Reason()};
   const platform::Result<std::filesystem::path> name = SystemPath(path);
   if (!name) return Error{CannotWritePictureMessage(path, ReasonText(name.Reason()))};
-  const platform::Result<> written = gathered
-                                         ? gathered->Write(*name, AsBytes(*picture))
-                                         : platform::WriteFileSafely(*name, AsBytes(*picture), kept);
+  const platform::Result<> written = gathered ? gathered->Write(*name, AsBytes(*picture))
+                                              : platform::WriteFileSafely(*name, AsBytes(*picture), kept);
   if (!written) return Error{CannotWritePictureMessage(path, ReasonText(written.Reason()))};
   return {};
 }

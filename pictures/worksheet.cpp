@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/worksheet.h"
 
+#include "base/input_files.h"
+#include "base/system_path.h"
 #include "chart/chart_error.h"
 #include "chart/chart_fonts.h"
 #include "chart/draw_chart.h"
-#include "base/system_path.h"
 #include "chart_file/chart_file.h"
 #include "chart_file/file_names.h"
-#include "base/input_files.h"
 #include "lesson/beyond_axes.h"
 #include "lesson/chart_cells.h"
 #include "lesson/lesson_text.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "chart/chart_state.h"
 #include "base/expected.h"
+#include "chart/chart_state.h"
 
 #include <QHash>
 #include <QString>

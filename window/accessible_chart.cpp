@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/accessible_chart.h"
 
-#include "window/chart_clipboard.h"
-#include "window/chart_picture.h"
 #include "document/chart_document.h"
 #include "lesson/chart_reading.h"
+#include "window/chart_clipboard.h"
+#include "window/chart_picture.h"
 
 #include <QAction>
 

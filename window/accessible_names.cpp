@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/accessible_names.h"
 
-#include "window/chart_picture.h"
 #include "ui_main_window.h"
+#include "window/chart_picture.h"
 
 #include <QAccessibleWidget>
 

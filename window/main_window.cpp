@@ -322,7 +322,9 @@ void TForm1::SetUpGrid() {
 void TForm1::SetUpCaptionField() {
   auto* captionValidator = new StorableTextValidator(m_ui->ImeKraja);
   m_ui->ImeKraja->setValidator(captionValidator);
-  const auto captionNote = [this](const QString& note) { ShowNote(m_ui->ImeKraja, m_ui->ImeKraja->rect(), note); };
+  const auto captionNote = [this](const QString& note) {
+    ShowNote(m_ui->ImeKraja, m_ui->ImeKraja->rect(), note);
+  };
   connect(captionValidator, &StorableTextValidator::noted, this, captionNote);
   connect(new RefusedEditNotifier(*m_ui->ImeKraja), &RefusedEditNotifier::noted, this, captionNote);
   connect(new PasteCatcher(*m_ui->ImeKraja), &PasteCatcher::pasted, this, &TForm1::ImeKrajaPaste);
@@ -414,9 +416,8 @@ void TForm1::SetUpComparison() {
     if (m_comparison->Active()) view = [this](const ChartState& chart) { return m_comparison->Shown(chart); };
     m_ui->Slika->SetView(std::move(view));
   });
-  connect(m_ui->Slika, &ChartPicture::drawn, m_comparison, [this] {
-    m_comparison->Draw(PictureHeight(), m_ui->Slika->Zoom(), m_ui->Slika->HeldZoom());
-  });
+  connect(m_ui->Slika, &ChartPicture::drawn, m_comparison,
+          [this] { m_comparison->Draw(PictureHeight(), m_ui->Slika->Zoom(), m_ui->Slika->HeldZoom()); });
   connect(m_comparison, &ChartComparison::changed, this, &TForm1::ZoomChanged);  // laid out again
   connect(m_comparison, &ChartComparison::changed, this, &TForm1::ShowReading);  // beyond the shown axes
 }
@@ -838,8 +839,8 @@ void TForm1::PrintWorksheetClick() {
 }
 
 void TForm1::AddExportPicturesCommand() {
-  connect(AddCommandAfter(m_ui->ShraniSliko1, QStringLiteral("&Izvozi slike ..."), QStringLiteral("IzvoziSlike1"),
-                          this),
+  connect(AddCommandAfter(m_ui->ShraniSliko1, QStringLiteral("&Izvozi slike ..."),
+                          QStringLiteral("IzvoziSlike1"), this),
           &QAction::triggered, this, &TForm1::ExportPicturesClick);
 }
 
@@ -851,9 +852,7 @@ bool TForm1::Accepted(QDialog& dialog) {
   return accepted;
 }
 
-QString TForm1::SavedChartFile() const {
-  return m_document.Modified() ? QString() : m_document.FileName();
-}
+QString TForm1::SavedChartFile() const { return m_document.Modified() ? QString() : m_document.FileName(); }
 
 // As "Shrani sliko ..." writes one picture, and named as the command line's export names them.
 void TForm1::ExportPicturesClick() {

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "window/chart_clipboard.h"
-#include "window/chart_printer.h"
-#include "window/recent_files.h"
 #include "chart_file/file_commands.h"
 #include "document/chart_document.h"
 #include "lesson/chart_reading.h"
+#include "window/chart_clipboard.h"
+#include "window/chart_printer.h"
+#include "window/recent_files.h"
 
 #include <QMainWindow>
 
@@ -147,7 +147,8 @@ class TForm1 final : public QMainWindow {
   void TabelaPaste(const QModelIndex& index, const QString& text);
   void ImeKrajaPaste(const QString& text);
   // A short note below `area`, in the coordinates of `near` (a view's viewport for its
-  // cells), on what an edit changed or left out; nothing for an empty one. A tooltip of its own: it waits for no mouse and takes no room in the layout.
+  // cells), on what an edit changed or left out; nothing for an empty one. A tooltip of its own: it waits for
+  // no mouse and takes no room in the layout.
   void ShowNote(QWidget* near, const QRect& area, const QString& note);
   void Izhod1Click();
   void Navodila1Click();

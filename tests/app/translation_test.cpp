@@ -313,12 +313,14 @@ class TranslationTest final : public QObject {
     QStringList english;
     for (const QString& line : output.split(u'\n')) {
       // Value names are ours, in capitals ("<IZHOD>"), never Qt's English ("<path>").
-      for (const QRegularExpressionMatch& value : QRegularExpression(QStringLiteral("<([^>]*)>")).globalMatch(line)) {
+      for (const QRegularExpressionMatch& value :
+           QRegularExpression(QStringLiteral("<([^>]*)>")).globalMatch(line)) {
         if (value.captured(1) != value.captured(1).toUpper()) english << value.captured(0);
       }
       // Option names and value placeholders are the command's syntax, not words to read.
       QString prose = line;
-      prose.remove(QRegularExpression(QStringLiteral("--?[\\w-]+|<[^>]*>|QStandardPaths:.*|port:1234\\[,block\\]|»block«")));
+      prose.remove(QRegularExpression(
+          QStringLiteral("--?[\\w-]+|<[^>]*>|QStandardPaths:.*|port:1234\\[,block\\]|»block«")));
       english << EnglishIn(prose, m_english);
     }
     QVERIFY2(english.isEmpty(),
@@ -338,7 +340,8 @@ class TranslationTest final : public QObject {
   void aWrongOptionIsNamedFirst_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("window") << QStringList{QStringLiteral("--bogus")};
-    QTest::newRow("window, a file after it") << QStringList{QStringLiteral("--bogus"), QStringLiteral("a.tvr")};
+    QTest::newRow("window, a file after it")
+        << QStringList{QStringLiteral("--bogus"), QStringLiteral("a.tvr")};
     QTest::newRow("export") << QStringList{QStringLiteral("--export"), QStringLiteral("a.png"),
                                            QStringLiteral("--bogus"), QStringLiteral("a.tvr")};
   }

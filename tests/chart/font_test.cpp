@@ -184,7 +184,8 @@ TEST(ControlsFont, HasTheGlyphsOfTheEightPointStrike) {
     const auto b = static_cast<unsigned char>(byte);
     // Bytes the code page leaves undefined have no character to compare; a soft hyphen is
     // no glyph of a text, only of a line broken there.
-    if (strike->GlyphIndex(b) == strike->defaultChar - strike->firstChar && byte != strike->defaultChar) continue;
+    if (strike->GlyphIndex(b) == strike->defaultChar - strike->firstChar && byte != strike->defaultChar)
+      continue;
     if (text.front().category() == QChar::Other_Format) continue;
     QImage drawn(MaxGlyphWidth + 1, strike->height, QImage::Format_RGB32);
     drawn.fill(Qt::white);
@@ -274,7 +275,8 @@ QByteArray WithStrikes(QByteArray b, int count, int height = 0) {
   const int font = FirstFont(b), entry = FontType(b) + 8;
   if (height > 0) {
     PutWord(b, font + 88, unsigned(height));
-    const int glyphs = static_cast<unsigned char>(b[font + 96]) - static_cast<unsigned char>(b[font + 95]) + 1;
+    const int glyphs =
+        static_cast<unsigned char>(b[font + 96]) - static_cast<unsigned char>(b[font + 95]) + 1;
     for (int i = 0; i < glyphs; ++i) PutWord(b, font + 148 + 6 * i, 0);
   }
   const int table = static_cast<int>(b.size());
@@ -386,30 +388,32 @@ QString WrittenFont(const QString& folder, const QByteArray& bytes) {
   return file.fileName();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InTheFontsPlace,
-    ::testing::Values(
-        // 40 strikes of 0-wide glyphs 65 535 rows tall: 2.7 GB read as it stood.
-        PlaceCase{"ABomb",
-                  [](const QString& folder) { return WrittenFont(folder, WithStrikes(InstalledFontBytes(), 40, 65535)); },
-                  "mere vira pisave se ne ujemajo"},
-        PlaceCase{"AFileOfAGigabyte",
-                  [](const QString& folder) {
-                    const QString path = WrittenFont(folder, InstalledFontBytes());
-                    QFile(path).resize(qint64{1} << 30);  // sparse: no disk taken
-                    return path;
-                  },
-                  "datoteka pisave je večja od 1 MB"},
-        PlaceCase{"DevZero", [](const QString&) { return QStringLiteral("/dev/zero"); },
-                  "to je naprava, ne navadna datoteka"},
-        PlaceCase{"APipe",
-                  [](const QString& folder) {
-                    const QString path = folder + QStringLiteral("/sserifee.fon");
-                    mkfifo(QFile::encodeName(path).constData(), 0600);
-                    return path;
-                  },
-                  "to je cev, ne navadna datoteka"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, InTheFontsPlace,
+                         ::testing::Values(
+                             // 40 strikes of 0-wide glyphs 65 535 rows tall: 2.7 GB read as it stood.
+                             PlaceCase{"ABomb",
+                                       [](const QString& folder) {
+                                         return WrittenFont(folder,
+                                                            WithStrikes(InstalledFontBytes(), 40, 65535));
+                                       },
+                                       "mere vira pisave se ne ujemajo"},
+                             PlaceCase{"AFileOfAGigabyte",
+                                       [](const QString& folder) {
+                                         const QString path = WrittenFont(folder, InstalledFontBytes());
+                                         QFile(path).resize(qint64{1} << 30);  // sparse: no disk taken
+                                         return path;
+                                       },
+                                       "datoteka pisave je večja od 1 MB"},
+                             PlaceCase{"DevZero", [](const QString&) { return QStringLiteral("/dev/zero"); },
+                                       "to je naprava, ne navadna datoteka"},
+                             PlaceCase{"APipe",
+                                       [](const QString& folder) {
+                                         const QString path = folder + QStringLiteral("/sserifee.fon");
+                                         mkfifo(QFile::encodeName(path).constData(), 0600);
+                                         return path;
+                                       },
+                                       "to je cev, ne navadna datoteka"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 #endif
 
 }  // namespace

@@ -27,7 +27,8 @@ const QSize kSize(ChartImageWidth, DefaultChartImageHeight);
 
 ChartState Example(const char* name) {
   ChartState state;
-  EXPECT_TRUE(LoadChartFile(TestDataPath(QStringLiteral("golden/%1.tvr").arg(QLatin1StringView(name))), state));
+  EXPECT_TRUE(
+      LoadChartFile(TestDataPath(QStringLiteral("golden/%1.tvr").arg(QLatin1StringView(name))), state));
   return state;
 }
 

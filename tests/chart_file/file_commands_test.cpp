@@ -409,7 +409,8 @@ TEST_P(ChangedOnDisk, AsksBeforeOverwritingAnotherWrite) {
       ASSERT_EQ(m_files.Open(), CommandResult::Done);
     }
     ASSERT_EQ(m_document.FileName(), path);
-    m_document.History().SetCell(1, TemperatureRow, m_document.Chart().temperatures[0] + u'7');  // a change of the user
+    m_document.History().SetCell(1, TemperatureRow,
+                                 m_document.Chart().temperatures[0] + u'7');  // a change of the user
     const ChartState mine = m_document.Chart();
     c.meanwhile(path);
     const QByteArray theirs = QFile::exists(path) ? ReadTestFile(path) : QByteArray();
@@ -445,8 +446,8 @@ TEST_P(ChangedOnDisk, AsksBeforeOverwritingAnotherWrite) {
 
 const OnDiskCase kOnDisk[] = {
     {"Unchanged", [](const QString&) {}, false},
-    {"WrittenByAnother",
-     [](const QString& path) { ASSERT_TRUE(SaveChartFile(path, ChartWith({u"9"}, {}))); }, true},
+    {"WrittenByAnother", [](const QString& path) { ASSERT_TRUE(SaveChartFile(path, ChartWith({u"9"}, {}))); },
+     true},
     {"OnlyItsTimeChanged",
      [](const QString& path) {
        const timespec times[2] = {{0, UTIME_NOW}, {1'000'000'000, 0}};
@@ -457,8 +458,7 @@ const OnDiskCase kOnDisk[] = {
     {"Removed", [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); }, false},
     {"NewChartNoFileAppearing", [](const QString&) {}, false, true},
     {"NewChartWhileAFileAppeared",
-     [](const QString& path) { ASSERT_TRUE(SaveChartFile(path, ChartWith({u"9"}, {}))); }, true,
-     true},
+     [](const QString& path) { ASSERT_TRUE(SaveChartFile(path, ChartWith({u"9"}, {}))); }, true, true},
 };
 
 std::vector<OnDiskRow> OnDiskRows() {
@@ -556,7 +556,8 @@ TEST_P(FileUsed, IsToldOfWhatWasReadOrWritten) {
   WriteFile("a.tvr", "A\r\n1\r\n");
   WriteFile("b.tvr", "B\r\n1\r\n");
   std::vector<std::string> used;
-  m_files.SetFileUsed([&used](const QString& path) { used.push_back(QFileInfo(path).fileName().toStdString()); });
+  m_files.SetFileUsed(
+      [&used](const QString& path) { used.push_back(QFileInfo(path).fileName().toStdString()); });
   GetParam().run(QDir(m_dir.path()), m_files, m_dialogs);
   EXPECT_EQ(used, GetParam().used);
   EXPECT_EQ(m_dialogs.errors.size(), GetParam().errors) << m_dialogs.errors.join(u'\n');
@@ -691,7 +692,8 @@ TEST_P(CommandEnd, TellsCancelledFromFailed) {
     m_dialogs.savePaths.push_back(chosen);
   }
   EXPECT_EQ((m_files.*c.command)(), c.ended);
-  EXPECT_EQ(m_dialogs.errors.size(), c.ended == CommandResult::Failed ? 1 : 0) << m_dialogs.errors.join(u'\n');
+  EXPECT_EQ(m_dialogs.errors.size(), c.ended == CommandResult::Failed ? 1 : 0)
+      << m_dialogs.errors.join(u'\n');
 }
 
 const std::optional<QString> kNoFolder = QStringLiteral("ni/mape/a.tvr");

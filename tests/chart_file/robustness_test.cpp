@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Faults while saving, and files made to hurt.
 
+#include "base/cp1250.h"
 #include "chart/chart_error.h"
 #include "chart/draw_chart.h"
 #include "chart/mapping.h"
 #include "chart_file/chart_file.h"
-#include "base/cp1250.h"
 #include "test_support.h"
 
 #include <QDir>

@@ -188,7 +188,8 @@ TEST(KeepingAccessList, AFileSharedThroughOneKeepsIt) {
   const mode_t modeBefore = StatusOf(path).st_mode & 07777;
 
   QString error;
-  ASSERT_TRUE((error = SaveChartFile(path, ChartCaptioned("Nova")).Reason()).isEmpty()) << error.toStdString();
+  ASSERT_TRUE((error = SaveChartFile(path, ChartCaptioned("Nova")).Reason()).isEmpty())
+      << error.toStdString();
   EXPECT_EQ(listOf(), before) << "the other user lost the access the list gave";
   EXPECT_EQ(StatusOf(path).st_mode & 07777, modeBefore);
   EXPECT_EQ(ReadTestFile(path), BytesOf(ChartCaptioned("Nova")));

@@ -81,7 +81,8 @@ const HistoryCase kCases[] = {
        h.SetScaleMode(2);
        h.Undo();
      },
-     0, false, [](const ChartState& c) { return c.ScaleMode == 7 && c.params == *PresetParams(StartScaleMode); }},
+     0, false,
+     [](const ChartState& c) { return c.ScaleMode == 7 && c.params == *PresetParams(StartScaleMode); }},
     {"SavedStateIsUnmodified",
      [](ChartDocument& d, ChartHistory& h) {
        h.SetCell(1, TemperatureRow, k2);

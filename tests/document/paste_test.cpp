@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pasting into the grid and the caption, and letters code page 1250 lacks.
 
-#include "document/paste_plan.h"
-#include "chart/chart_state.h"
 #include "base/cp1250.h"
 #include "base/cp1250_letters.h"
+#include "chart/chart_state.h"
+#include "document/paste_plan.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

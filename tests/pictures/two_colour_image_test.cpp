@@ -74,9 +74,8 @@ class TwoColourChart : public ::testing::TestWithParam<std::tuple<Format, ChartC
 TEST_P(TwoColourChart, DecodesToThePixelsDrawn) {
   const auto& [format, chartCase] = GetParam();
   ChartState state;
-  ASSERT_TRUE(
-      LoadChartFile(TestDataPath(QStringLiteral("golden/%1.tvr").arg(QLatin1StringView(chartCase.chart))),
-                    state));
+  ASSERT_TRUE(LoadChartFile(
+      TestDataPath(QStringLiteral("golden/%1.tvr").arg(QLatin1StringView(chartCase.chart))), state));
   QImage picture;
   DrawChart(state, QSize(ChartImageWidth, chartCase.height), picture, chartCase.scale);
   // A resolution of its own, so that a writer that ignores it shows.

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures for print: larger rasters and vector files of the same chart.
 
-#include "window/chart_clipboard.h"
 #include "chart/draw_chart.h"
 #include "chart/raster_canvas.h"
 #include "chart_file/chart_file.h"
 #include "pictures/picture_file.h"
 #include "test_support.h"
+#include "window/chart_clipboard.h"
 
 #include <QDir>
 #include <QImageReader>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Printing: the chart on a page at its true size, centred, read back with poppler.
 
-#include "window/chart_printer.h"
 #include "chart/draw_chart.h"
 #include "chart_file/chart_file.h"
 #include "pictures/picture_file.h"
 #include "test_support.h"
+#include "window/chart_printer.h"
 
 #include <QImage>
 #include <QPrinter>

@@ -4,8 +4,8 @@
 // the same text; a hostile file gives what QSettings would give, or less, and never waits.
 
 #include "window/settings_file.h"
-#include "window/recent_files.h"
 #include "test_support.h"
+#include "window/recent_files.h"
 
 #include <QDir>
 #include <QElapsedTimer>

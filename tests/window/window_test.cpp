@@ -364,8 +364,7 @@ class WindowTest final : public QObject {
 
   // What kind of file `path` names, a link not followed; 0 for none.
 #ifndef Q_OS_WIN
-  static mode_t TypeOf(const QString& path) {
-    struct stat status {};
+  static mode_t TypeOf(const QString& path) { struct stat status { };
     return lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
   }
 #endif
@@ -459,7 +458,10 @@ class WindowTest final : public QObject {
     const QRect shown(tabela->viewport()->mapToGlobal(cell.topLeft()), cell.size());
     const QRect note = Find<QLabel>("note")->frameGeometry();
     QVERIFY2(!note.intersects(shown), qPrintable(QStringLiteral("note at %1,%2 over the cell at %3,%4")
-                                                      .arg(note.x()).arg(note.y()).arg(shown.x()).arg(shown.y())));
+                                                     .arg(note.x())
+                                                     .arg(note.y())
+                                                     .arg(shown.x())
+                                                     .arg(shown.y())));
     QCOMPARE(note.left(), shown.left());
     QVERIFY(note.top() > shown.bottom() && note.top() <= shown.bottom() + 4);
   }
@@ -863,8 +865,8 @@ class WindowTest final : public QObject {
     QTest::newRow("shift+enter back") << "Right 4 Shift+Return 7" << grid << QPoint(1, 1) << "7";
     QTest::newRow("shift+enter in January stays") << "Shift+Return 7" << grid << QPoint(1, 1) << "7";
     QTest::newRow("enter after December stays")
-        << "Right Right Right Right Right Right Right Right Right Right Right 3 Return 4" << grid << QPoint(12, 1)
-        << "34";
+        << "Right Right Right Right Right Right Right Right Right Right Right 3 Return 4" << grid
+        << QPoint(12, 1) << "34";
     QTest::newRow("enter in the precipitation row") << "Down Return 4" << grid << QPoint(2, 2) << "4";
     // A menu opened by its key keeps the cell's selection, and one Escape gives typing back.
     QTest::newRow("a menu left with one Escape") << "Alt+D Escape 8" << grid << QPoint(1, 1) << "8";
@@ -919,20 +921,20 @@ class WindowTest final : public QObject {
     const QString pasted = QStringLiteral("1\t2\t3\r\n10\t20\t30");
     const QString file = QStringLiteral("Kraj");
     // The file holds 5,9 in January, preset 1; the text of a cell one comes to is selected.
-    QTest::newRow("a cell visit, by the menu") << "1 2 Right 3 Alt+D R" << none << "1,1=12" << file << 1 << true
-                                               << true;
+    QTest::newRow("a cell visit, by the menu")
+        << "1 2 Right 3 Alt+D R" << none << "1,1=12" << file << 1 << true << true;
     QTest::newRow("two visits, back at the saved state")
         << "1 2 Right 3 Alt+D R Alt+D R" << none << "" << file << 1 << false << false;
-    QTest::newRow("redo by the menu") << "1 2 Right 3 Alt+D R Alt+D U" << none << "1,1=12;2,1=3" << file << 1
-                                      << true << true;
-    QTest::newRow("ctrl+z: the cell's typing first") << "1 2 Right 3 Ctrl+Z" << none << "1,1=12" << file << 1
-                                                     << true << true;
-    QTest::newRow("ctrl+z: then the last step") << "1 2 Right 3 Ctrl+Z Ctrl+Z" << none << "" << file << 1
-                                                << false << false;
-    QTest::newRow("enter ends a visit") << "1 Return Shift+Return 2 Alt+D R" << none << "1,1=1" << file << 1
-                                        << true << true;
-    QTest::newRow("typing back to the text leaves no step") << "End Backspace 9" << none << "" << file << 1
-                                                            << false << false;
+    QTest::newRow("redo by the menu")
+        << "1 2 Right 3 Alt+D R Alt+D U" << none << "1,1=12;2,1=3" << file << 1 << true << true;
+    QTest::newRow("ctrl+z: the cell's typing first")
+        << "1 2 Right 3 Ctrl+Z" << none << "1,1=12" << file << 1 << true << true;
+    QTest::newRow("ctrl+z: then the last step")
+        << "1 2 Right 3 Ctrl+Z Ctrl+Z" << none << "" << file << 1 << false << false;
+    QTest::newRow("enter ends a visit")
+        << "1 Return Shift+Return 2 Alt+D R" << none << "1,1=1" << file << 1 << true << true;
+    QTest::newRow("typing back to the text leaves no step")
+        << "End Backspace 9" << none << "" << file << 1 << false << false;
     QTest::newRow("ctrl+z in the caption: its typing first")
         << "1 2 Tab K Ctrl+Z" << none << "1,1=12" << file << 1 << true << true;
     QTest::newRow("ctrl+z in the caption: then the last step")
@@ -942,19 +944,20 @@ class WindowTest final : public QObject {
     QTest::newRow("a paste") << "Ctrl+V Ctrl+Z" << pasted << "" << file << 1 << false << false;
     QTest::newRow("a paste, redone") << "Ctrl+V Ctrl+Z Ctrl+Shift+Z" << pasted
                                      << "1,1=1;2,1=2;3,1=3;1,2=10;2,2=20;3,2=30" << file << 1 << true << true;
-    QTest::newRow("a paste after typing") << "4 Right Ctrl+V Alt+D R" << pasted << "1,1=4" << file << 1 << true
-                                          << true;
+    QTest::newRow("a paste after typing")
+        << "4 Right Ctrl+V Alt+D R" << pasted << "1,1=4" << file << 1 << true << true;
     QTest::newRow("the caption") << "Tab K o p e r Shift+Tab Alt+D R" << none << "" << file << 1 << false
                                  << false;
     QTest::newRow("a paste into the caption")
-        << "Tab End Ctrl+V Shift+Tab Alt+D R" << QStringLiteral("ica\nX") << "" << file << 1 << false << false;
+        << "Tab End Ctrl+V Shift+Tab Alt+D R" << QStringLiteral("ica\nX") << "" << file << 1 << false
+        << false;
     QTest::newRow("a preset") << "Alt+M Down Return Alt+D R" << none << "" << file << 1 << false << false;
-    QTest::newRow("a preset, redone") << "Alt+M Down Return Ctrl+Z Ctrl+Shift+Z" << none << "" << file << 2 << true
-                                      << true;
-    QTest::newRow("new starts a fresh history") << "7 Ctrl+N Ctrl+Z" << none << "" << "" << 1 << false
-                                                << false;
-    QTest::newRow("open starts a fresh history") << "7 Ctrl+O Ctrl+Z" << none << "1,1=-2" << "Drugi" << 1
-                                                 << false << false;
+    QTest::newRow("a preset, redone")
+        << "Alt+M Down Return Ctrl+Z Ctrl+Shift+Z" << none << "" << file << 2 << true << true;
+    QTest::newRow("new starts a fresh history") << "7 Ctrl+N Ctrl+Z" << none << ""
+                                                << "" << 1 << false << false;
+    QTest::newRow("open starts a fresh history") << "7 Ctrl+O Ctrl+Z" << none << "1,1=-2"
+                                                 << "Drugi" << 1 << false << false;
     QTest::newRow("saved: unmodified") << "1 2 Ctrl+S" << none << "1,1=12" << file << 1 << false << true;
     QTest::newRow("saved, then undone") << "1 2 Ctrl+S Alt+D R" << none << "" << file << 1 << true << false;
     QTest::newRow("saved, undone and redone")
@@ -978,7 +981,8 @@ class WindowTest final : public QObject {
     if (!clipboard.isEmpty()) QApplication::clipboard()->setText(clipboard);
     PressKeys(keys);
     QApplication::processEvents();
-    if (keys.contains(u"Ctrl+N") || keys.contains(u"Ctrl+O")) expected.temperatures = expected.precipitation = {};
+    if (keys.contains(u"Ctrl+N") || keys.contains(u"Ctrl+O"))
+      expected.temperatures = expected.precipitation = {};
     for (const QString& entry : cells.split(u';', Qt::SkipEmptyParts)) {
       const qsizetype comma = entry.indexOf(u','), equals = entry.indexOf(u'=');
       Cell(expected, entry.left(comma).toInt(), entry.mid(comma + 1, equals - comma - 1).toInt()) =
@@ -1310,7 +1314,9 @@ class WindowTest final : public QObject {
     QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("b")));
     QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("c")));
     WriteFile("b/1.tvr", "Dunaj\r\n1\r\n");
-    WriteFile("b/2.tvr", "\xC8" "akovec\r\n1\r\n");  // Č in code page 1250
+    WriteFile("b/2.tvr",
+              "\xC8"
+              "akovec\r\n1\r\n");  // Č in code page 1250
     WriteFile("b/3.tvr", "Celje\r\n1\r\n");
     WriteFile("b/4.txt", "Ne\r\n1\r\n");
     WriteFile("c/5.tvr", "Koper\r\n1\r\n");
@@ -1511,22 +1517,29 @@ class WindowTest final : public QObject {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("says");
-    QTest::newRow("about") << "Alt+P O"
-                           << "O programu"
-                           << QStringList{u"Tavorin 9.8.7"_s, u"GPL-3.0-or-later"_s, u"sserifee.fon"_s,
-                                          u"LGPL 2.1+"_s,
-                                          u"WMO Climatological Standard Normals 1991–2020 (NOAA NCEI, accession 0253808)"_s,
-                                          u"Novo v tej različici"_s};
+    QTest::newRow("about")
+        << "Alt+P O"
+        << "O programu"
+        << QStringList{u"Tavorin 9.8.7"_s,
+                       u"GPL-3.0-or-later"_s,
+                       u"sserifee.fon"_s,
+                       u"LGPL 2.1+"_s,
+                       u"WMO Climatological Standard Normals 1991–2020 (NOAA NCEI, accession 0253808)"_s,
+                       u"Novo v tej različici"_s};
     QTest::newRow("about Qt") << "Alt+P Q"
                               << "O Qt" << QStringList{QStringLiteral(QT_VERSION_STR)};
     QTest::newRow("guide") << "Alt+P N"
                            << "Navodila"
-                           << QStringList{u"Vnašanje vrednosti"_s, u"Lepljenje iz preglednice"_s, u"Ctrl+V"_s,
-                                          u"Prednastavitve"_s, u"Kopiraj sliko"_s, u"Natisni ..."_s,
-                                          u"skupni mapi razreda"_s, u"Shrani kot"_s};
+                           << QStringList{u"Vnašanje vrednosti"_s,
+                                          u"Lepljenje iz preglednice"_s,
+                                          u"Ctrl+V"_s,
+                                          u"Prednastavitve"_s,
+                                          u"Kopiraj sliko"_s,
+                                          u"Natisni ..."_s,
+                                          u"skupni mapi razreda"_s,
+                                          u"Shrani kot"_s};
     QTest::newRow("guide by F1") << "F1"
-                                 << "Navodila"
-                                 << QStringList{u"Vnašanje vrednosti"_s};
+                                 << "Navodila" << QStringList{u"Vnašanje vrednosti"_s};
   }
 
   void helpMenu() {
@@ -1551,7 +1564,8 @@ class WindowTest final : public QObject {
     for (const QString& text : says) QVERIFY2(shown.contains(text), qPrintable(text));
     // The presets are named as the menu names them.
     if (title == u"Navodila")
-      for (const char* preset : {"Moz1", "Moz2", "Moz3"}) QVERIFY(shown.contains(Find<QAction>(preset)->text()));
+      for (const char* preset : {"Moz1", "Moz2", "Moz3"})
+        QVERIFY(shown.contains(Find<QAction>(preset)->text()));
     poll.stop();
     // The offscreen platform gives no window its activation back after a dialog.
     m_form->activateWindow();
@@ -1688,7 +1702,8 @@ class WindowTest final : public QObject {
     QFETCH(int, length);
     QFETCH(bool, editable);
     // Ending in 5: a cut would change the cell's value.
-    const QByteArray text = caption ? QByteArray(length - 1, 'K') + '5' : "0," + QByteArray(length - 3, '0') + '5';
+    const QByteArray text =
+        caption ? QByteArray(length - 1, 'K') + '5' : "0," + QByteArray(length - 3, '0') + '5';
     const QByteArray file = caption ? text + "\r\n1\r\n\r\n2\r\n" : "Kraj\r\n1\r\n" + text + "\r\n2\r\n";
     WriteFile("d.tvr", file);
     Start({Path("d.tvr")});
@@ -1708,7 +1723,8 @@ class WindowTest final : public QObject {
     Find<QAction>("Shani1")->trigger();
     QVERIFY(m_dialogs.errors.isEmpty());
     QVERIFY(Bytes(Path("d.tvr")).startsWith(caption ? file.left(length + 5) : file.left(length + 11)));
-    QCOMPARE(caption ? m_document->Chart().caption : m_document->Chart().temperatures[0], QString::fromLatin1(text));
+    QCOMPARE(caption ? m_document->Chart().caption : m_document->Chart().temperatures[0],
+             QString::fromLatin1(text));
   }
 
   // A paste that would make a text too long to edit is refused with a note, not cut.
@@ -1727,7 +1743,8 @@ class WindowTest final : public QObject {
     QGuiApplication::clipboard()->setText(QString(40'001, u'8'));
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(field->text(), QStringLiteral("12"));
-    QCOMPARE(caption ? m_document->Chart().caption : m_document->Chart().temperatures[0], QStringLiteral("12"));
+    QCOMPARE(caption ? m_document->Chart().caption : m_document->Chart().temperatures[0],
+             QStringLiteral("12"));
     QTRY_VERIFY(Find<QLabel>("note")->isVisible());
     QCOMPARE(Find<QLabel>("note")->text(), EditTooLongNote(40'003));
   }
@@ -2425,8 +2442,7 @@ class WindowTest final : public QObject {
     Find<QAction>("IzvoziSlike1")->trigger();
     if (folder == u"ni") {
       QTRY_COMPARE(m_dialogs.errors.size(), 1);
-      QCOMPARE(m_dialogs.errors.front(),
-               u"Mape »%1« ni."_s.arg(QDir::toNativeSeparators(in(folder))));
+      QCOMPARE(m_dialogs.errors.front(), u"Mape »%1« ni."_s.arg(QDir::toNativeSeparators(in(folder))));
       QVERIFY(m_dialogs.questions.isEmpty());
       QVERIFY(!QFileInfo::exists(in(folder)));
       return;
@@ -2685,11 +2701,13 @@ class WindowTest final : public QObject {
 
   void theFiguresLeaveTheControlsInPlace() {
     Start();
-    const QRect chart(Find<QWidget>("Slika")->mapTo(m_form.get(), QPoint(0, 0)), Find<QWidget>("Slika")->size());
-    const QHash<QString, QRect> fromTheForm{
-        {QStringLiteral("Label2"), {264, 96, 141, 13}}, {QStringLiteral("Label3"), {264, 112, 122, 13}},
-        {QStringLiteral("Gumbek"), {288, 136, 75, 25}}, {QStringLiteral("Label4"), {264, 184, 144, 13}},
-        {QStringLiteral("Label5"), {264, 200, 103, 13}}};
+    const QRect chart(Find<QWidget>("Slika")->mapTo(m_form.get(), QPoint(0, 0)),
+                      Find<QWidget>("Slika")->size());
+    const QHash<QString, QRect> fromTheForm{{QStringLiteral("Label2"), {264, 96, 141, 13}},
+                                            {QStringLiteral("Label3"), {264, 112, 122, 13}},
+                                            {QStringLiteral("Gumbek"), {288, 136, 75, 25}},
+                                            {QStringLiteral("Label4"), {264, 184, 144, 13}},
+                                            {QStringLiteral("Label5"), {264, 200, 103, 13}}};
     auto* panel = Find<QWidget>("Panel2");
     for (const char* name : {"Figures", "Verdict"}) {
       auto* group = Find<QWidget>(name);
@@ -2816,10 +2834,10 @@ class WindowTest final : public QObject {
       QCOMPARE(slika->height(), DefaultChartImageHeight);
     } else {
       QVERIFY2(available.contains(m_form->frameGeometry()), qPrintable(QStringLiteral("%1 x %2 at %3, %4")
-                                                                         .arg(m_form->width())
-                                                                         .arg(m_form->height())
-                                                                         .arg(m_form->x())
-                                                                         .arg(m_form->y())));
+                                                                           .arg(m_form->width())
+                                                                           .arg(m_form->height())
+                                                                           .arg(m_form->x())
+                                                                           .arg(m_form->y())));
       // The height the window gave up is the picture's, and no more than it can spare.
       QCOMPARE(slika->height(), DefaultChartImageHeight - (form.height() - m_form->height()));
       QVERIFY(slika->height() >= MinChartImageHeight);
@@ -2837,7 +2855,8 @@ class WindowTest final : public QObject {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const auto strikes = ReadFonFile(file.readAll());
     QVERIFY(strikes);
-    const auto strike = std::find_if(strikes->begin(), strikes->end(), [](const FontStrike& s) { return s.points == 8; });
+    const auto strike =
+        std::find_if(strikes->begin(), strikes->end(), [](const FontStrike& s) { return s.points == 8; });
     QVERIFY(strike != strikes->end());
     for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5"}) {
       const QLabel* label = Find<QLabel>(name);

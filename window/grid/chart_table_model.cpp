@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/grid/chart_table_model.h"
 
-#include "window/grid/long_text.h"
-#include "window/grid/cell_marks.h"
 #include "chart/mapping.h"
 #include "document/chart_document.h"
 #include "document/chart_history.h"
+#include "window/grid/cell_marks.h"
+#include "window/grid/long_text.h"
 
 #include <QBrush>
 #include <QGuiApplication>

@@ -21,12 +21,14 @@ QString ShownText(const QString& text) {
 }
 
 QString TooLongToEditNote(qsizetype length) {
-  return QStringLiteral("Besedilo ima %1 znakov, preveč za urejanje (največ %2). V grafu in v datoteki ostane celo.")
+  return QStringLiteral(
+             "Besedilo ima %1 znakov, preveč za urejanje (največ %2). V grafu in v datoteki ostane celo.")
       .arg(Count(length), Count(MaxEditableText));
 }
 
 QString EditTooLongNote(qsizetype length) {
-  return QStringLiteral("Besedilo bi imelo %1 znakov, za urejanje jih je lahko največ %2: sprememba ni sprejeta.")
+  return QStringLiteral(
+             "Besedilo bi imelo %1 znakov, za urejanje jih je lahko največ %2: sprememba ni sprejeta.")
       .arg(Count(length), Count(MaxEditableText));
 }
 
