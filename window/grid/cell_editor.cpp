@@ -72,23 +72,25 @@ bool CellEditor::event(QEvent* event) {
   auto* key = static_cast<QKeyEvent*>(event);
   if (!IsPlainTyping(*key) && !(key->key() == Qt::Key_Backspace && key->modifiers() == Qt::NoModifier))
     return QLineEdit::event(event);
-  // The line edit keeps the key from the window's shortcuts, as it does any key that types.
+  // The line edit keeps the key from the window's shortcuts, as it does any key that types;
+  // past its own handling, which looks up every standard key sequence first.
   key->accept();
-  return QWidget::event(event);
+  return QWidget::event(event);  // NOLINT(bugprone-parent-virtual-call): skipping it is the point
 }
 
 void CellEditor::keyPressEvent(QKeyEvent* event) {
-  if (isReadOnly() || echoMode() != Normal || completer() != nullptr) {
-    QLineEdit::keyPressEvent(event);
-  } else if (IsPlainTyping(*event)) {
+  const bool plain = !isReadOnly() && echoMode() == Normal && completer() == nullptr;
+  if (plain && IsPlainTyping(*event)) {
     insert(event->text());
     event->accept();
-  } else if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier) {
+    return;
+  }
+  if (plain && event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier) {
     backspace();
     event->accept();
-  } else {
-    QLineEdit::keyPressEvent(event);
+    return;
   }
+  QLineEdit::keyPressEvent(event);
 }
 
 void CellEditor::Load(const QString& text) {
