@@ -79,7 +79,14 @@ wait_main_window() {
 }
 # Closes the program by Alt+F4 and waits for it to end cleanly.
 close_cleanly() {
-  xdotool windowactivate --sync "$2" key alt+F4
-  for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  # On a loaded machine a key can reach the window before the manager has activated it, and
+  # be lost: asked again, up to four times, and never waited for without end.
+  local try
+  for try in 1 2 3 4; do
+    timeout 10 xdotool windowactivate --sync "$2" key alt+F4 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$1" 2>/dev/null || break
+  done
+  kill -0 "$1" 2>/dev/null && fail "tavorin did not end after Alt+F4, asked four times"
   wait "$1" || fail "tavorin ended with status $?"
 }
