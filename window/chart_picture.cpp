@@ -68,11 +68,12 @@ void ChartPicture::Draw() {
 }
 
 void ChartPicture::SetZoom(int zoom, int held) {
+  const bool same = zoom == m_zoom && held == m_held;
   m_zoom = zoom;
   m_held = held;
   setFixedWidth(ChartImageWidth * zoom);
   setMinimumHeight(MinChartImageHeight * held);
-  Draw();
+  if (!same) Draw();  // at the same scale the picture it has stands
 }
 
 int ChartPicture::ChartHeight() const {

@@ -17,14 +17,21 @@ void AddFigureRows(QWidget& parent, QGridLayout& grid, std::span<QLabel*> names,
   }
 }
 
-void ShowFigureRows(std::span<QLabel* const> names, std::span<QLabel* const> values,
+bool ShowText(QLabel& label, const QString& text, const QString& tooltip) {
+  if (label.toolTip() != tooltip) label.setToolTip(tooltip);
+  if (label.text() == text) return false;
+  label.setText(text);
+  return true;
+}
+
+bool ShowFigureRows(std::span<QLabel* const> names, std::span<QLabel* const> values,
                     const std::vector<FigureLine>& lines) {
+  bool changed = false;
   for (std::size_t i = 0; i < lines.size() && i < names.size() && i < values.size(); ++i) {
-    names[i]->setText(lines[i].label + u':');
-    values[i]->setText(lines[i].value);
-    names[i]->setToolTip(lines[i].tooltip);
-    values[i]->setToolTip(lines[i].tooltip);
+    changed |= ShowText(*names[i], lines[i].label + u':', lines[i].tooltip);
+    changed |= ShowText(*values[i], lines[i].value, lines[i].tooltip);
   }
+  return changed;
 }
 
 }  // namespace tavorin

@@ -19,8 +19,13 @@ namespace tavorin {
 void AddFigureRows(QWidget& parent, QGridLayout& grid, std::span<QLabel*> names, std::span<QLabel*> values,
                    const QString& valueName);
 
-// `lines` on those rows, with the tooltips that name the cells a figure misses.
-void ShowFigureRows(std::span<QLabel* const> names, std::span<QLabel* const> values,
+// Sets `label`'s text and tooltip where they changed alone: each new text restyles, relays
+// and announces its label. Whether the text changed.
+bool ShowText(QLabel& label, const QString& text, const QString& tooltip);
+
+// `lines` on those rows, with the tooltips that name the cells a figure misses; whether any
+// text changed.
+bool ShowFigureRows(std::span<QLabel* const> names, std::span<QLabel* const> values,
                     const std::vector<FigureLine>& lines);
 
 }  // namespace tavorin

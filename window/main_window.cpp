@@ -468,26 +468,10 @@ void TForm1::ShowReading() {
   m_accessibleChart->Show(reading);
 }
 
-namespace {
-
-// Sets what changed alone: each new text or tooltip restyles, relays and announces its label.
-bool ShowText(QLabel& label, const QString& text, const QString& tooltip) {
-  if (label.toolTip() != tooltip) label.setToolTip(tooltip);
-  if (label.text() == text) return false;
-  label.setText(text);
-  return true;
-}
-
-}  // namespace
-
 void TForm1::ShowFigures(const ChartReading& reading) {
   const LessonFigures& figures = reading.figures;
   const std::vector<FigureLine>& lines = reading.lines;
-  bool figuresChanged = false;
-  for (std::size_t i = 0; i < lines.size() && i < m_figureNames.size(); ++i) {
-    figuresChanged |= ShowText(*m_figureNames[i], lines[i].label + u':', lines[i].tooltip);
-    figuresChanged |= ShowText(*m_figureValues[i], lines[i].value, lines[i].tooltip);
-  }
+  const bool figuresChanged = ShowFigureRows(m_figureNames, m_figureValues, lines);
   const QString tip = figures.type ? QStringLiteral("Köppen–Geiger (Kottek idr. 2006), meja med C in D -3 °C")
                                    : MissingCells(lines);
   bool verdictChanged = ShowText(*m_type, QStringLiteral("Podnebni tip: ") + TypeCode(figures), tip);
