@@ -22,7 +22,11 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavorin {
 
@@ -136,6 +140,7 @@ Expected<> ChartComparison::Open(const QString& path) {
   if (loaded.charts.empty()) return Error{loaded.errors.join(u'\n')};
   if (!m_compared) {
     m_sizeBefore = m_window.size();
+    m_placeBefore = m_window.pos();
     auto* client = static_cast<QBoxLayout*>(parentWidget()->layout());
     const int at = client->indexOf(&m_ownPanel);
     client->removeWidget(&m_ownPanel);
@@ -151,6 +156,13 @@ Expected<> ChartComparison::Open(const QString& path) {
   show();
   ShowFigures();
   emit changed();
+  // Grown by the second chart, the window moves left as far as it must to stay on its screen.
+  QTimer::singleShot(0, this, [this] {
+    const QRect free = m_window.screen()->availableGeometry();
+    const QRect frame = m_window.frameGeometry();
+    if (frame.right() > free.right())
+      m_window.move(std::max(free.left(), free.right() + 1 - frame.width()), m_window.y());
+  });
   return {};
 }
 
@@ -169,6 +181,7 @@ void ChartComparison::Close() {
   client->insertWidget(at, &m_ownPanel);
   emit changed();
   m_window.resize(m_sizeBefore);
+  m_window.move(m_placeBefore);
 }
 
 void ChartComparison::ShowFigures() {

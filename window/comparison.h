@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <QImage>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 
@@ -77,6 +78,7 @@ class ChartComparison final : public QFrame {
   const ChartDocument& m_document;
   std::optional<ChartState> m_compared;
   QSize m_sizeBefore;
+  QPoint m_placeBefore;
   QWidget& m_ownPanel;
   QBoxLayout* m_row = nullptr;  // the two panels while comparing
   ChartPicture* m_picture = nullptr;

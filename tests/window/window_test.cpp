@@ -3277,6 +3277,7 @@ class WindowTest final : public QObject {
     auto* slika = Find<ChartPicture>("Slika");
     auto* panel = Find<QWidget>("Panel2");
     const QSize sizeBefore = m_form->size();
+    const QPoint placeBefore = m_form->pos();
     const QRect panelBefore = panel->geometry();
     const QRect buttonBefore = Find<QWidget>("Gumbek")->geometry();
     const QImage pictureBefore = m_form->Picture();
@@ -3293,6 +3294,11 @@ class WindowTest final : public QObject {
     }
     QApplication::processEvents();
     QVERIFY2(m_dialogs.errors.isEmpty(), qPrintable(m_dialogs.errors.join(u'|')));
+    // Grown by the second chart, the window stays on its screen where it can.
+    const QRect free = m_form->screen()->availableGeometry();
+    if (m_form->frameGeometry().width() <= free.width())
+      QTRY_VERIFY2(m_form->frameGeometry().right() <= free.right(),
+                   qPrintable(u"%1 past %2"_s.arg(m_form->frameGeometry().right()).arg(free.right())));
     auto* comparison = Find<QWidget>("Primerjava");
     auto* compared = Find<ChartPicture>("PrimerjavaSlika");
     QVERIFY(comparison->isVisible());
@@ -3365,6 +3371,7 @@ class WindowTest final : public QObject {
     QVERIFY(!comparison->isVisible());
     QVERIFY(!Find<QAction>("ZapriPrimerjavo1")->isEnabled());
     QCOMPARE(m_form->size(), sizeBefore);
+    QCOMPARE(m_form->pos(), placeBefore);
     QCOMPARE(panel->geometry(), panelBefore);
     QCOMPARE(Find<QWidget>("Gumbek")->geometry(), buttonBefore);
     QCOMPARE(m_form->Picture(), pictureBefore);
